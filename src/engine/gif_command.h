@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The GIF conversion's options, filter graph and ffmpeg argument list.
+
+namespace quarnel::engine {
+
+struct GifOptions {
+    QString width_id = QStringLiteral("w480");
+    int fps = 12;
+    int colors = 128;
+    QString goal_id = QStringLiteral("optimal");
+    double start_sec = 0.0;    // 0.001 or less: from the beginning
+    double duration_sec = 0.0; // 0.001 or less: to the end
+};
+
+namespace detail {
+
+// "fps=..,scale=..,split[s0][s1];[s0]palettegen=..[p];[s1][p]paletteuse=.."
+QString gif_filter(const GifOptions& opts);
+// The shortest decimal text that reads back as the same number, always with a point
+// (10.0 stays "10.0"); exponent notation from 1e16 on and below 1e-4 ("1e+16").
+QString seconds_text(double seconds);
+
+} // namespace detail
+
+// Program path first. Throws FfmpegNotFoundError when no ffmpeg can be located.
+QStringList build_gif_ffmpeg_args(const QString& input_path, const QString& output_path,
+                                  const GifOptions& opts, const QString& progress_file);
+
+} // namespace quarnel::engine

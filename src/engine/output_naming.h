@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+// Output file names: the input's stem, a tag that records the choices, and an extension, in
+// the input's own folder; numbered " (1)", " (2)", ... past names that are taken.
+
+namespace quarnel::engine {
+
+namespace detail {
+
+// The 14 lower-case extensions that the output format "same" keeps.
+extern const QStringList CONTAINER_EXTS;
+// resolution id -> part of the tag ("original" -> "", "1080" -> "1080p", ...)
+extern const QMap<QString, QString> RES_SUFFIX;
+// GIF width id -> pixels ("w480", "w720", "w1080")
+extern const QMap<QString, int> WIDTH_MAP;
+
+} // namespace detail
+
+// output format id -> extension with its dot ("mp4" -> ".mp4", ...); "same" is not in it.
+extern const QMap<QString, QString> FORMAT_TO_EXT;
+// The sixteen patterns of the video filter in the open-file dialogs, space separated.
+extern const QString VIDEO_FILE_DIALOG_GLOB;
+
+// WIDTH_MAP's pixels for a width id, 480 for any other id.
+int gif_width_px(const QString& width_id);
+
+QString extension_for_output(const QString& input_path, const QString& format_id);
+QString output_name_suffix(const QString& resolution_id, const QString& goal_id);
+QString output_path_for(const QString& input_path, const QString& format_id,
+                        const QString& resolution_id = QStringLiteral("720"),
+                        const QString& goal_id = QStringLiteral("optimal"));
+QString gif_output_name_suffix(const QString& goal_id, int width_px);
+QString gif_output_path_for(const QString& input_path, const QString& goal_id,
+                            const QString& width_id);
+// path itself when nothing exists there (a dangling link counts as free), else the first free
+// "stem (n).ext" in the same folder, n = 1, 2, ...
+QString unique_output_path(const QString& path);
+
+} // namespace quarnel::engine

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Small stand-ins for ffmpeg, pointed to by the FFmpeg override, for faults real FFmpeg can't
+// be made to show on demand.
+namespace fake_tools {
+
+// Writes an executable /bin/sh script with the given body (after "#!/bin/sh\n").
+QString write_script(const QString& path, const QString& body);
+
+// A wrapper named "ffmpeg" that runs the real ffmpeg, in a folder without ffprobe.
+QString ffmpeg_without_ffprobe(const QString& dir);
+
+} // namespace fake_tools

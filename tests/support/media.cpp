@@ -1,0 +1,140 @@
+#include "support/media.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace media {
+
+namespace {
+
+struct Run {
+    int exit_code = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run run(const QString& program, const QStringList& args) {
+    QProcess proc;
+    proc.start(program, args);
+    Run result;
+    if (!proc.waitForStarted() || !proc.waitForFinished(120000)) {
+        proc.kill();
+        proc.waitForFinished();
+        return result;
+    }
+    result.exit_code = proc.exitStatus() == QProcess::NormalExit ? proc.exitCode() : -1;
+    result.out = proc.readAllStandardOutput();
+    result.err = proc.readAllStandardError();
+    return result;
+}
+
+} // namespace
+
+QString system_ffmpeg() {
+    return QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+}
+QString system_ffprobe() {
+    return QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
+}
+
+bool make_clip(const QString& path, const ClipSpec& spec) {
+    const QString seconds = QString::number(spec.seconds);
+    QStringList args{QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"),
+                     QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y")};
+    if (spec.video) {
+        args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
+             << QStringLiteral("testsrc=size=%1x%2:rate=%3:duration=%4")
+                    .arg(spec.width)
+                    .arg(spec.height)
+                    .arg(spec.fps)
+                    .arg(seconds);
+    }
+    if (spec.audio) {
+        args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
+             << QStringLiteral("sine=frequency=440:sample_rate=22050:duration=%1").arg(seconds);
+    }
+    if (spec.video) {
+        args << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p");
+    }
+    args << QStringLiteral("-t") << seconds << path;
+    const Run result = run(system_ffmpeg(), args);
+    if (result.exit_code != 0) {
+        QTest::qFail(qPrintable(QStringLiteral("could not make clip %1: %2")
+                                    .arg(path, QString::fromUtf8(result.err))),
+                     __FILE__, __LINE__);
+        return false;
+    }
+    return true;
+}
+
+bool make_empty_file(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+bool make_truncated_clip(const QString& path, const QString& scratch_dir) {
+    const QString whole = scratch_dir + QStringLiteral("/whole_for_truncation.mov");
+    ClipSpec spec;
+    spec.seconds = 2.0;
+    if (!make_clip(whole, spec)) {
+        return false;
+    }
+    QFile in(whole);
+    if (!in.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    // A .mov written by ffmpeg keeps its index (moov) at the end: cutting the file in half
+    // leaves a container whose index is missing.
+    const QByteArray head = in.read(in.size() / 2);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        return false;
+    }
+    return out.write(head) == head.size();
+}
+
+ProbeInfo probe(const QString& path, bool count_frames) {
+    QStringList args{
+        QStringLiteral("-v"),   QStringLiteral("error"),        QStringLiteral("-print_format"),
+        QStringLiteral("json"), QStringLiteral("-show_format"), QStringLiteral("-show_streams")};
+    if (count_frames) {
+        args << QStringLiteral("-count_frames");
+    }
+    args << path;
+    const Run result = run(system_ffprobe(), args);
+    ProbeInfo info;
+    if (result.exit_code != 0) {
+        return info;
+    }
+    const QJsonObject root = QJsonDocument::fromJson(result.out).object();
+    info.ok = true;
+    info.format_name = root.value(QStringLiteral("format"))
+                           .toObject()
+                           .value(QStringLiteral("format_name"))
+                           .toString();
+    info.duration = root.value(QStringLiteral("format"))
+                        .toObject()
+                        .value(QStringLiteral("duration"))
+                        .toString()
+                        .toDouble();
+    for (const QJsonValue& value : root.value(QStringLiteral("streams")).toArray()) {
+        const QJsonObject stream = value.toObject();
+        const QString type = stream.value(QStringLiteral("codec_type")).toString();
+        if (type == QLatin1String("video") && info.video_codec.isEmpty()) {
+            info.video_codec = stream.value(QStringLiteral("codec_name")).toString();
+            info.width = stream.value(QStringLiteral("width")).toInt();
+            info.height = stream.value(QStringLiteral("height")).toInt();
+            info.frames = stream.value(QStringLiteral("nb_read_frames")).toString().toInt();
+        } else if (type == QLatin1String("audio") && info.audio_codec.isEmpty()) {
+            info.audio_codec = stream.value(QStringLiteral("codec_name")).toString();
+        }
+    }
+    return info;
+}
+
+} // namespace media
