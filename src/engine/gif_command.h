@@ -7,6 +7,9 @@
 
 namespace quarnel::engine {
 
+// Start and length at or below this many seconds count as "not set".
+inline constexpr double GIF_SECONDS_UNSET_MAX = 0.001;
+
 struct GifOptions {
     QString width_id = QStringLiteral("w480");
     int fps = 12;
@@ -25,6 +28,9 @@ QString gif_filter(const GifOptions& opts);
 QString seconds_text(double seconds);
 
 } // namespace detail
+
+bool gif_has_start(const GifOptions& opts);
+bool gif_has_length(const GifOptions& opts);
 
 // Program path first. Throws FfmpegNotFoundError when no ffmpeg can be located.
 QStringList build_gif_ffmpeg_args(const QString& input_path, const QString& output_path,

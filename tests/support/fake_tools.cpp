@@ -26,4 +26,16 @@ QString ffmpeg_without_ffprobe(const QString& dir) {
                         QStringLiteral("exec '%1' \"$@\"\n").arg(media::system_ffmpeg()));
 }
 
+QString fake_ffmpeg(const QString& dir, const QString& body) {
+    QDir().mkpath(dir);
+    write_script(dir + QStringLiteral("/ffprobe"), QStringLiteral("echo 0\n"));
+    const QString preamble =
+        QStringLiteral("progress=''\nout=''\nprev=''\n"
+                       "for a in \"$@\"; do\n"
+                       "  if [ \"$prev\" = -progress ]; then progress=\"$a\"; fi\n"
+                       "  prev=\"$a\"; out=\"$a\"\n"
+                       "done\n");
+    return write_script(dir + QStringLiteral("/ffmpeg"), preamble + body);
+}
+
 } // namespace fake_tools

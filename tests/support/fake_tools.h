@@ -12,4 +12,9 @@ QString write_script(const QString& path, const QString& body);
 // A wrapper named "ffmpeg" that runs the real ffmpeg, in a folder without ffprobe.
 QString ffmpeg_without_ffprobe(const QString& dir);
 
+// A folder holding a fake "ffmpeg" and an "ffprobe" stub that says every input has a video
+// stream. Before the body runs, $progress holds the path after "-progress" and $out the last
+// argument (the output path). Returns the fake ffmpeg's path.
+QString fake_ffmpeg(const QString& dir, const QString& body);
+
 } // namespace fake_tools

@@ -42,23 +42,23 @@ QString system_ffprobe() {
     return QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
 }
 
-bool make_clip(const QString& path, const ClipSpec& spec) {
-    const QString seconds = QString::number(spec.seconds);
+bool make_clip(const QString& path, const ClipSpec& clip) {
+    const QString seconds = QString::number(clip.seconds);
     QStringList args{QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"),
                      QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y")};
-    if (spec.video) {
+    if (clip.video) {
         args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
              << QStringLiteral("testsrc=size=%1x%2:rate=%3:duration=%4")
-                    .arg(spec.width)
-                    .arg(spec.height)
-                    .arg(spec.fps)
+                    .arg(clip.width)
+                    .arg(clip.height)
+                    .arg(clip.fps)
                     .arg(seconds);
     }
-    if (spec.audio) {
+    if (clip.audio) {
         args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
              << QStringLiteral("sine=frequency=440:sample_rate=22050:duration=%1").arg(seconds);
     }
-    if (spec.video) {
+    if (clip.video) {
         args << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p");
     }
     args << QStringLiteral("-t") << seconds << path;
@@ -79,9 +79,9 @@ bool make_empty_file(const QString& path) {
 
 bool make_truncated_clip(const QString& path, const QString& scratch_dir) {
     const QString whole = scratch_dir + QStringLiteral("/whole_for_truncation.mov");
-    ClipSpec spec;
-    spec.seconds = 2.0;
-    if (!make_clip(whole, spec)) {
+    ClipSpec clip;
+    clip.seconds = 2.0;
+    if (!make_clip(whole, clip)) {
         return false;
     }
     QFile in(whole);

@@ -22,7 +22,7 @@ QString system_ffprobe();
 
 // Writes a clip to path (the container follows the extension). Fails the calling test
 // through QTest when ffmpeg does not succeed; returns whether it did.
-bool make_clip(const QString& path, const ClipSpec& spec = {});
+bool make_clip(const QString& path, const ClipSpec& clip = {});
 // An empty file.
 bool make_empty_file(const QString& path);
 // The first bytes of a real clip, so the container header promises more than is there.

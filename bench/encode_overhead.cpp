@@ -1,0 +1,200 @@
+// How much a video job costs on top of ffmpeg itself.
+//
+// Converts a generated 10 s 1280x720 clip through run_ffmpeg_encode and, alternating with it,
+// with a bare ffmpeg child given the identical argument list. Prints the median wall-time
+// ratio job/bare and the job's own CPU time (this process, without its children) as a share
+// of ffmpeg's CPU time. Usage: bench_encode_overhead [pairs=5]
+
+#include "engine/input_checks.h"
+#include "engine/output_naming.h"
+#include "engine/temp_progress_file.h"
+#include "engine/video_command.h"
+#include "engine/video_job.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMutex>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QWaitCondition>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+using namespace quarnel::engine;
+
+namespace {
+
+double seconds_of(const timeval& tv) {
+    return static_cast<double>(tv.tv_sec) + tv.tv_usec / 1e6;
+}
+
+// CPU seconds (user + system) of this process's own threads, or of its waited-for children.
+double cpu_seconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime);
+}
+
+struct Sample {
+    double wall = 0.0;
+    double own_cpu = 0.0;
+    double child_cpu = 0.0;
+    bool ok = false;
+};
+
+bool make_clip(const QString& path) {
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-hide_banner"),
+                  QStringLiteral("-loglevel"),
+                  QStringLiteral("error"),
+                  QStringLiteral("-y"),
+                  QStringLiteral("-f"),
+                  QStringLiteral("lavfi"),
+                  QStringLiteral("-i"),
+                  QStringLiteral("testsrc2=size=1280x720:rate=30:duration=10"),
+                  QStringLiteral("-f"),
+                  QStringLiteral("lavfi"),
+                  QStringLiteral("-i"),
+                  QStringLiteral("sine=frequency=440:duration=10"),
+                  QStringLiteral("-c:v"),
+                  QStringLiteral("libx264"),
+                  QStringLiteral("-preset"),
+                  QStringLiteral("veryfast"),
+                  QStringLiteral("-pix_fmt"),
+                  QStringLiteral("yuv420p"),
+                  QStringLiteral("-c:a"),
+                  QStringLiteral("aac"),
+                  QStringLiteral("-shortest"),
+                  path});
+    return ffmpeg.waitForFinished(-1) && ffmpeg.exitStatus() == QProcess::NormalExit &&
+           ffmpeg.exitCode() == 0;
+}
+
+Sample run_job(const QString& input, const QString& output, const EncodeOptions& opts) {
+    QMutex mutex;
+    QWaitCondition finished;
+    std::optional<std::optional<QString>> result;
+    const double own_before = cpu_seconds(RUSAGE_SELF);
+    const double child_before = cpu_seconds(RUSAGE_CHILDREN);
+    QElapsedTimer clock;
+    clock.start();
+    run_ffmpeg_encode(
+        input, output, opts, [](double) {},
+        [&](const std::optional<QString>& message) {
+            const QMutexLocker lock(&mutex);
+            result = message;
+            finished.wakeAll();
+        },
+        [](const QString&) {}, QStringLiteral("en"));
+    {
+        QMutexLocker lock(&mutex);
+        while (!result) {
+            finished.wait(&mutex);
+        }
+    }
+    Sample sample;
+    sample.wall = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    sample.own_cpu = cpu_seconds(RUSAGE_SELF) - own_before;
+    sample.child_cpu = cpu_seconds(RUSAGE_CHILDREN) - child_before;
+    sample.ok = !result->has_value();
+    return sample;
+}
+
+Sample run_bare(const QString& input, const QString& output, const EncodeOptions& opts) {
+    const TempProgressFile progress(QStringLiteral("kxbench_"));
+    const QStringList argv = build_ffmpeg_args(input, output, opts, progress.path());
+    const double child_before = cpu_seconds(RUSAGE_CHILDREN);
+    QElapsedTimer clock;
+    clock.start();
+    QProcess ffmpeg;
+    ffmpeg.setStandardOutputFile(QProcess::nullDevice());
+    ffmpeg.setStandardErrorFile(QProcess::nullDevice());
+    ffmpeg.start(argv.first(), argv.mid(1));
+    const bool done = ffmpeg.waitForFinished(-1);
+    Sample sample;
+    sample.wall = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    sample.child_cpu = cpu_seconds(RUSAGE_CHILDREN) - child_before;
+    sample.ok = done && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
+    return sample;
+}
+
+// The check every job runs before ffmpeg: one ffprobe run.
+double preflight_seconds(const QString& input) {
+    QElapsedTimer clock;
+    clock.start();
+    validate_input_for_encode(input, QStringLiteral("en"));
+    return static_cast<double>(clock.nsecsElapsed()) / 1e9;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2.0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("bench_1280x720_10s.mp4"));
+    if (!dir.isValid() || !make_clip(input)) {
+        std::fprintf(stderr, "could not generate the benchmark clip\n");
+        return 1;
+    }
+    EncodeOptions opts;
+    opts.resolution_id = QStringLiteral("720");
+    opts.goal_id = QStringLiteral("optimal");
+    opts.encoder_id = QStringLiteral("cpu_h264");
+
+    std::vector<double> ratios;
+    std::vector<double> ratios_after_preflight;
+    std::vector<double> preflights;
+    double own_cpu = 0.0;
+    double job_ffmpeg_cpu = 0.0;
+    for (int i = 0; i < pairs; ++i) {
+        const QString job_out = dir.filePath(QStringLiteral("job_%1.mp4").arg(i));
+        const QString bare_out = dir.filePath(QStringLiteral("bare_%1.mp4").arg(i));
+        // Alternate which run goes first, so warm caches favour neither side.
+        Sample job;
+        Sample bare;
+        if (i % 2 == 0) {
+            job = run_job(input, job_out, opts);
+            bare = run_bare(input, bare_out, opts);
+        } else {
+            bare = run_bare(input, bare_out, opts);
+            job = run_job(input, job_out, opts);
+        }
+        QFile::remove(job_out);
+        QFile::remove(bare_out);
+        if (!job.ok || !bare.ok) {
+            std::fprintf(stderr, "pair %d failed (job ok=%d, bare ok=%d)\n", i + 1, job.ok,
+                         bare.ok);
+            return 1;
+        }
+        const double preflight = preflight_seconds(input);
+        preflights.push_back(preflight);
+        ratios.push_back(job.wall / bare.wall);
+        ratios_after_preflight.push_back((job.wall - preflight) / bare.wall);
+        own_cpu += job.own_cpu;
+        job_ffmpeg_cpu += job.child_cpu;
+        std::printf("pair %d: job %.3f s, bare %.3f s, ratio %.4f; job's own CPU %.4f s, "
+                    "ffmpeg CPU %.3f s\n",
+                    i + 1, job.wall, bare.wall, job.wall / bare.wall, job.own_cpu, job.child_cpu);
+    }
+    std::printf("median wall-time ratio job/bare: %.4f (target <= 1.02)\n", median(ratios));
+    std::printf("  of which the preflight (one ffprobe run) takes %.3f s (median); "
+                "ratio without it: %.4f\n",
+                median(preflights), median(ratios_after_preflight));
+    std::printf("job's own CPU / ffmpeg CPU: %.3f %% (target <= 1 %%)\n",
+                100.0 * own_cpu / job_ffmpeg_cpu);
+    return 0;
+}

@@ -1,0 +1,340 @@
+#include "config/i18n.h"
+
+#include "config/settings.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QStringView>
+
+#include <span>
+
+using namespace Qt::StringLiterals;
+
+namespace quarnel::config {
+
+namespace {
+
+// One catalogue row: a key or identifier with its Korean and English text. Keeping both
+// languages in one row means neither can lack a key the other has.
+struct Row {
+    QStringView id;
+    QStringView ko;
+    QStringView en;
+};
+
+struct IntRow {
+    int id;
+    QStringView ko;
+    QStringView en;
+};
+
+constexpr Row TEXT[] = {
+    {u"app_subtitle", u"아래 탭에서 비디오 리사이즈 또는 GIF 만들기를 선택하세요.",
+     u"Use tabs below for 'Resize Video' or 'Make GIF'."},
+    {u"tab_mp4", u"비디오 리사이즈", u"Resize Video"},
+    {u"tab_gif", u"GIF 만들기", u"Make GIF"},
+    {u"language", u"언어", u"Language"},
+    {u"appearance", u"테마", u"Theme"},
+    {u"input_file", u"입력 파일", u"Input file"},
+    {u"input_hint", u"MP4, MOV, MKV, AVI 등 비디오 파일을 선택하세요.",
+     u"Select MP4, MOV, MKV, AVI, or other video files."},
+    {u"browse", u"파일 선택\u2026", u"Choose file\u2026"},
+    {u"resolution", u"해상도", u"Resolution"},
+    {u"goal", u"변환 목표", u"Target"},
+    {u"encoder", u"비디오 인코딩", u"Video encoding"},
+    {u"output_format", u"출력 포맷", u"Output format"},
+    {u"audio", u"오디오 AAC", u"Audio AAC"},
+    {u"output", u"출력", u"Output"},
+    {u"output_mp4_hint",
+     u"같은 폴더에 name_QNo / name_QNq720p 형식으로 저장됩니다. 기본은 원본과 동일 포맷입니다.",
+     u"Saved as name_QNo / name_QNq720p in the same folder. Default keeps the input format."},
+    {u"output_gif_hint", u"같은 폴더에 name_QNo480.gif / name_QNq720.gif 형식으로 저장됩니다.",
+     u"Saved as name_QNo480.gif / name_QNq720.gif in the same folder."},
+    {u"export", u"Export (변환)", u"Export"},
+    {u"ready", u"준비됨", u"Ready"},
+    {u"analyzing", u"길이 분석 중\u2026", u"Analyzing duration\u2026"},
+    {u"encoding", u"인코딩 중\u2026", u"Encoding\u2026"},
+    {u"done", u"완료", u"Done"},
+    {u"failed", u"실패", u"Failed"},
+    {u"file_selected", u"파일 선택됨", u"File selected"},
+    {u"file_duration", u"파일 선택됨 \u00B7 길이 약 {h}:{m:02d}:{s:02d}",
+     u"File selected \u00B7 approx. {h}:{m:02d}:{s:02d}"},
+    {u"gif_width", u"가로 크기", u"Width"},
+    {u"gif_fps", u"프레임 속도", u"Frame rate"},
+    {u"gif_fps_note", u"프레임 속도: {fps} fps", u"Frame rate: {fps} fps"},
+    {u"gif_colors", u"색 수", u"Colors"},
+    {u"gif_goal", u"목표", u"Target"},
+    {u"start_sec", u"시작(초)", u"Start (sec)"},
+    {u"duration_sec", u"길이(초)", u"Length (sec)"},
+    {u"duration_ph", u"비우면 끝까지", u"Empty = until end"},
+    {u"gif_tip", u"GIF는 MP4보다 훨씬 큽니다. 짧은 구간\u00B7낮은 fps\u00B7좁은 가로를 권장합니다.",
+     u"GIFs are much larger than MP4. Use a short clip, lower fps, and narrow width."},
+    {u"dlg_info", u"알림", u"Notice"},
+    {u"dlg_error", u"오류", u"Error"},
+    {u"dlg_ok", u"완료", u"Done"},
+    {u"dlg_fail", u"실패", u"Failed"},
+    {u"pick_file", u"먼저 변환할 파일을 선택해 주세요.", u"Please choose a file to convert first."},
+    {u"same_path", u"입\u00B7출력 경로가 같을 수 없습니다.",
+     u"Input and output paths cannot be the same."},
+    {u"success", u"변환이 완료되었습니다.", u"Conversion completed."},
+    {u"browse_video", u"비디오 선택", u"Choose video"},
+    {u"browse_title_gif", u"동영상 선택", u"Choose video"},
+    {u"filetype_video", u"비디오", u"Video"},
+    {u"filetype_all", u"모든 파일", u"All files"},
+    {u"copyright", u"\u00A9 2026 Quarnel. 모든 권리 보유.",
+     u"\u00A9 2026 Quarnel. All rights reserved."},
+    {u"support_link", u"지원 및 문의", u"Support & feedback"},
+};
+
+constexpr Row RESOLUTIONS[] = {
+    {u"480", u"480p (854\u00D7480)", u"480p (854\u00D7480)"},
+    {u"720", u"720p (1280\u00D7720)", u"720p (1280\u00D7720)"},
+    {u"1080", u"1080p (1920\u00D71080)", u"1080p (1920\u00D71080)"},
+    {u"original", u"원본 해상도 (재인코딩만)", u"Original (re-encode only)"},
+};
+
+constexpr Row GOALS[] = {
+    {u"optimal", u"최적 \u2014 빠르게 + 용량 줄이기 (권장)",
+     u"Optimal \u2014 fast + smaller size (recommended)"},
+    {u"quality", u"품질 우선 \u2014 느려도 선명하게", u"Quality \u2014 slower, sharper"},
+};
+
+constexpr IntRow AUDIO[] = {
+    {160, u"160 kbps", u"160 kbps"},
+    {128, u"128 kbps (권장)", u"128 kbps (recommended)"},
+    {96, u"96 kbps", u"96 kbps"},
+    {64, u"64 kbps (음성 위주)", u"64 kbps (voice)"},
+};
+
+// The audio lookup falls back to the recommended bitrate rather than the first entry.
+constexpr int AUDIO_FALLBACK_KBPS = 128;
+
+constexpr Row GIF_WIDTHS[] = {
+    {u"w480", u"480 px (권장)", u"480 px (recommended)"},
+    {u"w720", u"720 px", u"720 px"},
+    {u"w1080", u"1080 px", u"1080 px"},
+};
+
+constexpr IntRow GIF_COLORS[] = {
+    {128, u"128색 (작은 용량)", u"128 colors (smaller)"},
+    {256, u"256색 (선명)", u"256 colors (sharp)"},
+};
+
+constexpr Row GIF_GOALS[] = {
+    {u"optimal", u"최적 \u2014 빠르고 용량 작게", u"Optimal \u2014 fast, smaller"},
+    {u"quality", u"품질 \u2014 느려도 깔끔하게", u"Quality \u2014 slower, cleaner"},
+};
+
+constexpr Row APPEARANCE_MODES[] = {
+    {u"system", u"자동", u"Auto"},
+    {u"light", u"라이트", u"Light"},
+    {u"dark", u"다크", u"Dark"},
+};
+
+constexpr Row OUTPUT_FORMATS[] = {
+    {u"same", u"원본과 동일 (권장)", u"Same as input (recommended)"},
+    {u"mp4", u"MP4 (.mp4)", u"MP4 (.mp4)"},
+    {u"mov", u"MOV (.mov)", u"MOV (.mov)"},
+    {u"mkv", u"MKV (.mkv)", u"MKV (.mkv)"},
+    {u"m4v", u"M4V (.m4v)", u"M4V (.m4v)"},
+    {u"avi", u"AVI (.avi)", u"AVI (.avi)"},
+};
+
+// macOS puts H.265 on the processor first; its label differs from the other systems'.
+constexpr Row ENCODERS_MACOS[] = {
+    {u"cpu_h265", u"H.265 (CPU) \u2014 용량\u00B7화질 균형 (권장)",
+     u"H.265 (CPU) \u2014 balanced size & quality (recommended)"},
+    {u"cpu_h264", u"H.264 (CPU) \u2014 호환성 최고", u"H.264 (CPU) \u2014 best compatibility"},
+    {u"vtb_h264", u"H.264 \u2014 Apple VideoToolbox (빠름, CPU보다 용량 큼)",
+     u"H.264 \u2014 Apple VideoToolbox (fast, larger than CPU)"},
+    {u"vtb_hevc", u"H.265 \u2014 Apple VideoToolbox (빠름, CPU보다 용량 큼)",
+     u"H.265 \u2014 Apple VideoToolbox (fast, larger than CPU H.265)"},
+};
+
+// Windows offers NVENC; other systems get only the first two (processor) entries.
+constexpr Row ENCODERS_WINDOWS[] = {
+    {u"cpu_h264", u"H.264 (CPU) \u2014 호환성 최고", u"H.264 (CPU) \u2014 best compatibility"},
+    {u"cpu_h265", u"H.265 (CPU) \u2014 용량 가장 작게 (느릴 수 있음)",
+     u"H.265 (CPU) \u2014 smallest size (may be slow)"},
+    {u"nvenc_h264", u"H.264 \u2014 NVIDIA NVENC (빠름)", u"H.264 \u2014 NVIDIA NVENC (fast)"},
+    {u"nvenc_hevc", u"H.265 \u2014 NVIDIA NVENC (빠름, 용량은 CPU H.265보다 덜 작을 수 있음)",
+     u"H.265 \u2014 NVIDIA NVENC (fast)"},
+};
+constexpr std::size_t CPU_ENCODER_COUNT = 2;
+
+constexpr Row LANG_LABELS[] = {
+    {u"ko", u"한국어", u"한국어"},
+    {u"en", u"English", u"English"},
+};
+
+bool is_english(const QString& lang) {
+    return lang == "en"_L1;
+}
+
+TextOptions text_options(std::span<const Row> rows, const QString& lang) {
+    const bool english = is_english(lang);
+    TextOptions options;
+    options.reserve(static_cast<qsizetype>(rows.size()));
+    for (const Row& row : rows) {
+        options.append({row.id.toString(), (english ? row.en : row.ko).toString()});
+    }
+    return options;
+}
+
+IntOptions int_options(std::span<const IntRow> rows, const QString& lang) {
+    const bool english = is_english(lang);
+    IntOptions options;
+    options.reserve(static_cast<qsizetype>(rows.size()));
+    for (const IntRow& row : rows) {
+        options.append({row.id, (english ? row.en : row.ko).toString()});
+    }
+    return options;
+}
+
+// Key -> row of TEXT, built once.
+const QHash<QStringView, const Row*>& text_index() {
+    static const QHash<QStringView, const Row*> index = [] {
+        QHash<QStringView, const Row*> built;
+        for (const Row& row : TEXT) {
+            built.insert(row.id, &row);
+        }
+        return built;
+    }();
+    return index;
+}
+
+// Replaces "{name}" and "{name:0Nd}" for the names that have a value; everything else in the
+// text, including placeholders without a value, is kept as written.
+QString fill_placeholders(const QString& text, const TextValues& values) {
+    static const QRegularExpression placeholder(
+        u"\\{([A-Za-z_][A-Za-z0-9_]*)(?::0([1-9][0-9]?)d)?\\}"_s);
+    QString out;
+    out.reserve(text.size());
+    qsizetype copied = 0;
+    auto matches = placeholder.globalMatch(text);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        const auto value = values.constFind(match.captured(1));
+        if (value == values.constEnd()) {
+            continue;
+        }
+        out += QStringView(text).sliced(copied, match.capturedStart() - copied);
+        const qint64 number = value.value();
+        QString digits = QString::number(number < 0 ? -static_cast<quint64>(number)
+                                                    : static_cast<quint64>(number));
+        const qsizetype width = match.hasCaptured(2) ? match.captured(2).toInt() : 0;
+        const qsizetype sign = number < 0 ? 1 : 0;
+        if (digits.size() + sign < width) {
+            digits.prepend(QString(width - sign - digits.size(), u'0'));
+        }
+        if (number < 0) {
+            digits.prepend(u'-');
+        }
+        out += digits;
+        copied = match.capturedEnd();
+    }
+    out += QStringView(text).sliced(copied);
+    return out;
+}
+
+} // namespace
+
+namespace detail {
+
+TextOptions encoders_for_platform(const QString& lang, Os os) {
+    switch (os) {
+    case Os::MacOS:
+        return text_options(ENCODERS_MACOS, lang);
+    case Os::Windows:
+        return text_options(ENCODERS_WINDOWS, lang);
+    case Os::Linux:
+        break;
+    }
+    return text_options(std::span<const Row>(ENCODERS_WINDOWS).first(CPU_ENCODER_COUNT), lang);
+}
+
+QStringList text_keys() {
+    QStringList keys;
+    for (const Row& row : TEXT) {
+        keys.append(row.id.toString());
+    }
+    return keys;
+}
+
+} // namespace detail
+
+I18n::I18n(const QString& lang) {
+    const QString code = lang.isEmpty() ? get_language() : lang;
+    lang_ = is_supported_language(code) ? code : QString(DEFAULT_LANG);
+}
+
+QString I18n::t(const QString& key, const TextValues& values) const {
+    const auto found = text_index().constFind(QStringView(key));
+    if (found == text_index().constEnd()) {
+        return key;
+    }
+    const QString text = (is_english(lang_) ? found.value()->en : found.value()->ko).toString();
+    if (values.isEmpty()) {
+        return text;
+    }
+    return fill_placeholders(text, values);
+}
+
+TextOptions I18n::resolutions() const {
+    return text_options(RESOLUTIONS, lang_);
+}
+
+TextOptions I18n::goals() const {
+    return text_options(GOALS, lang_);
+}
+
+IntOptions I18n::audio() const {
+    return int_options(AUDIO, lang_);
+}
+
+TextOptions I18n::gif_widths() const {
+    return text_options(GIF_WIDTHS, lang_);
+}
+
+IntOptions I18n::gif_colors() const {
+    return int_options(GIF_COLORS, lang_);
+}
+
+TextOptions I18n::gif_goals() const {
+    return text_options(GIF_GOALS, lang_);
+}
+
+TextOptions I18n::appearance_modes() const {
+    return text_options(APPEARANCE_MODES, lang_);
+}
+
+TextOptions I18n::output_formats() const {
+    return text_options(OUTPUT_FORMATS, lang_);
+}
+
+TextOptions I18n::encoders(Os os) const {
+    return detail::encoders_for_platform(lang_, os);
+}
+
+TextOptions I18n::lang_labels() {
+    return text_options(LANG_LABELS, QString(DEFAULT_LANG));
+}
+
+int I18n::int_from_audio_label(const QString& label, const IntOptions& audio_options) {
+    for (const auto& [kbps, text] : audio_options) {
+        if (text == label) {
+            return kbps;
+        }
+    }
+    return AUDIO_FALLBACK_KBPS;
+}
+
+void I18n::change_language(const QString& code) {
+    if (!is_supported_language(code)) {
+        return;
+    }
+    lang_ = code;
+    set_language(code);
+}
+
+} // namespace quarnel::config

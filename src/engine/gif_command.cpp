@@ -1,0 +1,111 @@
+#include "engine/gif_command.h"
+
+#include "engine/command_head.h"
+#include "engine/output_naming.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace quarnel::engine {
+
+namespace {
+
+constexpr int GIF_FPS_MIN = 5;
+constexpr int GIF_FPS_MAX = 30;
+
+// Fixed notation is used for decimal exponents in [-4, 16), exponent notation outside.
+constexpr int FIXED_EXP_MIN = -4;
+constexpr int FIXED_EXP_END = 16;
+
+} // namespace
+
+namespace detail {
+
+QString gif_filter(const GifOptions& opts) {
+    const bool quality = opts.goal_id == QLatin1String("quality");
+    const QString flags = quality ? QStringLiteral("lanczos") : QStringLiteral("bilinear");
+    const QString stats = quality ? QStringLiteral("full") : QStringLiteral("diff");
+    const int bayer = quality ? 5 : 3;
+    const int fps = std::clamp(opts.fps, GIF_FPS_MIN, GIF_FPS_MAX);
+    // One pass: build a palette from one copy of the frames (one entry kept for transparency)
+    // and map the other copy onto it with ordered dithering.
+    return QStringLiteral("fps=%1,scale=%2:-2:flags=%3,split[s0][s1];"
+                          "[s0]palettegen=max_colors=%4:stats_mode=%5:reserve_transparent=1[p];"
+                          "[s1][p]paletteuse=dither=bayer:bayer_scale=%6")
+        .arg(QString::number(fps), QString::number(gif_width_px(opts.width_id)), flags,
+             QString::number(opts.colors), stats, QString::number(bayer));
+}
+
+QString seconds_text(double seconds) {
+    if (std::isnan(seconds)) {
+        return QStringLiteral("nan");
+    }
+    if (std::isinf(seconds)) {
+        return seconds < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
+    }
+    // The shortest digits that read back as the same number, in scientific form:
+    // "[-]d[.ddd]e(+|-)XX".
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), seconds,
+                                      std::chars_format::scientific);
+    const std::string_view sci(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
+    const std::size_t e_pos = sci.find('e');
+    const int exponent = std::stoi(std::string(sci.substr(e_pos + 1)));
+    if (exponent < FIXED_EXP_MIN || exponent >= FIXED_EXP_END) {
+        return QString::fromLatin1(sci.data(), static_cast<qsizetype>(sci.size()));
+    }
+
+    const bool negative = sci.front() == '-';
+    std::string digits;
+    for (const char c : sci.substr(negative ? 1 : 0, e_pos - (negative ? 1 : 0))) {
+        if (c != '.') {
+            digits += c;
+        }
+    }
+    std::string text;
+    if (exponent < 0) {
+        text = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    } else {
+        const auto int_digits = static_cast<std::size_t>(exponent) + 1;
+        if (digits.size() <= int_digits) {
+            text = digits + std::string(int_digits - digits.size(), '0') + ".0";
+        } else {
+            text = digits.substr(0, int_digits) + '.' + digits.substr(int_digits);
+        }
+    }
+    if (negative) {
+        text.insert(text.begin(), '-');
+    }
+    return QString::fromStdString(text);
+}
+
+} // namespace detail
+
+bool gif_has_start(const GifOptions& opts) {
+    return opts.start_sec > GIF_SECONDS_UNSET_MAX;
+}
+
+bool gif_has_length(const GifOptions& opts) {
+    return opts.duration_sec > GIF_SECONDS_UNSET_MAX;
+}
+
+QStringList build_gif_ffmpeg_args(const QString& input_path, const QString& output_path,
+                                  const GifOptions& opts, const QString& progress_file) {
+    QStringList args = detail::ffmpeg_command_head(progress_file);
+    // -ss before the input seeks in the input; -t after it limits the output.
+    if (gif_has_start(opts)) {
+        args << QStringLiteral("-ss") << detail::seconds_text(opts.start_sec);
+    }
+    args << QStringLiteral("-i") << input_path;
+    if (gif_has_length(opts)) {
+        args << QStringLiteral("-t") << detail::seconds_text(opts.duration_sec);
+    }
+    args << QStringLiteral("-vf") << detail::gif_filter(opts) << QStringLiteral("-loop")
+         << QStringLiteral("0") << output_path;
+    return args;
+}
+
+} // namespace quarnel::engine

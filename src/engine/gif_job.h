@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/gif_command.h"
+#include "engine/job_callbacks.h"
+
+#include <QString>
+#include <QStringList>
+
+// One GIF conversion in the background.
+
+namespace quarnel::engine {
+
+namespace detail {
+
+// The "[설정]" lines of a GIF job.
+QStringList gif_settings_lines(const GifOptions& opts);
+// The effective duration for a positive input length d: cut to the chosen start and length.
+double gif_effective_duration(const GifOptions& opts, double d);
+
+void run_gif_job(const QString& input_path, const QString& output_path, const GifOptions& opts,
+                 const JobCallbacks& callbacks, const QString& lang);
+
+} // namespace detail
+
+// As run_ffmpeg_encode, for a GIF made of a stretch of the input. Returns at once.
+void run_gif_encode(const QString& input_path, const QString& output_path, const GifOptions& opts,
+                    ProgressCallback on_progress, DoneCallback on_done, LogCallback on_log,
+                    const QString& lang = QStringLiteral("ko"));
+
+} // namespace quarnel::engine

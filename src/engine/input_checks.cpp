@@ -1,0 +1,108 @@
+#include "engine/input_checks.h"
+
+#include "engine/child_process.h"
+#include "engine/ffmpeg_errors.h"
+#include "engine/tool_location.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace quarnel::engine {
+
+namespace {
+
+QStringList probe_limits() {
+    return {QStringLiteral("-probesize"), QLatin1String(PROBE_MAX_BYTES),
+            QStringLiteral("-analyzeduration"), QLatin1String(PROBE_ANALYZE_US)};
+}
+
+QStringList ffprobe_args(const QString& ffprobe, const QStringList& query, const QString& path) {
+    return QStringList{ffprobe, QStringLiteral("-v"), QStringLiteral("error")} + probe_limits() +
+           query + QStringList{path};
+}
+
+// Without ffprobe: "ffmpeg -i" describes the input's streams and then stops for want of an
+// output.
+bool ffmpeg_sees_video(const QString& ffmpeg, const QString& path) {
+    const QStringList argv =
+        QStringList{ffmpeg, QStringLiteral("-hide_banner"), QStringLiteral("-nostdin")} +
+        probe_limits() + QStringList{QStringLiteral("-i"), path};
+    const detail::CapturedRun run = detail::run_captured(argv, PROBE_TIMEOUT_SEC);
+    return run.started && !run.timed_out && detail::stream_list_has_video(run.standard_error);
+}
+
+} // namespace
+
+std::optional<double> probe_duration_seconds(const QString& path) {
+    const std::optional<QString> ffprobe = detail::resolve_ffprobe_path();
+    if (!ffprobe) {
+        return std::nullopt;
+    }
+    const QStringList query{QStringLiteral("-show_entries"), QStringLiteral("format=duration"),
+                            QStringLiteral("-of"),
+                            QStringLiteral("default=noprint_wrappers=1:nokey=1")};
+    const detail::CapturedRun run =
+        detail::run_captured(ffprobe_args(*ffprobe, query, path), PROBE_TIMEOUT_SEC);
+    if (!run.started || run.timed_out || run.exit_code != 0) {
+        return std::nullopt;
+    }
+    const QStringList lines =
+        run.standard_output.trimmed().split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    if (lines.isEmpty() || lines.first().isEmpty()) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const double seconds = lines.first().trimmed().toDouble(&ok);
+    if (!ok) {
+        return std::nullopt;
+    }
+    return seconds;
+}
+
+namespace detail {
+
+bool stream_list_has_video(const QString& ffmpeg_diagnostics) {
+    static const QRegularExpression video_stream(
+        QStringLiteral(R"(^\s*Stream #\d+:\d+.*?: Video: )"), QRegularExpression::MultilineOption);
+    return video_stream.match(ffmpeg_diagnostics).hasMatch();
+}
+
+bool probe_has_video_stream(const QString& path) {
+    if (const std::optional<QString> ffprobe = resolve_ffprobe_path()) {
+        const QStringList query{QStringLiteral("-select_streams"),
+                                QStringLiteral("v:0"),
+                                QStringLiteral("-show_entries"),
+                                QStringLiteral("stream=index"),
+                                QStringLiteral("-of"),
+                                QStringLiteral("csv=p=0")};
+        const CapturedRun run =
+            run_captured(ffprobe_args(*ffprobe, query, path), PROBE_TIMEOUT_SEC);
+        return run.started && !run.timed_out && run.exit_code == 0 &&
+               !run.standard_output.trimmed().isEmpty();
+    }
+    QString ffmpeg;
+    try {
+        ffmpeg = ffmpeg_exe();
+    } catch (...) {
+        return true;
+    }
+    return ffmpeg_sees_video(ffmpeg, path);
+}
+
+} // namespace detail
+
+std::optional<QString> validate_input_for_encode(const QString& path, const QString& lang) {
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile()) {
+        return detail::t(QStringLiteral("file_missing"), lang);
+    }
+    if (info.size() < 1) {
+        return detail::t(QStringLiteral("file_empty"), lang);
+    }
+    if (!detail::probe_has_video_stream(path)) {
+        return detail::t(QStringLiteral("unreadable"), lang);
+    }
+    return std::nullopt;
+}
+
+} // namespace quarnel::engine

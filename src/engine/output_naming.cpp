@@ -1,0 +1,106 @@
+#include "engine/output_naming.h"
+
+#include "engine/path_utils.h"
+
+#include <QFileInfo>
+
+namespace quarnel::engine {
+
+namespace detail {
+
+const QStringList CONTAINER_EXTS = {
+    QStringLiteral(".avi"),  QStringLiteral(".flv"), QStringLiteral(".mpg"),
+    QStringLiteral(".ts"),   QStringLiteral(".ogv"), QStringLiteral(".mts"),
+    QStringLiteral(".wmv"),  QStringLiteral(".mov"), QStringLiteral(".m4v"),
+    QStringLiteral(".m2ts"), QStringLiteral(".mkv"), QStringLiteral(".mpeg"),
+    QStringLiteral(".mp4"),  QStringLiteral(".3gp"),
+};
+
+const QMap<QString, QString> RES_SUFFIX = {
+    {QStringLiteral("original"), QString()},
+    {QStringLiteral("1080"), QStringLiteral("1080p")},
+    {QStringLiteral("720"), QStringLiteral("720p")},
+    {QStringLiteral("480"), QStringLiteral("480p")},
+    {QStringLiteral("360"), QStringLiteral("360p")},
+};
+
+const QMap<QString, int> WIDTH_MAP = {
+    {QStringLiteral("w480"), 480},
+    {QStringLiteral("w720"), 720},
+    {QStringLiteral("w1080"), 1080},
+};
+
+} // namespace detail
+
+const QMap<QString, QString> FORMAT_TO_EXT = {
+    {QStringLiteral("mp4"), QStringLiteral(".mp4")},
+    {QStringLiteral("mov"), QStringLiteral(".mov")},
+    {QStringLiteral("mkv"), QStringLiteral(".mkv")},
+    {QStringLiteral("m4v"), QStringLiteral(".m4v")},
+    {QStringLiteral("avi"), QStringLiteral(".avi")},
+};
+
+// The dialog also offers .webm and .dv, which "same" does not keep: they become .mp4.
+const QString VIDEO_FILE_DIALOG_GLOB =
+    QStringLiteral("*.mp4 *.m4v *.mov *.mkv *.webm *.avi *.wmv *.flv *.ts *.mts *.m2ts *.mpg "
+                   "*.mpeg *.3gp *.ogv *.dv");
+
+namespace {
+
+// "_QN", then "o" for the goal "optimal" and "q" for any other goal id.
+QString tag_head(const QString& goal_id) {
+    return goal_id == QLatin1String("optimal") ? QStringLiteral("_QNo") : QStringLiteral("_QNq");
+}
+
+} // namespace
+
+int gif_width_px(const QString& width_id) {
+    return detail::WIDTH_MAP.value(width_id, 480);
+}
+
+QString extension_for_output(const QString& input_path, const QString& format_id) {
+    const QString mp4 = QStringLiteral(".mp4");
+    if (format_id != QLatin1String("same")) {
+        return FORMAT_TO_EXT.value(format_id, mp4);
+    }
+    const QString ext = file_extension(input_path).toLower();
+    return detail::CONTAINER_EXTS.contains(ext) ? ext : mp4;
+}
+
+QString output_name_suffix(const QString& resolution_id, const QString& goal_id) {
+    return tag_head(goal_id) + detail::RES_SUFFIX.value(resolution_id, QStringLiteral("720p"));
+}
+
+QString output_path_for(const QString& input_path, const QString& format_id,
+                        const QString& resolution_id, const QString& goal_id) {
+    return folder_prefix(input_path) + file_stem(input_path) +
+           output_name_suffix(resolution_id, goal_id) + extension_for_output(input_path, format_id);
+}
+
+QString gif_output_name_suffix(const QString& goal_id, int width_px) {
+    return tag_head(goal_id) + QString::number(width_px);
+}
+
+QString gif_output_path_for(const QString& input_path, const QString& goal_id,
+                            const QString& width_id) {
+    return folder_prefix(input_path) + file_stem(input_path) +
+           gif_output_name_suffix(goal_id, gif_width_px(width_id)) + QStringLiteral(".gif");
+}
+
+QString unique_output_path(const QString& path) {
+    // QFileInfo::exists follows links, so a link whose target is missing counts as free.
+    if (!QFileInfo::exists(path)) {
+        return path;
+    }
+    const QString base = folder_prefix(path) + file_stem(path);
+    const QString ext = file_extension(path);
+    for (qint64 n = 1;; ++n) {
+        const QString candidate =
+            base + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')') + ext;
+        if (!QFileInfo::exists(candidate)) {
+            return candidate;
+        }
+    }
+}
+
+} // namespace quarnel::engine

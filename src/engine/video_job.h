@@ -1,0 +1,34 @@
+#pragma once
+
+#include "common/os.h"
+#include "engine/encode_profiles.h"
+#include "engine/job_callbacks.h"
+
+#include <QString>
+#include <QStringList>
+
+// One video conversion in the background.
+
+namespace quarnel::engine {
+
+namespace detail {
+
+// The settings line, notes and other fixed log texts of a video job, for the given system.
+QString video_settings_line(const QString& output_path, const EncodeOptions& opts);
+QStringList encoder_notes(const QString& encoder_id);
+QString constant_quality_note(Os os = current_os());
+
+// The job's body and its guard, run on the job thread.
+void run_video_job(const QString& input_path, const QString& output_path, const EncodeOptions& opts,
+                   const JobCallbacks& callbacks, const QString& lang);
+
+} // namespace detail
+
+// Checks the input, logs the settings, runs ffmpeg and reports progress, log lines and exactly
+// one completion. Returns at once; the callbacks come from the job's own thread.
+void run_ffmpeg_encode(const QString& input_path, const QString& output_path,
+                       const EncodeOptions& opts, ProgressCallback on_progress,
+                       DoneCallback on_done, LogCallback on_log,
+                       const QString& lang = QStringLiteral("ko"));
+
+} // namespace quarnel::engine

@@ -1,0 +1,357 @@
+#include "engine/ffmpeg_errors.h"
+
+#include <QTest>
+
+using namespace quarnel::engine;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QStringList ALL_KEYS = {u"invalid_data"_s, u"no_video"_s, u"file_missing"_s, u"file_empty"_s,
+                              u"unreadable"_s,   u"hw_nvenc"_s, u"hw_vtb"_s,       u"generic"_s};
+
+// n copies of one code point (which may lie outside the BMP).
+QString repeated(char32_t code_point, int n) {
+    QString text;
+    for (int i = 0; i < n; ++i) {
+        text += QString::fromUcs4(&code_point, 1);
+    }
+    return text;
+}
+
+} // namespace
+
+class TestFfmpegErrors : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // ---- message table -------------------------------------------------------------------
+
+    void every_key_has_distinct_korean_and_english_texts() {
+        QSet<QString> seen;
+        for (const QString& key : ALL_KEYS) {
+            const QString ko = detail::t(key, u"ko"_s);
+            const QString en = detail::t(key, u"en"_s);
+            QVERIFY2(!ko.isEmpty() && !en.isEmpty(), qPrintable(key));
+            QVERIFY2(ko != en, qPrintable(key));
+            // No two keys share a text, so a wrong key can never pass for the right one.
+            QVERIFY2(!seen.contains(ko) && !seen.contains(en), qPrintable(key));
+            seen << ko << en;
+        }
+    }
+
+    void texts_that_are_easy_to_get_wrong_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("invalid_data ko: middle dot, one line feed")
+            << "invalid_data"
+            << "ko"
+            << u"지원하지 않는 비디오 형식이거나 파일이 손상되었습니다.\n"
+               u"다른 MP4\u00b7MOV 파일을 선택해 주세요."_s;
+        QTest::newRow("invalid_data en") << "invalid_data"
+                                         << "en"
+                                         << "This video format is not supported or the file may "
+                                            "be damaged.\nPlease choose another MP4 or MOV file.";
+        QTest::newRow("unreadable ko: middle dot")
+            << "unreadable"
+            << "ko"
+            << u"이 파일을 읽을 수 없습니다. 다른 비디오 파일을 선택해 주세요.\n"
+               u"(일부 코덱\u00b7컨테이너는 지원되지 않을 수 있습니다.)"_s;
+        QTest::newRow("unreadable en") << "unreadable"
+                                       << "en"
+                                       << "This file could not be read. Please choose another "
+                                          "video file.\n(Some codecs or containers are not "
+                                          "supported.)";
+        QTest::newRow("hw_nvenc ko: GPU(NVENC) without space")
+            << "hw_nvenc"
+            << "ko"
+            << u"GPU(NVENC) 인코딩에 실패했습니다.\n"
+               u"인코더를 H.264 (CPU) 또는 H.265 (CPU)로 바꾼 뒤 다시 시도해 주세요."_s;
+        QTest::newRow("hw_nvenc en: GPU (NVENC) with space")
+            << "hw_nvenc"
+            << "en"
+            << "GPU (NVENC) encoding failed.\nSwitch the encoder to H.264 (CPU) or H.265 (CPU) "
+               "and try again.";
+        QTest::newRow("hw_vtb ko") << "hw_vtb"
+                                   << "ko"
+                                   << u"VideoToolbox 인코딩에 실패했습니다.\n"
+                                      u"H.264 (CPU) 또는 H.265 (CPU)로 다시 시도해 주세요."_s;
+        QTest::newRow("hw_vtb en")
+            << "hw_vtb"
+            << "en"
+            << "VideoToolbox encoding failed.\nTry again with H.264 (CPU) or H.265 (CPU).";
+        QTest::newRow("no_video ko")
+            << "no_video"
+            << "ko" << u"비디오 스트림을 찾을 수 없습니다. 다른 파일을 선택해 주세요."_s;
+        QTest::newRow("no_video en") << "no_video"
+                                     << "en"
+                                     << "No video stream was found. Please choose another file.";
+        QTest::newRow("file_missing ko") << "file_missing"
+                                         << "ko" << u"입력 파일을 찾을 수 없습니다."_s;
+        QTest::newRow("file_missing en") << "file_missing"
+                                         << "en"
+                                         << "The input file could not be found.";
+        QTest::newRow("file_empty ko") << "file_empty"
+                                       << "ko" << u"입력 파일이 비어 있습니다."_s;
+        QTest::newRow("file_empty en") << "file_empty"
+                                       << "en"
+                                       << "The input file is empty.";
+        QTest::newRow("generic ko")
+            << "generic"
+            << "ko" << u"변환에 실패했습니다. 다른 파일이나 설정으로 다시 시도해 주세요."_s;
+        QTest::newRow("generic en") << "generic"
+                                    << "en"
+                                    << "Conversion failed. Please try another file or settings.";
+    }
+    void texts_that_are_easy_to_get_wrong() {
+        QFETCH(QString, key);
+        QFETCH(QString, lang);
+        QFETCH(QString, expected);
+        QCOMPARE(detail::t(key, lang), expected);
+    }
+
+    void t_falls_back_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("same_as_key");
+        QTest::addColumn<QString>("same_as_lang");
+        QTest::newRow("unknown language fr") << "no_video"
+                                             << "fr"
+                                             << "no_video"
+                                             << "en";
+        QTest::newRow("empty language") << "hw_vtb"
+                                        << ""
+                                        << "hw_vtb"
+                                        << "en";
+        QTest::newRow("language codes are exact") << "file_empty"
+                                                  << "KO"
+                                                  << "file_empty"
+                                                  << "en";
+        QTest::newRow("unknown key, ko") << "nope"
+                                         << "ko"
+                                         << "generic"
+                                         << "ko";
+        QTest::newRow("unknown key, en") << "nope"
+                                         << "en"
+                                         << "generic"
+                                         << "en";
+        QTest::newRow("empty key, other language") << ""
+                                                   << "de"
+                                                   << "generic"
+                                                   << "en";
+        QTest::newRow("keys are exact") << "Generic"
+                                        << "ko"
+                                        << "generic"
+                                        << "ko";
+    }
+    void t_falls_back() {
+        QFETCH(QString, key);
+        QFETCH(QString, lang);
+        QFETCH(QString, same_as_key);
+        QFETCH(QString, same_as_lang);
+        QCOMPARE(detail::t(key, lang), detail::t(same_as_key, same_as_lang));
+    }
+
+    // ---- exit codes ----------------------------------------------------------------------
+
+    void normalize_exit_code_data() {
+        QTest::addColumn<qint64>("code");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("0") << qint64(0) << qint64(0);
+        QTest::newRow("1") << qint64(1) << qint64(1);
+        QTest::newRow("-1 (no code)") << qint64(-1) << qint64(-1);
+        QTest::newRow("-9") << qint64(-9) << qint64(-9);
+        QTest::newRow("signed invalid data") << qint64(-1094995529) << qint64(-1094995529);
+        QTest::newRow("INT32_MAX stays") << qint64(2147483647) << qint64(2147483647);
+        QTest::newRow("2^31") << qint64(2147483648) << qint64(-2147483648);
+        QTest::newRow("2^32-1") << qint64(4294967295) << qint64(-1);
+        QTest::newRow("unsigned invalid data") << qint64(3199971767) << qint64(-1094995529);
+        QTest::newRow("one above unsigned invalid data")
+            << qint64(3199971768) << qint64(-1094995528);
+    }
+    void normalize_exit_code() {
+        QFETCH(qint64, code);
+        QFETCH(qint64, expected);
+        QCOMPARE(quarnel::engine::normalize_exit_code(code), expected);
+    }
+
+    // ---- hints ---------------------------------------------------------------------------
+
+    void stderr_hints_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("invalid_data");
+        QTest::addColumn<bool>("no_video");
+        QTest::newRow("empty") << "" << false << false;
+        QTest::newRow("harmless") << "frame=  10 fps=0.0 q=-1.0 Lsize=N/A" << false << false;
+        QTest::newRow("invalid data")
+            << "in.mp4: Invalid data found when processing input" << true << false;
+        QTest::newRow("invaliddata") << "AVERROR_INVALIDDATA" << true << false;
+        QTest::newRow("could not find codec") << "Could not find codec parameters" << true << false;
+        QTest::newRow("unsupported codec") << "Unsupported codec with id 0" << true << false;
+        QTest::newRow("error while decoding")
+            << "Error while decoding stream #0:0" << true << false;
+        QTest::newRow("moov atom, capitals") << "MOOV ATOM NOT FOUND" << true << false;
+        QTest::newRow("partial file") << "stream 0, offset 0x30: partial file" << true << false;
+        QTest::newRow("corrupt inside a word") << "Packet corrupted" << true << false;
+        QTest::newRow("no video stream")
+            << "Output file #0 does not contain: No Video Stream" << false << true;
+        QTest::newRow("does not contain any stream")
+            << "Output file #0 does not contain any stream" << false << true;
+        QTest::newRow("both") << "corrupt header\nno video stream" << true << true;
+        QTest::newRow("split across a line break is no match") << "invalid\ndata" << false << false;
+    }
+    void stderr_hints() {
+        QFETCH(QString, text);
+        QFETCH(bool, invalid_data);
+        QFETCH(bool, no_video);
+        QSet<QString> expected;
+        if (invalid_data) {
+            expected << u"invalid_data"_s;
+        }
+        if (no_video) {
+            expected << u"no_video"_s;
+        }
+        QCOMPARE(detail::stderr_hints(text), expected);
+    }
+
+    // ---- user-facing message -------------------------------------------------------------
+
+    void user_facing_encode_error_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("code");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("encoder");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("unsigned invalid data outranks the encoder")
+            << "" << qint64(3199971767) << "ko"
+            << "nvenc_h264"
+            << "invalid_data";
+        QTest::newRow("signed invalid data") << "" << qint64(-1094995529) << "en"
+                                             << ""
+                                             << "invalid_data";
+        QTest::newRow("code outranks a no-video text")
+            << "no video stream" << qint64(-1094995529) << "en"
+            << ""
+            << "invalid_data";
+        QTest::newRow("hint in capitals") << "[mov] MOOV ATOM NOT FOUND" << qint64(1) << "en"
+                                          << "cpu_h264"
+                                          << "invalid_data";
+        QTest::newRow("invalid data before no video")
+            << "corrupt\nno video stream" << qint64(1) << "ko"
+            << "vtb_h264"
+            << "invalid_data";
+        QTest::newRow("no video, nvenc") << "does not contain any stream" << qint64(1) << "en"
+                                         << "nvenc_hevc"
+                                         << "no_video";
+        QTest::newRow("no video, vtb") << "does not contain any stream" << qint64(1) << "ko"
+                                       << "vtb_hevc"
+                                       << "no_video";
+        QTest::newRow("nvenc_hevc") << "Error initializing output stream" << qint64(1) << "en"
+                                    << "nvenc_hevc"
+                                    << "hw_nvenc";
+        QTest::newRow("vtb_h264") << "x" << qint64(1) << "ko"
+                                  << "vtb_h264"
+                                  << "hw_vtb";
+        QTest::newRow("cpu_h265") << "x" << qint64(1) << "en"
+                                  << "cpu_h265"
+                                  << "generic";
+        QTest::newRow("no encoder") << "" << qint64(1) << "ko"
+                                    << ""
+                                    << "generic";
+        QTest::newRow("nvenc without underscore") << "" << qint64(1) << "en"
+                                                  << "nvenc"
+                                                  << "generic";
+        QTest::newRow("prefix is case-sensitive") << "" << qint64(1) << "en"
+                                                  << "NVENC_h264"
+                                                  << "generic";
+        QTest::newRow("unexpected failure, vtb") << "" << qint64(-1) << "en"
+                                                 << "vtb_hevc"
+                                                 << "hw_vtb";
+        QTest::newRow("other language gives English") << "" << qint64(1) << "fr"
+                                                      << ""
+                                                      << "generic";
+    }
+    void user_facing_encode_error() {
+        QFETCH(QString, text);
+        QFETCH(qint64, code);
+        QFETCH(QString, lang);
+        QFETCH(QString, encoder);
+        QFETCH(QString, key);
+        QCOMPARE(quarnel::engine::user_facing_encode_error(text, code, lang, encoder),
+                 detail::t(key, lang));
+    }
+
+    void user_facing_encode_error_defaults_to_korean_without_encoder() {
+        QCOMPARE(quarnel::engine::user_facing_encode_error(QString(), 1),
+                 u"변환에 실패했습니다. 다른 파일이나 설정으로 다시 시도해 주세요."_s);
+        QCOMPARE(quarnel::engine::user_facing_encode_error(QString(), 3199971767),
+                 detail::t(u"invalid_data"_s, u"ko"_s));
+    }
+
+    // ---- log detail ----------------------------------------------------------------------
+
+    void log_detail_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("code");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty") << "" << qint64(1) << "[ffmpeg] exit code: 1 (normalized: 1)";
+        QTest::newRow("white space only")
+            << " \n\t\r\n  " << qint64(1) << "[ffmpeg] exit code: 1 (normalized: 1)";
+        QTest::newRow("unsigned invalid data")
+            << "" << qint64(3199971767)
+            << "[ffmpeg] exit code: 3199971767 (normalized: -1094995529)";
+        QTest::newRow("no exit code") << "spawn failed" << qint64(-1)
+                                      << "[ffmpeg] exit code: -1 (normalized: -1)\nspawn failed";
+        QTest::newRow("trimmed at both ends, inner lines kept")
+            << "\n\n  line one\n\n line two \r\n\n"
+            << qint64(4294967295)
+            << "[ffmpeg] exit code: 4294967295 (normalized: -1)\nline one\n\n line two";
+    }
+    void log_detail() {
+        QFETCH(QString, text);
+        QFETCH(qint64, code);
+        QFETCH(QString, expected);
+        QCOMPARE(log_detail_for_failure(text, code), expected);
+    }
+
+    void log_detail_keeps_the_last_4000_characters() {
+        QString text;
+        for (int i = 0; i < 10000; ++i) {
+            text += QChar(u'a' + i % 26);
+        }
+        const QString detail_text = log_detail_for_failure(text, 1);
+        QCOMPARE(detail_text, u"[ffmpeg] exit code: 1 (normalized: 1)\n"_s + text.right(4000));
+    }
+
+    void log_detail_cuts_after_trimming() {
+        // 4000 characters followed by white space: the white space goes first, so all 4000
+        // remain.
+        const QString body = QString(3999, u'x') + u'y';
+        const QString detail_text = log_detail_for_failure(u"\n"_s + body + QString(500, u'\n'), 2);
+        QCOMPARE(detail_text, u"[ffmpeg] exit code: 2 (normalized: 2)\n"_s + body);
+    }
+
+    void log_detail_counts_code_points_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("tail");
+        const QString emoji = repeated(U'\U0001F600', 1);
+        QTest::newRow("all outside the BMP")
+            << repeated(U'\U0001F600', 5000) << repeated(U'\U0001F600', 4000);
+        QTest::newRow("pair at the cut is kept whole")
+            << u"ab"_s + emoji + QString(3999, u'z') << emoji + QString(3999, u'z');
+        QTest::newRow("exactly 4000 code points, 8000 units")
+            << repeated(U'\U0001F600', 4000) << repeated(U'\U0001F600', 4000);
+        QTest::newRow("shorter text kept whole")
+            << u"x"_s + repeated(U'\U0001F600', 10) << u"x"_s + repeated(U'\U0001F600', 10);
+    }
+    void log_detail_counts_code_points() {
+        QFETCH(QString, text);
+        QFETCH(QString, tail);
+        QCOMPARE(log_detail_for_failure(text, 0),
+                 u"[ffmpeg] exit code: 0 (normalized: 0)\n"_s + tail);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFfmpegErrors)
+#include "test_ffmpeg_errors.moc"

@@ -1,0 +1,212 @@
+#include "engine/engine_error.h"
+#include "engine/gif_command.h"
+
+#include "support/env_guard.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+using namespace quarnel::engine;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList words(const char* text) {
+    return QString::fromUtf8(text).split(u' ', Qt::SkipEmptyParts);
+}
+
+GifOptions gif(const QString& width_id, int fps, int colors, const QString& goal_id,
+               double start_sec = 0.0, double duration_sec = 0.0) {
+    GifOptions opts;
+    opts.width_id = width_id;
+    opts.fps = fps;
+    opts.colors = colors;
+    opts.goal_id = goal_id;
+    opts.start_sec = start_sec;
+    opts.duration_sec = duration_sec;
+    return opts;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(quarnel::engine::GifOptions)
+
+class TestGifCommand : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QString ffmpeg_;
+    QString progress_;
+    std::optional<EnvGuard> override_;
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        ffmpeg_ = dir_.path() + u"/ffmpeg"_s;
+        QFile exe(ffmpeg_);
+        QVERIFY(exe.open(QIODevice::WriteOnly));
+        exe.close();
+        QFile progress(dir_.path() + u"/kxgif_test.txt"_s);
+        QVERIFY(progress.open(QIODevice::WriteOnly));
+        progress.close();
+        progress_ = QFileInfo(progress.fileName()).canonicalFilePath();
+        override_.emplace("QUARNEL_FFMPEG", QFile::encodeName(ffmpeg_));
+    }
+    void cleanupTestCase() { override_.reset(); }
+
+    // ---- filter graph ----------------------------------------------------------------------
+
+    void gif_filter_data() {
+        QTest::addColumn<GifOptions>("opts");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("w720 12 fps 256 colours quality")
+            << gif(u"w720"_s, 12, 256, u"quality"_s)
+            << "fps=12,scale=720:-2:flags=lanczos,split[s0][s1];[s0]palettegen=max_colors=256:"
+               "stats_mode=full:reserve_transparent=1[p];[s1][p]paletteuse=dither=bayer:"
+               "bayer_scale=5";
+        QTest::newRow("w480 optimal")
+            << gif(u"w480"_s, 10, 128, u"optimal"_s)
+            << "fps=10,scale=480:-2:flags=bilinear,split[s0][s1];[s0]palettegen=max_colors=128:"
+               "stats_mode=diff:reserve_transparent=1[p];[s1][p]paletteuse=dither=bayer:"
+               "bayer_scale=3";
+        QTest::newRow("unlisted goal gets the optimal row, colours unchecked")
+            << gif(u"w1080"_s, 15, 64, u"fast"_s)
+            << "fps=15,scale=1080:-2:flags=bilinear,split[s0][s1];[s0]palettegen=max_colors=64:"
+               "stats_mode=diff:reserve_transparent=1[p];[s1][p]paletteuse=dither=bayer:"
+               "bayer_scale=3";
+        QTest::newRow("unlisted width gives 480")
+            << gif(u"w999"_s, 12, 128, u"quality"_s)
+            << "fps=12,scale=480:-2:flags=lanczos,split[s0][s1];[s0]palettegen=max_colors=128:"
+               "stats_mode=full:reserve_transparent=1[p];[s1][p]paletteuse=dither=bayer:"
+               "bayer_scale=5";
+    }
+    void gif_filter() {
+        QFETCH(GifOptions, opts);
+        QFETCH(QString, expected);
+        QCOMPARE(detail::gif_filter(opts), expected);
+    }
+
+    void frame_rate_is_clamped_data() {
+        QTest::addColumn<int>("fps");
+        QTest::addColumn<QString>("head");
+        QTest::newRow("2 -> 5") << 2 << "fps=5,";
+        QTest::newRow("0 -> 5") << 0 << "fps=5,";
+        QTest::newRow("negative -> 5") << -3 << "fps=5,";
+        QTest::newRow("5 stays") << 5 << "fps=5,";
+        QTest::newRow("6 stays") << 6 << "fps=6,";
+        QTest::newRow("30 stays") << 30 << "fps=30,";
+        QTest::newRow("60 -> 30") << 60 << "fps=30,";
+    }
+    void frame_rate_is_clamped() {
+        QFETCH(int, fps);
+        QFETCH(QString, head);
+        QVERIFY(detail::gif_filter(gif(u"w480"_s, fps, 128, u"optimal"_s)).startsWith(head));
+    }
+
+    // ---- seconds as text -------------------------------------------------------------------
+
+    void seconds_text_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("1.5") << 1.5 << "1.5";
+        QTest::newRow("10.0 keeps its point") << 10.0 << "10.0";
+        QTest::newRow("5") << 5.0 << "5.0";
+        QTest::newRow("0") << 0.0 << "0.0";
+        QTest::newRow("0.1 shortest") << 0.1 << "0.1";
+        QTest::newRow("0.1 + 0.2") << 0.1 + 0.2 << "0.30000000000000004";
+        QTest::newRow("123.456") << 123.456 << "123.456";
+        QTest::newRow("1/3") << 1.0 / 3.0 << "0.3333333333333333";
+        QTest::newRow("0.0011") << 0.0011 << "0.0011";
+        QTest::newRow("0.0001 still fixed") << 0.0001 << "0.0001";
+        QTest::newRow("0.00012") << 0.00012 << "0.00012";
+        QTest::newRow("0.00001 exponent") << 0.00001 << "1e-05";
+        QTest::newRow("1.5e-7") << 1.5e-7 << "1.5e-07";
+        QTest::newRow("just below 1e16") << 9999999999999998.0 << "9999999999999998.0";
+        QTest::newRow("1e15") << 1e15 << "1000000000000000.0";
+        QTest::newRow("1e16") << 1e16 << "1e+16";
+        QTest::newRow("1.5e16") << 1.5e16 << "1.5e+16";
+        QTest::newRow("1e100") << 1e100 << "1e+100";
+        QTest::newRow("1e-100") << 1e-100 << "1e-100";
+        QTest::newRow("negative") << -2.5 << "-2.5";
+        QTest::newRow("negative whole") << -3.0 << "-3.0";
+        QTest::newRow("negative zero") << -0.0 << "-0.0";
+        QTest::newRow("negative small") << -0.00001 << "-1e-05";
+        QTest::newRow("3600.25") << 3600.25 << "3600.25";
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << "inf";
+        QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << "nan";
+    }
+    void seconds_text() {
+        QFETCH(double, value);
+        QFETCH(QString, expected);
+        QCOMPARE(detail::seconds_text(value), expected);
+    }
+
+    void seconds_text_reads_back_exactly() {
+        // Fixed and exponent forms both read back as the same double.
+        for (double v = 0.000013; v < 1e18; v *= 3.7) {
+            const QString text = detail::seconds_text(v);
+            bool ok = false;
+            QCOMPARE(text.toDouble(&ok), v);
+            QVERIFY(ok);
+        }
+    }
+
+    // ---- argument list ---------------------------------------------------------------------
+
+    void build_args_data() {
+        QTest::addColumn<GifOptions>("opts");
+        QTest::addColumn<QStringList>("expected");
+        const char* head = "{ffmpeg} -hide_banner -nostdin -nostats -loglevel info -progress "
+                           "{progress} -threads 0 -filter_threads 0 -y ";
+        const char* tail = " -vf {filter} -loop 0 {output}";
+        const auto row = [&](const char* middle) {
+            return words(head) + words(middle) + words(tail);
+        };
+        QTest::newRow("whole input")
+            << gif(u"w480"_s, 12, 128, u"optimal"_s, 0.0, 0.0) << row("-i {input}");
+        QTest::newRow("start 5: -ss before the input")
+            << gif(u"w480"_s, 12, 128, u"optimal"_s, 5.0, 0.0) << row("-ss 5.0 -i {input}");
+        QTest::newRow("start 5 length 3: -t after the input")
+            << gif(u"w480"_s, 12, 128, u"optimal"_s, 5.0, 3.0) << row("-ss 5.0 -i {input} -t 3.0");
+        QTest::newRow("length only")
+            << gif(u"w720"_s, 12, 128, u"quality"_s, 0.0, 2.5) << row("-i {input} -t 2.5");
+        QTest::newRow("start 0.001 exactly: not set")
+            << gif(u"w480"_s, 12, 128, u"optimal"_s, 0.001, 0.001) << row("-i {input}");
+        QTest::newRow("just above 0.001") << gif(u"w480"_s, 12, 128, u"optimal"_s, 0.0011, 0.0011)
+                                          << row("-ss 0.0011 -i {input} -t 0.0011");
+        QTest::newRow("negative values: not set")
+            << gif(u"w480"_s, 12, 128, u"optimal"_s, -4.0, -1.0) << row("-i {input}");
+        QTest::newRow("fractional seconds") << gif(u"w480"_s, 12, 128, u"optimal"_s, 1.25, 10.0)
+                                            << row("-ss 1.25 -i {input} -t 10.0");
+    }
+    void build_args() {
+        QFETCH(GifOptions, opts);
+        QFETCH(QStringList, expected);
+        const QString input = dir_.path() + u"/my clip.MOV"_s;
+        const QString output = dir_.path() + u"/my clip_QNo480.gif"_s;
+        expected.replaceInStrings(u"{ffmpeg}"_s, ffmpeg_)
+            .replaceInStrings(u"{progress}"_s, progress_)
+            .replaceInStrings(u"{input}"_s, input)
+            .replaceInStrings(u"{output}"_s, output)
+            .replaceInStrings(u"{filter}"_s, detail::gif_filter(opts));
+        // The progress file is given through a path that needs cleaning.
+        const QString progress_given = dir_.path() + u"/./kxgif_test.txt"_s;
+        QCOMPARE(build_gif_ffmpeg_args(input, output, opts, progress_given), expected);
+    }
+
+    void missing_ffmpeg_passes_the_failure_on() {
+        const EnvGuard gone("QUARNEL_FFMPEG", QFile::encodeName(dir_.path() + u"/nothing"_s));
+        QVERIFY_THROWS_EXCEPTION(
+            FfmpegNotFoundError,
+            build_gif_ffmpeg_args(u"in.mp4"_s, u"out.gif"_s, GifOptions(), progress_));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGifCommand)
+#include "test_gif_command.moc"

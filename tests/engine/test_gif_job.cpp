@@ -1,0 +1,162 @@
+#include "engine/output_naming.h"
+#include "engine/tool_location.h"
+
+#include "job_harness.h"
+#include "support/media.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quarnel::engine;
+
+Q_DECLARE_METATYPE(quarnel::engine::GifOptions)
+
+namespace {
+
+GifOptions gif(const QString& width, int fps, int colors, const QString& goal, double start,
+               double length) {
+    GifOptions opts;
+    opts.width_id = width;
+    opts.fps = fps;
+    opts.colors = colors;
+    opts.goal_id = goal;
+    opts.start_sec = start;
+    opts.duration_sec = length;
+    return opts;
+}
+
+} // namespace
+
+class TestGifJob : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    QTemporaryDir tmp_;
+    QString clip_; // 160x120, 2 s, 10 fps
+
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        QVERIFY(tmp_.isValid());
+        process_watch::isolate_temp_dir(tmp_.path());
+        clip_ = path("clip.mp4");
+        media::ClipSpec clip;
+        clip.seconds = 2.0;
+        QVERIFY(media::make_clip(clip_, clip));
+    }
+
+    void settings_lines_data() {
+        QTest::addColumn<GifOptions>("opts");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("whole clip") << gif("w480", 12, 128, "optimal", 0, 0)
+                                    << QStringList{"[설정] 목표=최적(빠르고 작게) · 가로=480px · "
+                                                   "fps=12 · 색=128",
+                                                   "[설정] 길이=끝까지"};
+        QTest::newRow("start and length")
+            << gif("w1080", 60, 256, "quality", 5, 3)
+            << QStringList{"[설정] 목표=품질 우선 · 가로=1080px · fps=60 · 색=256",
+                           "[설정] 시작=5.0s", "[설정] 길이=3.0s"};
+        QTest::newRow("start at the threshold, unknown width and goal")
+            << gif("w9999", 2, 64, "fast", 0.001, 1.25)
+            << QStringList{"[설정] 목표=품질 우선 · 가로=480px · fps=2 · 색=64",
+                           "[설정] 길이=1.25s"};
+    }
+    void settings_lines() {
+        QFETCH(GifOptions, opts);
+        QFETCH(QStringList, lines);
+        QCOMPARE(detail::gif_settings_lines(opts), lines);
+    }
+
+    void effective_duration_data() {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("length");
+        QTest::addColumn<double>("effective");
+        QTest::newRow("whole input") << 0.0 << 0.0 << 12.0;
+        QTest::newRow("from 5 to the end") << 5.0 << 0.0 << 7.0;
+        QTest::newRow("5 plus 3") << 5.0 << 3.0 << 3.0;
+        QTest::newRow("10 plus 5: what remains") << 10.0 << 5.0 << 2.0;
+        QTest::newRow("start past the end") << 20.0 << 0.0 << 0.0;
+        QTest::newRow("start past the end with length") << 20.0 << 4.0 << 0.0;
+        QTest::newRow("length only") << 0.0 << 4.0 << 4.0;
+    }
+    void effective_duration() {
+        QFETCH(double, start);
+        QFETCH(double, length);
+        QFETCH(double, effective);
+        QCOMPARE(
+            detail::gif_effective_duration(gif("w480", 12, 128, "optimal", start, length), 12.0),
+            effective);
+    }
+
+    void gifs_from_real_video_data() {
+        QTest::addColumn<GifOptions>("opts");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("meta");
+        QTest::newRow("whole clip") << gif("w480", 10, 128, "optimal", 0, 0) << 480 << 2.0
+                                    << "[meta] 입력 길이(Duration): 2.00s";
+        QTest::newRow("a stretch, quality") << gif("w720", 10, 256, "quality", 0.5, 1.0) << 720
+                                            << 1.0 << "[meta] 입력 길이(Duration): 1.00s";
+        QTest::newRow("from one second on") << gif("w480", 5, 64, "optimal", 1.0, 0) << 480 << 1.0
+                                            << "[meta] 입력 길이(Duration): 1.00s";
+    }
+    void gifs_from_real_video() {
+        QFETCH(GifOptions, opts);
+        QFETCH(int, width);
+        QFETCH(double, seconds);
+        QFETCH(QString, meta);
+        const QString output =
+            unique_output_path(gif_output_path_for(clip_, opts.goal_id, opts.width_id));
+        const Recorder rec = start_gif(clip_, output, opts);
+        FINISH_JOB(rec);
+        QVERIFY2(!rec->message().has_value(), qPrintable(rec->log_text()));
+        const media::ProbeInfo info = media::probe(output, true);
+        QCOMPARE(info.format_name, QString("gif"));
+        QCOMPARE(info.video_codec, QString("gif"));
+        QCOMPARE(info.width, width);
+        const int expected_frames = qRound(seconds * qBound(5, opts.fps, 30));
+        QVERIFY2(qAbs(info.frames - expected_frames) <= 1,
+                 qPrintable(QString("%1 frames").arg(info.frames)));
+        QCOMPARE(rec->lines_starting("[meta]"), QStringList{meta});
+        QCOMPARE(rec->progress_values().last(), 100.0);
+        QCOMPARE(rec->log_lines().last(), QString("[완료] GIF 생성 성공"));
+        const QStringList args = build_gif_ffmpeg_args(clip_, output, opts, "progress.txt");
+        const QStringList encoding = rec->lines_starting("[인코딩] ");
+        QCOMPARE(encoding.size(), 1);
+        // Everything after the program path; only the temporary file's name differs.
+        QVERIFY(
+            encoding.first().startsWith("[인코딩] -hide_banner -nostdin -nostats -loglevel info "
+                                        "-progress "));
+        QVERIFY(encoding.first().endsWith(args.mid(8).join(' ')));
+        QVERIFY(!rec->log_text().contains("FFprobe"));
+    }
+
+    void a_start_past_the_end_gives_no_empty_gif() {
+        const GifOptions opts = gif("w480", 10, 128, "optimal", 10.0, 0);
+        const QString output = path("beyond.gif");
+        const Recorder rec = start_gif(clip_, output, opts, "en");
+        FINISH_JOB(rec);
+        QCOMPARE(rec->lines_starting("[meta]"), QStringList{"[meta] 입력 길이(Duration): 0.00s"});
+        QCOMPARE(rec->message(),
+                 std::optional<QString>("Conversion failed. Please try another file or settings."));
+        QVERIFY(rec->log_lines().contains("[ffmpeg] 종료 코드: 0"));
+        QVERIFY(!QFile::exists(output));
+        QVERIFY(!rec->progress_values().contains(100.0));
+    }
+
+    void a_rejected_input_ends_at_the_preflight() {
+        const QString empty = path("empty.mp4");
+        QVERIFY(media::make_empty_file(empty));
+        const Recorder rec = start_gif(empty, path("empty.gif"), GifOptions(), "ko");
+        FINISH_JOB(rec);
+        QCOMPARE(rec->message(), std::optional<QString>("입력 파일이 비어 있습니다."));
+        QCOMPARE(rec->log_lines(), QStringList{"[검증 실패] 입력 파일이 비어 있습니다."});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGifJob)
+#include "test_gif_job.moc"

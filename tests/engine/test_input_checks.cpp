@@ -1,0 +1,257 @@
+#include "engine/child_process.h"
+#include "engine/input_checks.h"
+#include "engine/tool_location.h"
+
+#include "support/env_guard.h"
+#include "support/fake_tools.h"
+#include "support/media.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quarnel;
+using namespace quarnel::engine;
+
+Q_DECLARE_METATYPE(quarnel::Os)
+Q_DECLARE_METATYPE(std::optional<double>)
+
+namespace {
+
+const QString MISSING_KO = QStringLiteral("입력 파일을 찾을 수 없습니다.");
+const QString EMPTY_EN = QStringLiteral("The input file is empty.");
+const QString UNREADABLE_EN =
+    QStringLiteral("This file could not be read. Please choose another video file.\n"
+                   "(Some codecs or containers are not supported.)");
+
+// A folder holding a stand-in ffmpeg and an ffprobe script with the given body.
+QString fake_probe_dir(const QString& dir, const QString& ffprobe_body) {
+    QDir().mkpath(dir);
+    fake_tools::write_script(dir + "/ffmpeg", "exit 0\n");
+    fake_tools::write_script(dir + "/ffprobe", ffprobe_body);
+    return dir + "/ffmpeg";
+}
+
+QStringList read_lines(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) {
+        lines.removeLast();
+    }
+    return lines;
+}
+
+} // namespace
+
+class TestInputChecks : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    QString clip_;       // video and sound, 1 s
+    QString silent_;     // video only
+    QString sound_only_; // no picture
+    QString empty_;
+    QString truncated_;
+
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        QVERIFY(!media::system_ffmpeg().isEmpty());
+        clip_ = path("clip.mp4");
+        silent_ = path("silent.mkv");
+        sound_only_ = path("sound.m4a");
+        empty_ = path("empty.mp4");
+        truncated_ = path("truncated.mov");
+        QVERIFY(media::make_clip(clip_));
+        media::ClipSpec no_audio;
+        no_audio.audio = false;
+        QVERIFY(media::make_clip(silent_, no_audio));
+        media::ClipSpec no_video;
+        no_video.video = false;
+        QVERIFY(media::make_clip(sound_only_, no_video));
+        QVERIFY(media::make_empty_file(empty_));
+        QVERIFY(media::make_truncated_clip(truncated_, dir_.path()));
+        QVERIFY(QDir().mkpath(path("folder.mp4")));
+    }
+
+    void preflight_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("message"); // empty: accepted
+        QTest::newRow("video and sound") << "clip.mp4"
+                                         << "en"
+                                         << "";
+        QTest::newRow("video only") << "silent.mkv"
+                                    << "en"
+                                    << "";
+        QTest::newRow("nothing there, Korean") << "nothing.mp4"
+                                               << "ko" << MISSING_KO;
+        QTest::newRow("a folder") << "folder.mp4"
+                                  << "ko" << MISSING_KO;
+        QTest::newRow("empty file") << "empty.mp4"
+                                    << "en" << EMPTY_EN;
+        QTest::newRow("sound only") << "sound.m4a"
+                                    << "en" << UNREADABLE_EN;
+        QTest::newRow("index missing") << "truncated.mov"
+                                       << "en" << UNREADABLE_EN;
+    }
+    void preflight() {
+        QFETCH(QString, name);
+        QFETCH(QString, lang);
+        QFETCH(QString, message);
+        const std::optional<QString> result = validate_input_for_encode(path(name), lang);
+        QCOMPARE(result.value_or(QString()), message);
+    }
+
+    void preflight_without_ffprobe_asks_ffmpeg() {
+        const QString ffmpeg = fake_tools::ffmpeg_without_ffprobe(path("no-ffprobe"));
+        EnvGuard env(FFMPEG_OVERRIDE_VAR, ffmpeg.toUtf8());
+        QVERIFY(!detail::resolve_ffprobe_path().has_value());
+        QVERIFY(!validate_input_for_encode(clip_, "en").has_value());
+        QVERIFY(!validate_input_for_encode(silent_, "en").has_value());
+        QCOMPARE(validate_input_for_encode(sound_only_, "en").value_or(QString()), UNREADABLE_EN);
+        QCOMPARE(validate_input_for_encode(truncated_, "en").value_or(QString()), UNREADABLE_EN);
+        QVERIFY(!probe_duration_seconds(clip_).has_value());
+    }
+
+    void preflight_does_not_run_a_probe_for_an_empty_file() {
+        const QString log = path("probe-calls.log");
+        const QString ffmpeg =
+            fake_probe_dir(path("counting"), QString("echo called >> '%1'\necho 0\n").arg(log));
+        EnvGuard env(FFMPEG_OVERRIDE_VAR, ffmpeg.toUtf8());
+        QCOMPARE(validate_input_for_encode(empty_, "en").value_or(QString()), EMPTY_EN);
+        QVERIFY(!QFile::exists(log));
+        QVERIFY(!validate_input_for_encode(clip_, "en").has_value());
+        QCOMPARE(read_lines(log).size(), 1);
+    }
+
+    void real_duration_probe() {
+        const std::optional<double> seconds = probe_duration_seconds(clip_);
+        QVERIFY(seconds.has_value());
+        QVERIFY2(qAbs(*seconds - 1.0) < 0.1, qPrintable(QString::number(*seconds)));
+        QVERIFY(!probe_duration_seconds(path("nothing.mp4")).has_value());
+        QVERIFY(!probe_duration_seconds(empty_).has_value());
+    }
+
+    void duration_output_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<std::optional<double>>("seconds");
+        QTest::newRow("number") << "echo 12.5\n" << std::optional<double>(12.5);
+        QTest::newRow("first line counts") << "printf '3.5\\n7.0\\n'\n"
+                                           << std::optional<double>(3.5);
+        QTest::newRow("padded") << "printf '\\n  4.25  \\n'\n" << std::optional<double>(4.25);
+        QTest::newRow("N/A") << "echo N/A\n" << std::optional<double>();
+        QTest::newRow("zero") << "echo 0.000000\n" << std::optional<double>(0.0);
+        QTest::newRow("negative passes") << "echo -2.5\n" << std::optional<double>(-2.5);
+        QTest::newRow("nothing") << "exit 0\n" << std::optional<double>();
+        QTest::newRow("exit code 1") << "echo 5.0\nexit 1\n" << std::optional<double>();
+        QTest::newRow("killed") << "kill -9 $$\n" << std::optional<double>();
+    }
+    void duration_output() {
+        QFETCH(QString, script);
+        QFETCH(std::optional<double>, seconds);
+        const QString ffmpeg = fake_probe_dir(path(QTest::currentDataTag()), script);
+        EnvGuard env(FFMPEG_OVERRIDE_VAR, ffmpeg.toUtf8());
+        QCOMPARE(probe_duration_seconds(clip_), seconds);
+    }
+
+    void probes_pass_their_exact_arguments() {
+        const QString log = path("args.log");
+        const QString ffmpeg = fake_probe_dir(
+            path("recording"),
+            QString("for a in \"$@\"; do echo \"$a\" >> '%1'; done\necho 0\n").arg(log));
+        EnvGuard env(FFMPEG_OVERRIDE_VAR, ffmpeg.toUtf8());
+        const QString input = path("-odd name; $x.mp4");
+        probe_duration_seconds(input);
+        QCOMPARE(read_lines(log),
+                 (QStringList{"-v", "error", "-probesize", "8000000", "-analyzeduration", "5000000",
+                              "-show_entries", "format=duration", "-of",
+                              "default=noprint_wrappers=1:nokey=1", input}));
+        QFile::remove(log);
+        detail::probe_has_video_stream(input);
+        QCOMPARE(read_lines(log),
+                 (QStringList{"-v", "error", "-probesize", "8000000", "-analyzeduration", "5000000",
+                              "-select_streams", "v:0", "-show_entries", "stream=index", "-of",
+                              "csv=p=0", input}));
+    }
+
+    void a_hanging_probe_is_killed_after_the_time_limit() {
+        const QString ffmpeg = fake_probe_dir(path("hanging"), "exec sleep 60\n");
+        EnvGuard env(FFMPEG_OVERRIDE_VAR, ffmpeg.toUtf8());
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!detail::probe_has_video_stream(clip_));
+        QVERIFY(clock.elapsed() >= PROBE_TIMEOUT_SEC * 1000 - 500);
+        QVERIFY(clock.elapsed() < (PROBE_TIMEOUT_SEC + 5) * 1000);
+    }
+
+    void without_any_ffmpeg_the_job_reports_it_itself() {
+        QVERIFY(QDir().mkpath(path("empty-bin")));
+        EnvGuard override_off(FFMPEG_OVERRIDE_VAR, QByteArray());
+        EnvGuard search_path("PATH", path("empty-bin").toUtf8());
+        QVERIFY(!validate_input_for_encode(clip_, "en").has_value());
+        QVERIFY(!probe_duration_seconds(clip_).has_value());
+    }
+
+    void stream_list_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("video");
+        QTest::newRow("video") << "Input #0, mov\n  Stream #0:0[0x1](und): Video: h264 (High)\n"
+                               << true;
+        QTest::newRow("audio only") << "  Stream #0:0(und): Audio: aac (LC)\n" << false;
+        QTest::newRow("video second") << "  Stream #0:0: Audio: aac\n  Stream #0:1: Video: vp9\n"
+                                      << true;
+        QTest::newRow("word in metadata") << "    title           : Video: my holiday\n" << false;
+        QTest::newRow("nothing") << "clip.mp4: Invalid data found when processing input\n" << false;
+    }
+    void stream_list() {
+        QFETCH(QString, text);
+        QFETCH(bool, video);
+        QCOMPARE(detail::stream_list_has_video(text), video);
+    }
+
+    void child_options_data() {
+        QTest::addColumn<Os>("os");
+        QTest::addColumn<quint32>("flags");
+        QTest::newRow("windows") << Os::Windows << quint32(0x08000000);
+        QTest::newRow("macos") << Os::MacOS << quint32(0);
+        QTest::newRow("linux") << Os::Linux << quint32(0);
+    }
+    void child_options() {
+        QFETCH(Os, os);
+        QFETCH(quint32, flags);
+        QCOMPARE(detail::child_process_options(os).creation_flags, flags);
+    }
+
+    void exit_codes_data() {
+        QTest::addColumn<Os>("os");
+        QTest::addColumn<bool>("crashed");
+        QTest::addColumn<int>("raw");
+        QTest::addColumn<qint64>("code");
+        QTest::newRow("posix exit 1") << Os::Linux << false << 1 << qint64(1);
+        QTest::newRow("posix SIGKILL") << Os::Linux << true << 9 << qint64(-9);
+        QTest::newRow("macos SIGSEGV") << Os::MacOS << true << 11 << qint64(-11);
+        QTest::newRow("windows invalid data")
+            << Os::Windows << true << int(0xBEBBB1B7) << qint64(3199971767);
+        QTest::newRow("windows all ones") << Os::Windows << true << -1 << qint64(4294967295);
+        QTest::newRow("windows exit 1") << Os::Windows << false << 1 << qint64(1);
+    }
+    void exit_codes() {
+        QFETCH(Os, os);
+        QFETCH(bool, crashed);
+        QFETCH(int, raw);
+        QFETCH(qint64, code);
+        QCOMPARE(
+            detail::exit_code_of(crashed ? QProcess::CrashExit : QProcess::NormalExit, raw, os),
+            code);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInputChecks)
+#include "test_input_checks.moc"

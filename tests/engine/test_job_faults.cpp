@@ -1,0 +1,287 @@
+#include "engine/tool_location.h"
+
+#include "job_harness.h"
+#include "support/env_guard.h"
+#include "support/fake_tools.h"
+#include "support/media.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <stdexcept>
+
+using namespace quarnel;
+using namespace quarnel::engine;
+
+namespace {
+
+EncodeOptions with_encoder(const QString& encoder) {
+    EncodeOptions opts;
+    opts.encoder_id = encoder;
+    return opts;
+}
+
+const QString GENERIC_EN =
+    QStringLiteral("Conversion failed. Please try another file or settings.");
+const QString INVALID_EN = QStringLiteral("This video format is not supported or the file may be "
+                                          "damaged.\nPlease choose another MP4 or MOV file.");
+const QString NO_VIDEO_EN =
+    QStringLiteral("No video stream was found. Please choose another file.");
+const QString NVENC_EN = QStringLiteral("GPU (NVENC) encoding failed.\nSwitch the encoder to H.264 "
+                                        "(CPU) or H.265 (CPU) and try again.");
+
+// Shell lines for the fake ffmpeg.
+const QString WRITE_OUTPUT = QStringLiteral("printf 'data' > \"$out\"\n");
+QString progress_lines(const QString& lines) {
+    return QStringLiteral("printf '%1' >> \"$progress\"\n").arg(lines);
+}
+
+} // namespace
+
+class TestJobFaults : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    QTemporaryDir tmp_;
+    QString input_; // any non-empty file: the fake ffprobe accepts it
+    int fakes_ = 0;
+
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+    // Points the FFmpeg override at a new fake with this body.
+    EnvGuard use_fake(const QString& body) {
+        const QString fake = fake_tools::fake_ffmpeg(path(QString("fake%1").arg(++fakes_)), body);
+        return EnvGuard(FFMPEG_OVERRIDE_VAR, fake.toUtf8());
+    }
+
+    QString output_name() const { return dir_.filePath(QString("out%1.mp4").arg(fakes_)); }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        QVERIFY(tmp_.isValid());
+        process_watch::isolate_temp_dir(tmp_.path());
+        input_ = path("input.mp4");
+        QFile file(input_);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not really a video");
+    }
+
+    void failure_messages_data() {
+        QTest::addColumn<QString>("stderr_text");
+        QTest::addColumn<QString>("encoder");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no hint") << "something broke"
+                                 << "cpu_h264" << GENERIC_EN;
+        QTest::newRow("moov atom") << "[mov] MOOV ATOM NOT FOUND"
+                                   << "cpu_h264" << INVALID_EN;
+        QTest::newRow("no stream") << "Output file does not contain any stream"
+                                   << "cpu_h265" << NO_VIDEO_EN;
+        QTest::newRow("nvenc") << "OpenEncodeSessionEx failed"
+                               << "nvenc_h264" << NVENC_EN;
+        QTest::newRow("silent") << ""
+                                << "cpu_h264" << GENERIC_EN;
+    }
+    void failure_messages() {
+        QFETCH(QString, stderr_text);
+        QFETCH(QString, encoder);
+        QFETCH(QString, message);
+        const EnvGuard fake =
+            use_fake(WRITE_OUTPUT + QString("echo '%1' >&2\nexit 1\n").arg(stderr_text));
+        const QString output = output_name();
+        const Recorder rec = start_video(input_, output, with_encoder(encoder), "en");
+        FINISH_JOB(rec);
+        QCOMPARE(rec->message(), std::optional<QString>(message));
+        const QStringList log = rec->log_lines();
+        QCOMPARE(log.at(log.size() - 3), QString("[ffmpeg] 종료 코드: 1"));
+        const QString detail = "[ffmpeg] exit code: 1 (normalized: 1)" +
+                               (stderr_text.isEmpty() ? QString() : "\n" + stderr_text);
+        QCOMPARE(log.at(log.size() - 2), detail);
+        QCOMPARE(log.last(), "[실패] " + message);
+        QVERIFY2(!QFile::exists(output), "the partial output was left behind");
+    }
+
+    void a_file_that_was_there_before_is_never_removed() {
+        const EnvGuard fake = use_fake("exit 1\n");
+        const QString output = output_name();
+        QFile file(output);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("precious");
+        file.close();
+        const Recorder rec = start_video(input_, output, with_encoder("cpu_h264"), "en");
+        FINISH_JOB(rec);
+        QCOMPARE(rec->message(), std::optional<QString>(GENERIC_EN));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("precious"));
+    }
+
+    void a_killed_ffmpeg_reports_minus_the_signal() {
+        const EnvGuard fake = use_fake(WRITE_OUTPUT + progress_lines("out_time_us=100000\\n") +
+                                       "echo 'Duration: 00:00:10.00, start: 0' >&2\n"
+                                       "sleep 0.5\nkill -9 $$\n");
+        const QString output = output_name();
+        const Recorder rec = start_video(input_, output, with_encoder("cpu_h264"), "en");
+        FINISH_JOB(rec);
+        QCOMPARE(rec->message(), std::optional<QString>(GENERIC_EN));
+        QVERIFY(rec->log_lines().contains("[ffmpeg] 종료 코드: -9"));
+        QVERIFY(rec->lines_starting("[ffmpeg] exit code: -9 (normalized: -9)").size() == 1);
+        QVERIFY(!QFile::exists(output));
+    }
+
+    void an_ffmpeg_that_cannot_start() {
+        const QString not_executable = path("ffmpeg-not-executable");
+        QFile file(not_executable);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\nexit 0\n");
+        file.close();
+        // The stream check needs an answer; put an accepting ffprobe beside it.
+        fake_tools::write_script(path("ffprobe"), "echo 0\n");
+        EnvGuard env(FFMPEG_OVERRIDE_VAR, not_executable.toUtf8());
+        const QString output = path("never.mp4");
+        const Recorder rec = start_video(input_, output, with_encoder("nvenc_hevc"), "en");
+        FINISH_JOB(rec);
+        const QStringList errors = rec->lines_starting("[오류] FFmpeg 실행 실패: ");
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors.first().size() > QString("[오류] FFmpeg 실행 실패: ").size());
+        // Even a start failure names the hardware encoder.
+        QCOMPARE(rec->message().value_or(QString()).left(12), QString("GPU (NVENC) "));
+        QVERIFY(rec->progress_values().isEmpty());
+        QVERIFY(!QFile::exists(output));
+    }
+
+    void no_ffmpeg_anywhere_data() {
+        QTest::addColumn<bool>("gif");
+        QTest::newRow("video") << false;
+        QTest::newRow("gif") << true;
+    }
+    void no_ffmpeg_anywhere() {
+        QFETCH(bool, gif);
+        QVERIFY(QDir().mkpath(path("empty-bin")));
+        EnvGuard override_off(FFMPEG_OVERRIDE_VAR, QByteArray());
+        EnvGuard search_path("PATH", path("empty-bin").toUtf8());
+        const QString output = path("nothing.mp4");
+        const Recorder rec = gif ? start_gif(input_, output, GifOptions(), "en")
+                                 : start_video(input_, output, with_encoder("vtb_h264"), "en");
+        FINISH_JOB(rec);
+        const QStringList log = rec->log_lines();
+        QCOMPARE(log.mid(0, 2), (QStringList{"[시작] 입력: " + input_, "[시작] 출력: " + output}));
+        QCOMPARE(log.size(), 3);
+        if (gif) {
+            QVERIFY2(log.last().startsWith("[예외] FfmpegNotFoundError('"), qPrintable(log.last()));
+            QCOMPARE(rec->message(), std::optional<QString>(GENERIC_EN));
+        } else {
+            QVERIFY2(log.last().startsWith("[치명적] FfmpegNotFoundError: "),
+                     qPrintable(log.last()));
+            QCOMPARE(rec->message(), std::optional<QString>("VideoToolbox encoding failed.\nTry "
+                                                            "again with H.264 (CPU) or H.265 "
+                                                            "(CPU)."));
+        }
+    }
+
+    void a_flood_of_diagnostic_lines() {
+        const EnvGuard fake = use_fake(
+            "i=0\nwhile [ $i -lt 100000 ]; do i=$((i+1)); echo \"frame line $i\"; done >&2\n"
+            "exit 1\n");
+        QElapsedTimer clock;
+        clock.start();
+        const Recorder rec = start_video(input_, output_name(), with_encoder("cpu_h264"), "en");
+        FINISH_JOB(rec);
+        const QStringList frames = rec->lines_starting("frame line ");
+        QCOMPARE(frames.size(), 100000);
+        QCOMPARE(frames.last(), QString("frame line 100000"));
+        const QStringList detail = rec->lines_starting("[ffmpeg] exit code: 1");
+        QCOMPARE(detail.size(), 1);
+        // Only the end of the tail reaches the failure detail.
+        QVERIFY(detail.first().endsWith("frame line 100000"));
+        QVERIFY(detail.first().size() <=
+                QString("[ffmpeg] exit code: 1 (normalized: 1)\n").size() + 4000);
+        QVERIFY(!detail.first().contains("frame line 99800\n"));
+        qInfo("100000 lines handled in %lld ms", clock.elapsed());
+    }
+
+    void progress_without_a_duration_creeps_forward() {
+        QString body = WRITE_OUTPUT;
+        for (int i = 1; i <= 8; ++i) {
+            body +=
+                progress_lines(QString("out_time_us=%1\\nprogress=continue\\n").arg(i * 100000));
+            body += "sleep 0.15\n";
+        }
+        const EnvGuard fake = use_fake(body + "exit 0\n");
+        const Recorder rec = start_video(input_, output_name(), with_encoder("cpu_h264"), "en");
+        FINISH_JOB(rec);
+        QVERIFY(!rec->message().has_value());
+        const QList<double> values = rec->progress_values();
+        QCOMPARE(values.first(), 0.0);
+        QCOMPARE(values.last(), 100.0);
+        QVERIFY2(values.size() >= 4, qPrintable(rec->log_text()));
+        QCOMPARE(values.at(1), 2.35);
+        for (double value : values.mid(1, values.size() - 2)) {
+            QVERIFY(value > 2.0 && value < 5.0);
+        }
+        QVERIFY(rec->lines_starting("[meta]").isEmpty());
+    }
+
+    void an_ffmpeg_that_ends_before_the_first_poll() {
+        const EnvGuard fake =
+            use_fake(WRITE_OUTPUT + "echo '  Duration: 00:00:10.00, start: 0.000000' >&2\n" +
+                     progress_lines("out_time_us=10000000\\nprogress=end\\n") + "exit 0\n");
+        const Recorder rec = start_video(input_, output_name(), with_encoder("cpu_h264"), "en");
+        FINISH_JOB(rec);
+        QVERIFY(!rec->message().has_value());
+        const QList<double> values = rec->progress_values();
+        QCOMPARE(values.first(), 0.0);
+        QCOMPARE(values.last(), 100.0);
+        QVERIFY2(values.contains(99.0) || values.contains(99.95), qPrintable(rec->log_text()));
+    }
+
+    void success_without_an_output_is_a_failure() {
+        const EnvGuard fake =
+            use_fake("printf '' > \"$out\"\n"
+                     "echo 'Output file is empty, nothing was encoded' >&2\nexit 0\n");
+        const QString output = output_name();
+        const Recorder rec = start_video(input_, output, with_encoder("cpu_h264"), "en");
+        FINISH_JOB(rec);
+        QCOMPARE(rec->message(), std::optional<QString>(GENERIC_EN));
+        QVERIFY(rec->log_lines().contains("[ffmpeg] 종료 코드: 0"));
+        QVERIFY(rec->lines_starting("[완료]").isEmpty());
+        QVERIFY(!rec->progress_values().contains(100.0));
+        QVERIFY(!QFile::exists(output));
+    }
+
+    void heartbeat_while_ffmpeg_is_quiet() {
+        const EnvGuard fake = use_fake(WRITE_OUTPUT + "sleep 8.6\nexit 0\n");
+        const Recorder rec = start_video(input_, output_name(), with_encoder("cpu_h264"), "en");
+        FINISH_JOB(rec);
+        const QStringList beats = rec->lines_starting("[heartbeat]");
+        QCOMPARE(beats.size(), 1);
+        QVERIFY2(QRegularExpression("^\\[heartbeat\\] pid=\\d+ duration=미확인 out≈0\\.00s "
+                                    "progress=Y$")
+                     .match(beats.first())
+                     .hasMatch(),
+                 qPrintable(beats.first()));
+    }
+
+    void receivers_that_throw_change_nothing() {
+        const EnvGuard fake = use_fake(WRITE_OUTPUT + "exit 0\n");
+        auto done = std::make_shared<std::atomic<int>>(0);
+        run_ffmpeg_encode(
+            input_, output_name(), with_encoder("cpu_h264"),
+            [](double) { throw std::runtime_error("progress receiver broke"); },
+            [done](const std::optional<QString>&) {
+                ++*done;
+                throw std::runtime_error("done receiver broke");
+            },
+            [](const QString&) { throw 42; }, "en");
+        QTRY_COMPARE_WITH_TIMEOUT(done->load(), 1, 30000);
+        QTRY_COMPARE(running_job_count(), 0);
+        QCOMPARE(done->load(), 1);
+        QVERIFY(process_watch::leftover_progress_files().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJobFaults)
+#include "test_job_faults.moc"
