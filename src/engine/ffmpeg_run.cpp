@@ -4,9 +4,11 @@
 #include "engine/diagnostic_tail.h"
 #include "engine/engine_error.h"
 #include "engine/ffmpeg_errors.h"
+#include "engine/input_checks.h"
 #include "engine/line_splitter.h"
 #include "engine/progress_tracker.h"
 #include "engine/safe_call.h"
+#include "engine/tool_location.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -35,10 +37,48 @@ QString describe_failure(const std::exception& e) {
     return QStringLiteral("%1('%2')").arg(failure_type_name(e), failure_message(e));
 }
 
+namespace {
+
 void report_fatal(const JobCallbacks& callbacks, const QString& type, const QString& message,
                   const QString& lang, const QString& encoder_id) {
     job_log(callbacks, QStringLiteral("[치명적] %1: %2").arg(type, message));
     job_done(callbacks, unexpected_failure_message(lang, encoder_id));
+}
+
+} // namespace
+
+void run_guarded(const JobCallbacks& callbacks, const QString& lang, const QString& encoder_id,
+                 const std::function<void()>& worker) {
+    try {
+        worker();
+    } catch (const std::exception& e) {
+        report_fatal(callbacks, failure_type_name(e), failure_message(e), lang, encoder_id);
+    } catch (...) {
+        report_fatal(callbacks, QStringLiteral("UnknownError"), QString(), lang, encoder_id);
+    }
+}
+
+bool passes_preflight(const JobCallbacks& callbacks, const QString& input_path,
+                      const QString& lang) {
+    const std::optional<QString> refusal = validate_input_for_encode(input_path, lang);
+    if (!refusal) {
+        return true;
+    }
+    job_log(callbacks, QStringLiteral("[검증 실패] %1").arg(*refusal));
+    job_done(callbacks, *refusal);
+    return false;
+}
+
+void log_start_lines(const JobCallbacks& callbacks, const QString& input_path,
+                     const QString& output_path) {
+    job_log(callbacks, QStringLiteral("[시작] 입력: %1").arg(input_path));
+    job_log(callbacks, QStringLiteral("[시작] 출력: %1").arg(output_path));
+    job_log(callbacks, QStringLiteral("[시작] FFmpeg: %1").arg(ffmpeg_exe()));
+}
+
+QString goal_log_label(const QString& goal_id) {
+    return goal_id == QLatin1String("optimal") ? QStringLiteral("최적(빠르고 작게)")
+                                               : QStringLiteral("품질 우선");
 }
 
 QString trim_end(const QString& line) {

@@ -35,9 +35,19 @@ void job_done(const JobCallbacks& callbacks, const std::optional<QString>& messa
 QString unexpected_failure_message(const QString& lang, const QString& encoder_id);
 // "Type('message')", as the exception line shows a failure.
 QString describe_failure(const std::exception& e);
-// "[치명적] {type}: {message}" and the unexpected-failure message; for whatever escapes a job.
-void report_fatal(const JobCallbacks& callbacks, const QString& type, const QString& message,
-                  const QString& lang, const QString& encoder_id);
+// Runs a job's body and reports what escapes it: "[치명적] {type}: {message}" and the
+// unexpected-failure message.
+void run_guarded(const JobCallbacks& callbacks, const QString& lang, const QString& encoder_id,
+                 const std::function<void()>& worker);
+// The check before anything else happens; on refusal logs "[검증 실패] {M}", reports M and
+// returns false.
+bool passes_preflight(const JobCallbacks& callbacks, const QString& input_path,
+                      const QString& lang);
+// "[시작]" lines for the input, the output and the located ffmpeg (which may throw).
+void log_start_lines(const JobCallbacks& callbacks, const QString& input_path,
+                     const QString& output_path);
+// The goal as the settings line shows it.
+QString goal_log_label(const QString& goal_id);
 
 // A line with the white space at its end removed; leading spaces stay.
 QString trim_end(const QString& line);

@@ -1,12 +1,9 @@
 #include "engine/gif_job.h"
 
-#include "engine/engine_error.h"
 #include "engine/ffmpeg_run.h"
-#include "engine/input_checks.h"
 #include "engine/job_thread.h"
 #include "engine/output_naming.h"
 #include "engine/temp_progress_file.h"
-#include "engine/tool_location.h"
 
 #include <algorithm>
 
@@ -17,9 +14,7 @@ namespace {
 // Everything after the preflight; any failure here ends as the exception report.
 void gif_guarded_body(const QString& input_path, const QString& output_path, const GifOptions& opts,
                       const JobCallbacks& callbacks, const QString& lang) {
-    detail::job_log(callbacks, QStringLiteral("[시작] 입력: %1").arg(input_path));
-    detail::job_log(callbacks, QStringLiteral("[시작] 출력: %1").arg(output_path));
-    detail::job_log(callbacks, QStringLiteral("[시작] FFmpeg: %1").arg(ffmpeg_exe()));
+    detail::log_start_lines(callbacks, input_path, output_path);
     for (const QString& line : detail::gif_settings_lines(opts)) {
         detail::job_log(callbacks, line);
     }
@@ -37,9 +32,7 @@ void gif_guarded_body(const QString& input_path, const QString& output_path, con
 
 void gif_worker(const QString& input_path, const QString& output_path, const GifOptions& opts,
                 const JobCallbacks& callbacks, const QString& lang) {
-    if (const std::optional<QString> refusal = validate_input_for_encode(input_path, lang)) {
-        detail::job_log(callbacks, QStringLiteral("[검증 실패] %1").arg(*refusal));
-        detail::job_done(callbacks, *refusal);
+    if (!detail::passes_preflight(callbacks, input_path, lang)) {
         return;
     }
     try {
@@ -55,9 +48,7 @@ void gif_worker(const QString& input_path, const QString& output_path, const Gif
 namespace detail {
 
 QStringList gif_settings_lines(const GifOptions& opts) {
-    const QString goal = opts.goal_id == QLatin1String("optimal")
-                             ? QStringLiteral("최적(빠르고 작게)")
-                             : QStringLiteral("품질 우선");
+    const QString goal = goal_log_label(opts.goal_id);
     QStringList lines{QStringLiteral("[설정] 목표=%1 · 가로=%2px · fps=%3 · 색=%4")
                           .arg(goal)
                           .arg(gif_width_px(opts.width_id))
@@ -84,13 +75,8 @@ double gif_effective_duration(const GifOptions& opts, double d) {
 
 void run_gif_job(const QString& input_path, const QString& output_path, const GifOptions& opts,
                  const JobCallbacks& callbacks, const QString& lang) {
-    try {
-        gif_worker(input_path, output_path, opts, callbacks, lang);
-    } catch (const std::exception& e) {
-        report_fatal(callbacks, failure_type_name(e), failure_message(e), lang, QString());
-    } catch (...) {
-        report_fatal(callbacks, QStringLiteral("UnknownError"), QString(), lang, QString());
-    }
+    run_guarded(callbacks, lang, QString(),
+                [&] { gif_worker(input_path, output_path, opts, callbacks, lang); });
 }
 
 } // namespace detail

@@ -1,8 +1,6 @@
 #include "engine/video_job.h"
 
-#include "engine/engine_error.h"
 #include "engine/ffmpeg_run.h"
-#include "engine/input_checks.h"
 #include "engine/job_thread.h"
 #include "engine/path_utils.h"
 #include "engine/temp_progress_file.h"
@@ -15,16 +13,7 @@ namespace {
 
 const QString SEPARATOR = QStringLiteral(" · ");
 
-QString goal_label(const QString& goal_id) {
-    return goal_id == QLatin1String("optimal") ? QStringLiteral("최적(빠르고 작게)")
-                                               : QStringLiteral("품질 우선");
-}
-
-void log_start_lines(const JobCallbacks& callbacks, const QString& input_path,
-                     const QString& output_path) {
-    detail::job_log(callbacks, QStringLiteral("[시작] 입력: %1").arg(input_path));
-    detail::job_log(callbacks, QStringLiteral("[시작] 출력: %1").arg(output_path));
-    detail::job_log(callbacks, QStringLiteral("[시작] FFmpeg: %1").arg(ffmpeg_exe()));
+void log_ffprobe_line(const JobCallbacks& callbacks) {
     if (const std::optional<QString> ffprobe = detail::resolve_ffprobe_path()) {
         detail::job_log(callbacks, QStringLiteral("[시작] FFprobe(동봉, 선택): %1").arg(*ffprobe));
     } else {
@@ -36,12 +25,11 @@ void log_start_lines(const JobCallbacks& callbacks, const QString& input_path,
 
 void video_worker(const QString& input_path, const QString& output_path, const EncodeOptions& opts,
                   const JobCallbacks& callbacks, const QString& lang) {
-    if (const std::optional<QString> refusal = validate_input_for_encode(input_path, lang)) {
-        detail::job_log(callbacks, QStringLiteral("[검증 실패] %1").arg(*refusal));
-        detail::job_done(callbacks, *refusal);
+    if (!detail::passes_preflight(callbacks, input_path, lang)) {
         return;
     }
-    log_start_lines(callbacks, input_path, output_path);
+    detail::log_start_lines(callbacks, input_path, output_path);
+    log_ffprobe_line(callbacks);
     detail::job_log(callbacks, detail::video_settings_line(output_path, opts));
     for (const QString& note : detail::encoder_notes(opts.encoder_id)) {
         detail::job_log(callbacks, note);
@@ -66,7 +54,7 @@ void video_worker(const QString& input_path, const QString& output_path, const E
 namespace detail {
 
 QString video_settings_line(const QString& output_path, const EncodeOptions& opts) {
-    const QStringList parts{QStringLiteral("[설정] 목표=%1").arg(goal_label(opts.goal_id)),
+    const QStringList parts{QStringLiteral("[설정] 목표=%1").arg(goal_log_label(opts.goal_id)),
                             QStringLiteral("인코더=%1").arg(opts.encoder_id),
                             QStringLiteral("해상도=%1").arg(opts.resolution_id),
                             QStringLiteral("출력=%1").arg(file_extension(output_path).toLower()),
@@ -102,13 +90,8 @@ QString constant_quality_note(Os os) {
 
 void run_video_job(const QString& input_path, const QString& output_path, const EncodeOptions& opts,
                    const JobCallbacks& callbacks, const QString& lang) {
-    try {
-        video_worker(input_path, output_path, opts, callbacks, lang);
-    } catch (const std::exception& e) {
-        report_fatal(callbacks, failure_type_name(e), failure_message(e), lang, opts.encoder_id);
-    } catch (...) {
-        report_fatal(callbacks, QStringLiteral("UnknownError"), QString(), lang, opts.encoder_id);
-    }
+    run_guarded(callbacks, lang, opts.encoder_id,
+                [&] { video_worker(input_path, output_path, opts, callbacks, lang); });
 }
 
 } // namespace detail
