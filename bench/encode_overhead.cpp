@@ -80,16 +80,16 @@ bool make_clip(const QString& path) {
 Sample run_job(const QString& input, const QString& output, const EncodeOptions& opts) {
     QMutex mutex;
     QWaitCondition finished;
-    std::optional<std::optional<QString>> result;
+    std::optional<JobOutcome> result;
     const double own_before = cpu_seconds(RUSAGE_SELF);
     const double child_before = cpu_seconds(RUSAGE_CHILDREN);
     QElapsedTimer clock;
     clock.start();
     run_ffmpeg_encode(
         input, output, opts, [](double) {},
-        [&](const std::optional<QString>& message) {
+        [&](const JobOutcome& outcome) {
             const QMutexLocker lock(&mutex);
-            result = message;
+            result = outcome;
             finished.wakeAll();
         },
         [](const QString&) {}, QStringLiteral("en"));
@@ -103,7 +103,7 @@ Sample run_job(const QString& input, const QString& output, const EncodeOptions&
     sample.wall = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     sample.own_cpu = cpu_seconds(RUSAGE_SELF) - own_before;
     sample.child_cpu = cpu_seconds(RUSAGE_CHILDREN) - child_before;
-    sample.ok = !result->has_value();
+    sample.ok = result->ok();
     return sample;
 }
 

@@ -1,5 +1,10 @@
 #include "engine/child_process.h"
 
+#include <QDeadlineTimer>
+
+#include <chrono>
+#include <memory>
+
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
 #endif
@@ -39,29 +44,46 @@ qint64 exit_code_of(QProcess::ExitStatus status, int raw_code, Os os) {
     return raw_code;
 }
 
-CapturedRun run_captured(const QStringList& argv, int timeout_sec) {
+bool kill_and_reap(QProcess& process) {
+    if (process.state() == QProcess::NotRunning) {
+        return true;
+    }
+    process.kill();
+    return process.waitForFinished(KILL_WAIT_MS) || process.state() == QProcess::NotRunning;
+}
+
+CapturedRun run_captured(const QStringList& argv, int timeout_sec, const StopToken& stop) {
     CapturedRun run;
-    if (argv.isEmpty()) {
+    if (argv.isEmpty() || stop.stop_requested()) {
+        run.stopped = !argv.isEmpty();
         return run;
     }
-    QProcess process;
-    process.setProgram(argv.first());
-    process.setArguments(argv.mid(1));
-    apply_child_process_options(process, child_process_options());
-    process.start();
-    if (!process.waitForStarted(-1)) {
+    auto process = std::make_unique<QProcess>();
+    process->setProgram(argv.first());
+    process->setArguments(argv.mid(1));
+    apply_child_process_options(*process, child_process_options());
+    process->start();
+    if (!process->waitForStarted(-1)) {
         return run;
     }
     run.started = true;
-    if (!process.waitForFinished(timeout_sec * 1000)) {
-        run.timed_out = true;
-        process.kill();
-        process.waitForFinished(-1);
-        return run;
+    const QDeadlineTimer deadline{std::chrono::seconds(timeout_sec)};
+    // Short waits, so that a stop request ends the child at once rather than at the limit.
+    while (!process->waitForFinished(STOP_CHECK_MS) && process->state() != QProcess::NotRunning) {
+        run.stopped = stop.stop_requested();
+        run.timed_out = !run.stopped && deadline.hasExpired();
+        if (run.stopped || run.timed_out) {
+            if (!kill_and_reap(*process)) {
+                // QProcess's destructor would wait for the stuck child again, for up to 30 s;
+                // leave it to be destroyed when this thread ends instead.
+                process.release()->deleteLater();
+            }
+            return run;
+        }
     }
-    run.exit_code = exit_code_of(process.exitStatus(), process.exitCode());
-    run.standard_output = QString::fromUtf8(process.readAllStandardOutput());
-    run.standard_error = QString::fromUtf8(process.readAllStandardError());
+    run.exit_code = exit_code_of(process->exitStatus(), process->exitCode());
+    run.standard_output = QString::fromUtf8(process->readAllStandardOutput());
+    run.standard_error = QString::fromUtf8(process->readAllStandardError());
     return run;
 }
 

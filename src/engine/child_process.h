@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/os.h"
+#include "engine/stop_token.h"
 
 #include <QProcess>
 #include <QString>
@@ -19,6 +20,11 @@ struct ChildProcessOptions {
 namespace detail {
 
 inline constexpr quint32 CREATE_NO_WINDOW_FLAG = 0x08000000;
+// How long to wait for a child after killing it. A child stuck in the kernel can outlive its
+// kill; nothing that reports to the user waits longer than this for it.
+inline constexpr int KILL_WAIT_MS = 3000;
+// How often a waiting probe looks at its stop token.
+inline constexpr int STOP_CHECK_MS = 20;
 
 ChildProcessOptions child_process_options(Os os = current_os());
 // Puts the options on a process that has not started yet.
@@ -32,14 +38,19 @@ qint64 exit_code_of(QProcess::ExitStatus status, int raw_code, Os os = current_o
 struct CapturedRun {
     bool started = false;
     bool timed_out = false;
+    bool stopped = false; // a stop was requested and the child was killed
     qint64 exit_code = -1;
     QString standard_output; // UTF-8, undecodable bytes replaced
     QString standard_error;
 };
 
+// Kills a started child and waits for it at most KILL_WAIT_MS; true when it has ended.
+bool kill_and_reap(QProcess& process);
+
 // Runs argv[0] with the other arguments, waits at most timeout_sec, and kills the child when
-// the time runs out.
-CapturedRun run_captured(const QStringList& argv, int timeout_sec);
+// the time runs out or when a stop is requested.
+CapturedRun run_captured(const QStringList& argv, int timeout_sec,
+                         const StopToken& stop = StopToken());
 
 } // namespace detail
 

@@ -2,84 +2,24 @@
 
 #include "engine/child_process.h"
 #include "engine/diagnostic_tail.h"
-#include "engine/engine_error.h"
 #include "engine/ffmpeg_errors.h"
-#include "engine/input_checks.h"
+#include "engine/job_steps.h"
 #include "engine/line_splitter.h"
+#include "engine/path_utils.h"
 #include "engine/progress_tracker.h"
 #include "engine/safe_call.h"
-#include "engine/tool_location.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
+#include <algorithm>
 #include <optional>
 
 namespace quarnel::engine {
 
 namespace detail {
-
-void job_log(const JobCallbacks& callbacks, const QString& line) {
-    safe_call(callbacks.on_log, line);
-}
-
-void job_done(const JobCallbacks& callbacks, const std::optional<QString>& message) {
-    safe_call(callbacks.on_done, message);
-}
-
-QString unexpected_failure_message(const QString& lang, const QString& encoder_id) {
-    return user_facing_encode_error(QString(), -1, lang, encoder_id);
-}
-
-QString describe_failure(const std::exception& e) {
-    return QStringLiteral("%1('%2')").arg(failure_type_name(e), failure_message(e));
-}
-
-namespace {
-
-void report_fatal(const JobCallbacks& callbacks, const QString& type, const QString& message,
-                  const QString& lang, const QString& encoder_id) {
-    job_log(callbacks, QStringLiteral("[치명적] %1: %2").arg(type, message));
-    job_done(callbacks, unexpected_failure_message(lang, encoder_id));
-}
-
-} // namespace
-
-void run_guarded(const JobCallbacks& callbacks, const QString& lang, const QString& encoder_id,
-                 const std::function<void()>& worker) {
-    try {
-        worker();
-    } catch (const std::exception& e) {
-        report_fatal(callbacks, failure_type_name(e), failure_message(e), lang, encoder_id);
-    } catch (...) {
-        report_fatal(callbacks, QStringLiteral("UnknownError"), QString(), lang, encoder_id);
-    }
-}
-
-bool passes_preflight(const JobCallbacks& callbacks, const QString& input_path,
-                      const QString& lang) {
-    const std::optional<QString> refusal = validate_input_for_encode(input_path, lang);
-    if (!refusal) {
-        return true;
-    }
-    job_log(callbacks, QStringLiteral("[검증 실패] %1").arg(*refusal));
-    job_done(callbacks, *refusal);
-    return false;
-}
-
-void log_start_lines(const JobCallbacks& callbacks, const QString& input_path,
-                     const QString& output_path) {
-    job_log(callbacks, QStringLiteral("[시작] 입력: %1").arg(input_path));
-    job_log(callbacks, QStringLiteral("[시작] 출력: %1").arg(output_path));
-    job_log(callbacks, QStringLiteral("[시작] FFmpeg: %1").arg(ffmpeg_exe()));
-}
-
-QString goal_log_label(const QString& goal_id) {
-    return goal_id == QLatin1String("optimal") ? QStringLiteral("최적(빠르고 작게)")
-                                               : QStringLiteral("품질 우선");
-}
 
 QString trim_end(const QString& line) {
     qsizetype end = line.size();
@@ -93,11 +33,6 @@ QString trim_end(const QString& line) {
 
 namespace {
 
-bool entry_exists(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
 // One run of the ffmpeg child, from start to completion report.
 class ChildRun {
 public:
@@ -110,7 +45,9 @@ public:
             if (!start()) {
                 return;
             }
-            poll_until_exit();
+            if (!poll_until_exit()) {
+                return;
+            }
             finish();
         } catch (const std::exception& e) {
             fail_unexpectedly(detail::describe_failure(e));
@@ -122,7 +59,13 @@ public:
 private:
     void log(const QString& line) { detail::job_log(callbacks_, line); }
 
+    bool stop_requested() const { return callbacks_.control->stop_requested(); }
+
     bool start() {
+        if (stop_requested()) {
+            detail::report_stop(callbacks_);
+            return false;
+        }
         process_.setProgram(plan_.argv.value(0));
         process_.setArguments(plan_.argv.mid(1));
         process_.setStandardOutputFile(QProcess::nullDevice());
@@ -130,10 +73,14 @@ private:
         detail::apply_child_process_options(process_, detail::child_process_options());
         process_.start();
         if (!process_.waitForStarted(-1)) {
-            const QString error = process_.errorString();
-            log(QStringLiteral("[오류] FFmpeg 실행 실패: %1").arg(error));
-            detail::job_done(callbacks_,
-                             user_facing_encode_error(error, -1, plan_.lang, plan_.encoder_id));
+            if (detail::outcome_is_stop(callbacks_)) {
+                detail::report_stop(callbacks_);
+                return false;
+            }
+            log(QStringLiteral("[오류] FFmpeg 실행 실패: %1").arg(process_.errorString()));
+            // Whatever the encoder, this is FFmpeg's problem, not the hardware's.
+            detail::job_done(callbacks_, JobOutcome::failed(
+                                             detail::t(message_keys::FFMPEG_MISSING, plan_.lang)));
             return false;
         }
         started_ = true;
@@ -143,15 +90,20 @@ private:
         return true;
     }
 
-    void poll_until_exit() {
+    // False when the run ended with a stop.
+    bool poll_until_exit() {
         clock_.start();
         qint64 last_heartbeat = clock_.elapsed();
         while (true) {
+            if (stop_requested()) {
+                stop_child();
+                return false;
+            }
             tracker_.read_progress_updates(dur_sec_);
             if (process_.state() == QProcess::NotRunning) {
                 drain_diagnostics();
                 tracker_.read_progress_updates(dur_sec_);
-                return;
+                return true;
             }
             if (clock_.elapsed() - last_heartbeat >= HEARTBEAT_INTERVAL_MS) {
                 last_heartbeat = clock_.elapsed();
@@ -161,20 +113,21 @@ private:
         }
     }
 
-    // The pause between two polls, spent taking in diagnostic lines as they arrive.
+    // The pause between two polls, spent taking in diagnostic lines as they arrive. It waits
+    // in short slices, so that a stop request is seen at once.
     void read_diagnostics_for(int ms) {
         const qint64 wake = clock_.elapsed() + ms;
-        for (qint64 left = ms; left > 0;) {
-            const bool ready = process_.waitForReadyRead(static_cast<int>(left));
+        for (qint64 left = ms; left > 0 && !stop_requested(); left = wake - clock_.elapsed()) {
+            const int slice = static_cast<int>(std::min<qint64>(left, detail::STOP_CHECK_MS));
+            const qint64 before = clock_.elapsed();
+            const bool ready = process_.waitForReadyRead(slice);
             drain_diagnostics();
             if (process_.state() == QProcess::NotRunning) {
                 return;
             }
-            left = wake - clock_.elapsed();
-            if (!ready && left > 0) {
+            if (!ready && clock_.elapsed() - before < slice) {
                 // The diagnostic stream has closed while ffmpeg goes on: just wait.
-                process_.waitForFinished(static_cast<int>(left));
-                return;
+                process_.waitForFinished(slice);
             }
         }
     }
@@ -226,6 +179,12 @@ private:
         process_.closeReadChannel(QProcess::StandardError);
         const qint64 code = detail::exit_code_of(process_.exitStatus(), process_.exitCode());
         log(QStringLiteral("[ffmpeg] 종료 코드: %1").arg(code));
+        if (detail::outcome_is_stop(callbacks_)) {
+            // Even a finished output goes: the caller asked for nothing to come of this job.
+            remove_partial_output();
+            detail::report_stop(callbacks_);
+            return;
+        }
         if (code != 0) {
             fail_with_exit_code(code);
             return;
@@ -238,7 +197,7 @@ private:
         }
         detail::safe_call(callbacks_.on_progress, 100.0);
         log(plan_.success_line);
-        detail::job_done(callbacks_, std::nullopt);
+        detail::job_done(callbacks_, JobOutcome::succeeded());
     }
 
     bool output_written() const {
@@ -249,25 +208,31 @@ private:
     void fail_with_exit_code(qint64 code) {
         const QString tail = tail_.text();
         log(log_detail_for_failure(tail, code));
-        const QString message = user_facing_encode_error(tail, code, plan_.lang, plan_.encoder_id);
+        const QString message = user_facing_encode_error(tail, code, plan_.lang, plan_.encoder_id,
+                                                         plan_.input_path, plan_.output_path);
         log(QStringLiteral("[실패] %1").arg(message));
         remove_partial_output();
-        detail::job_done(callbacks_, message);
+        detail::job_done(callbacks_, JobOutcome::failed(message));
+    }
+
+    void stop_child() {
+        detail::kill_and_reap(process_);
+        remove_partial_output();
+        detail::report_stop(callbacks_);
     }
 
     void fail_unexpectedly(const QString& failure) {
         log(QStringLiteral("[예외] %1").arg(failure));
-        if (started_ && process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished(-1);
+        if (started_) {
+            detail::kill_and_reap(process_);
         }
         remove_partial_output();
-        detail::job_done(callbacks_,
-                         detail::unexpected_failure_message(plan_.lang, plan_.encoder_id));
+        detail::job_done(callbacks_, JobOutcome::failed(detail::unexpected_failure_message(
+                                         plan_.lang, plan_.encoder_id)));
     }
 
-    // A failed run leaves no broken file beside the input; a file that was there before the
-    // run is never touched.
+    // A failed or stopped run leaves no broken file beside the input; a file that was there
+    // before the run is never touched.
     void remove_partial_output() {
         if (!output_existed_ && QFileInfo(plan_.output_path).isFile()) {
             QFile::remove(plan_.output_path);

@@ -2,6 +2,7 @@
 
 #include "engine/command_head.h"
 #include "engine/output_naming.h"
+#include "engine/path_utils.h"
 
 #include <algorithm>
 #include <array>
@@ -95,16 +96,18 @@ bool gif_has_length(const GifOptions& opts) {
 QStringList build_gif_ffmpeg_args(const QString& input_path, const QString& output_path,
                                   const GifOptions& opts, const QString& progress_file) {
     QStringList args = detail::ffmpeg_command_head(progress_file);
-    // -ss before the input seeks in the input; -t after it limits the output.
+    // Both limits are input options: -ss seeks in the input, and -t ends the input after the
+    // stretch. The palette step waits for the end of its input, so this way it sees exactly
+    // the frames of the GIF, and nothing after the stretch is ever decoded.
     if (gif_has_start(opts)) {
         args << QStringLiteral("-ss") << detail::seconds_text(opts.start_sec);
     }
-    args << QStringLiteral("-i") << input_path;
     if (gif_has_length(opts)) {
         args << QStringLiteral("-t") << detail::seconds_text(opts.duration_sec);
     }
+    args << QStringLiteral("-i") << path_argument(input_path);
     args << QStringLiteral("-vf") << detail::gif_filter(opts) << QStringLiteral("-loop")
-         << QStringLiteral("0") << output_path;
+         << QStringLiteral("0") << path_argument(output_path);
     return args;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/gif_job.h"
 
 #include "engine/ffmpeg_run.h"
+#include "engine/job_steps.h"
 #include "engine/job_thread.h"
 #include "engine/output_naming.h"
 #include "engine/temp_progress_file.h"
@@ -21,6 +22,7 @@ void gif_guarded_body(const QString& input_path, const QString& output_path, con
     const TempProgressFile progress(QStringLiteral("kxgif_"));
     FfmpegRunPlan plan;
     plan.argv = build_gif_ffmpeg_args(input_path, output_path, opts, progress.path());
+    plan.input_path = input_path;
     plan.output_path = output_path;
     plan.lang = lang;
     plan.success_line = QStringLiteral("[완료] GIF 생성 성공");
@@ -39,7 +41,8 @@ void gif_worker(const QString& input_path, const QString& output_path, const Gif
         gif_guarded_body(input_path, output_path, opts, callbacks, lang);
     } catch (const std::exception& e) {
         detail::job_log(callbacks, QStringLiteral("[예외] %1").arg(detail::describe_failure(e)));
-        detail::job_done(callbacks, detail::unexpected_failure_message(lang, QString()));
+        detail::job_done(callbacks,
+                         JobOutcome::failed(detail::failure_outcome_message(e, lang, QString())));
     }
 }
 
@@ -81,14 +84,17 @@ void run_gif_job(const QString& input_path, const QString& output_path, const Gi
 
 } // namespace detail
 
-void run_gif_encode(const QString& input_path, const QString& output_path, const GifOptions& opts,
-                    ProgressCallback on_progress, DoneCallback on_done, LogCallback on_log,
-                    const QString& lang) {
-    JobCallbacks callbacks{std::move(on_progress), std::move(on_done), std::move(on_log)};
+JobHandle run_gif_encode(const QString& input_path, const QString& output_path,
+                         const GifOptions& opts, ProgressCallback on_progress, DoneCallback on_done,
+                         LogCallback on_log, const QString& lang) {
+    JobCallbacks callbacks =
+        detail::make_job_callbacks(std::move(on_progress), std::move(on_done), std::move(on_log));
+    JobHandle handle(callbacks.control);
     detail::start_job_thread(
         [input_path, output_path, opts, callbacks = std::move(callbacks), lang] {
             detail::run_gif_job(input_path, output_path, opts, callbacks, lang);
         });
+    return handle;
 }
 
 } // namespace quarnel::engine

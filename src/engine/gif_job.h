@@ -2,6 +2,7 @@
 
 #include "engine/gif_command.h"
 #include "engine/job_callbacks.h"
+#include "engine/job_handle.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,9 +23,10 @@ void run_gif_job(const QString& input_path, const QString& output_path, const Gi
 
 } // namespace detail
 
-// As run_ffmpeg_encode, for a GIF made of a stretch of the input. Returns at once.
-void run_gif_encode(const QString& input_path, const QString& output_path, const GifOptions& opts,
-                    ProgressCallback on_progress, DoneCallback on_done, LogCallback on_log,
-                    const QString& lang = QStringLiteral("ko"));
+// As run_ffmpeg_encode, for a GIF made of a stretch of the input. Returns at once with the
+// job's handle.
+JobHandle run_gif_encode(const QString& input_path, const QString& output_path,
+                         const GifOptions& opts, ProgressCallback on_progress, DoneCallback on_done,
+                         LogCallback on_log, const QString& lang = QStringLiteral("ko"));
 
 } // namespace quarnel::engine

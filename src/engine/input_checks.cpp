@@ -2,6 +2,7 @@
 
 #include "engine/child_process.h"
 #include "engine/ffmpeg_errors.h"
+#include "engine/path_utils.h"
 #include "engine/tool_location.h"
 
 #include <QFileInfo>
@@ -18,22 +19,25 @@ QStringList probe_limits() {
 
 QStringList ffprobe_args(const QString& ffprobe, const QStringList& query, const QString& path) {
     return QStringList{ffprobe, QStringLiteral("-v"), QStringLiteral("error")} + probe_limits() +
-           query + QStringList{path};
+           query + QStringList{path_argument(path)};
 }
 
 // Without ffprobe: "ffmpeg -i" describes the input's streams and then stops for want of an
-// output.
-bool ffmpeg_sees_video(const QString& ffmpeg, const QString& path) {
+// output. An ffmpeg that cannot start says nothing about the file: the job will report it.
+bool ffmpeg_sees_video(const QString& ffmpeg, const QString& path, const StopToken& stop) {
     const QStringList argv =
         QStringList{ffmpeg, QStringLiteral("-hide_banner"), QStringLiteral("-nostdin")} +
-        probe_limits() + QStringList{QStringLiteral("-i"), path};
-    const detail::CapturedRun run = detail::run_captured(argv, PROBE_TIMEOUT_SEC);
-    return run.started && !run.timed_out && detail::stream_list_has_video(run.standard_error);
+        probe_limits() + QStringList{QStringLiteral("-i"), path_argument(path)};
+    const detail::CapturedRun run = detail::run_captured(argv, PROBE_TIMEOUT_SEC, stop);
+    if (!run.started) {
+        return !run.stopped;
+    }
+    return !run.timed_out && !run.stopped && detail::stream_list_has_video(run.standard_error);
 }
 
 } // namespace
 
-std::optional<double> probe_duration_seconds(const QString& path) {
+std::optional<double> probe_duration_seconds(const QString& path, const StopToken& stop) {
     const std::optional<QString> ffprobe = detail::resolve_ffprobe_path();
     if (!ffprobe) {
         return std::nullopt;
@@ -42,8 +46,8 @@ std::optional<double> probe_duration_seconds(const QString& path) {
                             QStringLiteral("-of"),
                             QStringLiteral("default=noprint_wrappers=1:nokey=1")};
     const detail::CapturedRun run =
-        detail::run_captured(ffprobe_args(*ffprobe, query, path), PROBE_TIMEOUT_SEC);
-    if (!run.started || run.timed_out || run.exit_code != 0) {
+        detail::run_captured(ffprobe_args(*ffprobe, query, path), PROBE_TIMEOUT_SEC, stop);
+    if (!run.started || run.timed_out || run.stopped || run.exit_code != 0) {
         return std::nullopt;
     }
     const QStringList lines =
@@ -67,7 +71,7 @@ bool stream_list_has_video(const QString& ffmpeg_diagnostics) {
     return video_stream.match(ffmpeg_diagnostics).hasMatch();
 }
 
-bool probe_has_video_stream(const QString& path) {
+bool probe_has_video_stream(const QString& path, const StopToken& stop) {
     if (const std::optional<QString> ffprobe = resolve_ffprobe_path()) {
         const QStringList query{QStringLiteral("-select_streams"),
                                 QStringLiteral("v:0"),
@@ -76,9 +80,12 @@ bool probe_has_video_stream(const QString& path) {
                                 QStringLiteral("-of"),
                                 QStringLiteral("csv=p=0")};
         const CapturedRun run =
-            run_captured(ffprobe_args(*ffprobe, query, path), PROBE_TIMEOUT_SEC);
-        return run.started && !run.timed_out && run.exit_code == 0 &&
-               !run.standard_output.trimmed().isEmpty();
+            run_captured(ffprobe_args(*ffprobe, query, path), PROBE_TIMEOUT_SEC, stop);
+        if (run.started || run.stopped) {
+            return !run.timed_out && !run.stopped && run.exit_code == 0 &&
+                   !run.standard_output.trimmed().isEmpty();
+        }
+        // An ffprobe that cannot start is as good as none.
     }
     QString ffmpeg;
     try {
@@ -86,12 +93,13 @@ bool probe_has_video_stream(const QString& path) {
     } catch (...) {
         return true;
     }
-    return ffmpeg_sees_video(ffmpeg, path);
+    return ffmpeg_sees_video(ffmpeg, path, stop);
 }
 
 } // namespace detail
 
-std::optional<QString> validate_input_for_encode(const QString& path, const QString& lang) {
+std::optional<QString> validate_input_for_encode(const QString& path, const QString& lang,
+                                                 const StopToken& stop) {
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile()) {
         return detail::t(QStringLiteral("file_missing"), lang);
@@ -99,7 +107,7 @@ std::optional<QString> validate_input_for_encode(const QString& path, const QStr
     if (info.size() < 1) {
         return detail::t(QStringLiteral("file_empty"), lang);
     }
-    if (!detail::probe_has_video_stream(path)) {
+    if (!detail::probe_has_video_stream(path, stop)) {
         return detail::t(QStringLiteral("unreadable"), lang);
     }
     return std::nullopt;

@@ -1,16 +1,17 @@
 #pragma once
 
+#include "engine/job_control.h"
+#include "engine/job_outcome.h"
+
 #include <QString>
 
 #include <functional>
-#include <optional>
+#include <memory>
 
 namespace quarnel::engine {
 
 // Percentage from 0.0 to 100.0; called from the job thread.
 using ProgressCallback = std::function<void(double)>;
-// Called exactly once per job: no message for success, else one short user-facing text.
-using DoneCallback = std::function<void(const std::optional<QString>&)>;
 // One log text (a failure detail may span several lines in one call).
 using LogCallback = std::function<void(const QString&)>;
 
@@ -18,6 +19,8 @@ struct JobCallbacks {
     ProgressCallback on_progress;
     DoneCallback on_done;
     LogCallback on_log;
+    // The job's stop request and its one completion report, shared with the caller's handle.
+    std::shared_ptr<detail::JobControl> control = std::make_shared<detail::JobControl>();
 };
 
 } // namespace quarnel::engine

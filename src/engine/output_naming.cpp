@@ -2,7 +2,8 @@
 
 #include "engine/path_utils.h"
 
-#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
 
 namespace quarnel::engine {
 
@@ -29,6 +30,35 @@ const QMap<QString, int> WIDTH_MAP = {
     {QStringLiteral("w720"), 720},
     {QStringLiteral("w1080"), 1080},
 };
+
+QString fit_stem(const QString& stem, const QString& rest) {
+    const qsizetype budget = MAX_NAME_BYTES - rest.toUtf8().size();
+    if (stem.toUtf8().size() <= budget) {
+        return stem;
+    }
+    // Cut between grapheme clusters: a character is never split, nor a syllable written as
+    // several code points.
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, stem);
+    qsizetype fitting = 0;
+    qsizetype bytes = 0;
+    for (qsizetype end = boundaries.toNextBoundary(); end > 0; end = boundaries.toNextBoundary()) {
+        bytes += stem.mid(fitting, end - fitting).toUtf8().size();
+        if (bytes > budget) {
+            break;
+        }
+        fitting = end;
+    }
+    return stem.left(fitting);
+}
+
+std::pair<QString, QString> split_tag(const QString& stem) {
+    static const QRegularExpression tag(QStringLiteral("_QN[oq](\\d+p?)?$"));
+    const QRegularExpressionMatch match = tag.match(stem);
+    if (!match.hasMatch()) {
+        return {stem, QString()};
+    }
+    return {stem.left(match.capturedStart()), match.captured()};
+}
 
 } // namespace detail
 
@@ -71,10 +101,20 @@ QString output_name_suffix(const QString& resolution_id, const QString& goal_id)
     return tag_head(goal_id) + detail::RES_SUFFIX.value(resolution_id, QStringLiteral("720p"));
 }
 
+namespace {
+
+// folder + stem + rest, the stem shortened when the name would not fit.
+QString fitted_path(const QString& folder, const QString& stem, const QString& rest) {
+    return folder + detail::fit_stem(stem, rest) + rest;
+}
+
+} // namespace
+
 QString output_path_for(const QString& input_path, const QString& format_id,
                         const QString& resolution_id, const QString& goal_id) {
-    return folder_prefix(input_path) + file_stem(input_path) +
-           output_name_suffix(resolution_id, goal_id) + extension_for_output(input_path, format_id);
+    return fitted_path(folder_prefix(input_path), file_stem(input_path),
+                       output_name_suffix(resolution_id, goal_id) +
+                           extension_for_output(input_path, format_id));
 }
 
 QString gif_output_name_suffix(const QString& goal_id, int width_px) {
@@ -83,21 +123,23 @@ QString gif_output_name_suffix(const QString& goal_id, int width_px) {
 
 QString gif_output_path_for(const QString& input_path, const QString& goal_id,
                             const QString& width_id) {
-    return folder_prefix(input_path) + file_stem(input_path) +
-           gif_output_name_suffix(goal_id, gif_width_px(width_id)) + QStringLiteral(".gif");
+    return fitted_path(folder_prefix(input_path), file_stem(input_path),
+                       gif_output_name_suffix(goal_id, gif_width_px(width_id)) +
+                           QStringLiteral(".gif"));
 }
 
 QString unique_output_path(const QString& path) {
-    // QFileInfo::exists follows links, so a link whose target is missing counts as free.
-    if (!QFileInfo::exists(path)) {
-        return path;
-    }
-    const QString base = folder_prefix(path) + file_stem(path);
+    const QString folder = folder_prefix(path);
+    const auto [base, tag] = detail::split_tag(file_stem(path));
     const QString ext = file_extension(path);
+    const QString plain = fitted_path(folder, base, tag + ext);
+    if (!entry_exists(plain)) {
+        return plain;
+    }
     for (qint64 n = 1;; ++n) {
-        const QString candidate =
-            base + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')') + ext;
-        if (!QFileInfo::exists(candidate)) {
+        const QString number = QStringLiteral(" (") + QString::number(n) + QLatin1Char(')');
+        const QString candidate = fitted_path(folder, base, tag + number + ext);
+        if (!entry_exists(candidate)) {
             return candidate;
         }
     }

@@ -4,10 +4,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 // Output file names: the input's stem, a tag that records the choices, and an extension, in
 // the input's own folder; numbered " (1)", " (2)", ... past names that are taken.
 
 namespace quarnel::engine {
+
+// The longest file name, in UTF-8 bytes, that the common file systems take.
+inline constexpr int MAX_NAME_BYTES = 255;
 
 namespace detail {
 
@@ -17,6 +22,13 @@ extern const QStringList CONTAINER_EXTS;
 extern const QMap<QString, QString> RES_SUFFIX;
 // GIF width id -> pixels ("w480", "w720", "w1080")
 extern const QMap<QString, int> WIDTH_MAP;
+
+// The longest start of stem, cut between whole characters, with which stem + rest stays within
+// MAX_NAME_BYTES of UTF-8; the whole stem when it fits.
+QString fit_stem(const QString& stem, const QString& rest);
+// The stem split into the input's part and the tag that output naming appended ("_QNo720p",
+// "_QNq480"); the tag part is empty when the stem ends in none.
+std::pair<QString, QString> split_tag(const QString& stem);
 
 } // namespace detail
 
@@ -36,8 +48,10 @@ QString output_path_for(const QString& input_path, const QString& format_id,
 QString gif_output_name_suffix(const QString& goal_id, int width_px);
 QString gif_output_path_for(const QString& input_path, const QString& goal_id,
                             const QString& width_id);
-// path itself when nothing exists there (a dangling link counts as free), else the first free
-// "stem (n).ext" in the same folder, n = 1, 2, ...
+// path itself when nothing exists there, else the first free "stem (n).ext" in the same
+// folder, n = 1, 2, ... Any entry takes a name, a symbolic link even when its target is
+// missing. Names longer than MAX_NAME_BYTES lose the end of the input's part of the stem, never
+// the tag, the number or the extension. The output path functions shorten the same way.
 QString unique_output_path(const QString& path);
 
 } // namespace quarnel::engine

@@ -66,4 +66,13 @@ QString real_path(const QString& path) {
     }
 }
 
+QString path_argument(const QString& path) {
+    return path.startsWith(QLatin1Char('-')) ? QStringLiteral("./") + path : path;
+}
+
+bool entry_exists(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
 } // namespace quarnel::engine

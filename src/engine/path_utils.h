@@ -21,4 +21,12 @@ QString folder_prefix(const QString& path);
 // not exist yet is appended unchanged (cleaned).
 QString real_path(const QString& path);
 
+// A file path as it goes into FFmpeg's argument lists: a relative path that begins with "-"
+// gets "./" in front, so that no program can take it for an option.
+QString path_argument(const QString& path);
+
+// Whether the file system has an entry of any kind under this name, a symbolic link included
+// even when its target is missing (writing through such a link would land wherever it points).
+bool entry_exists(const QString& path);
+
 } // namespace quarnel::engine

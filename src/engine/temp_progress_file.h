@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace quarnel::engine {
 
@@ -20,5 +23,15 @@ public:
 private:
     QString path_;
 };
+
+namespace detail {
+
+// The first of the folders that exists and can be written to.
+std::optional<QString> first_usable_folder(const QStringList& candidates);
+// Where temporary files go: the system's temporary folder, or, when that is unusable (a TMPDIR
+// naming no folder leaves Qt's temporary path empty), a usual one that works.
+std::optional<QString> temp_folder();
+
+} // namespace detail
 
 } // namespace quarnel::engine

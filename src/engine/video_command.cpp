@@ -130,6 +130,19 @@ QString nvenc_hwaccel(Os os) {
     return os == Os::Windows ? QStringLiteral("cuda") : QStringLiteral("auto");
 }
 
+bool encodes_hevc(const QString& encoder_id) {
+    return encoder_id == QLatin1String("cpu_h265") || encoder_id == QLatin1String("vtb_hevc") ||
+           encoder_id == QLatin1String("nvenc_hevc");
+}
+
+QStringList container_override(const QString& output_path, const QString& encoder_id) {
+    if (encodes_hevc(encoder_id) &&
+        file_extension(output_path).toLower() == QLatin1String(".m4v")) {
+        return {QStringLiteral("-f"), QStringLiteral("mp4")};
+    }
+    return {};
+}
+
 } // namespace detail
 
 QStringList muxer_args(const QString& output_path) {
@@ -155,7 +168,7 @@ QStringList build_ffmpeg_args(const QString& input_path, const QString& output_p
         args << QStringLiteral("-hwaccel") << detail::nvenc_hwaccel(os);
     }
 
-    args << QStringLiteral("-i") << input_path;
+    args << QStringLiteral("-i") << path_argument(input_path);
     if (filter) {
         args << QStringLiteral("-vf") << *filter;
     } else {
@@ -163,9 +176,10 @@ QStringList build_ffmpeg_args(const QString& input_path, const QString& output_p
     }
     args << detail::encode_params(opts);
     args << muxer_args(output_path);
+    args << detail::container_override(output_path, opts.encoder_id);
     args << QStringLiteral("-c:a") << QStringLiteral("aac") << QStringLiteral("-b:a")
          << QString::number(opts.audio_kbps) + QLatin1Char('k');
-    args << output_path;
+    args << path_argument(output_path);
     return args;
 }
 

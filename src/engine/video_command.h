@@ -22,6 +22,11 @@ bool uses_videotoolbox(const QString& encoder_id);
 bool uses_nvenc(const QString& encoder_id);
 // The value after "-hwaccel" for NVENC encoders: "cuda" on Windows, "auto" elsewhere.
 QString nvenc_hwaccel(Os os = current_os());
+// Whether the encoder writes HEVC.
+bool encodes_hevc(const QString& encoder_id);
+// "-f", "mp4" for an .m4v output (any letter case) with an HEVC encoder, else nothing: the m4v
+// muxer takes only H.264, the MP4 muxer writes the same file layout with HEVC.
+QStringList container_override(const QString& output_path, const QString& encoder_id);
 
 } // namespace detail
 

@@ -1,6 +1,7 @@
 #include "engine/video_job.h"
 
 #include "engine/ffmpeg_run.h"
+#include "engine/job_steps.h"
 #include "engine/job_thread.h"
 #include "engine/path_utils.h"
 #include "engine/temp_progress_file.h"
@@ -39,6 +40,7 @@ void video_worker(const QString& input_path, const QString& output_path, const E
     const TempProgressFile progress(QStringLiteral("kxprog_"));
     FfmpegRunPlan plan;
     plan.argv = build_ffmpeg_args(input_path, output_path, opts, progress.path());
+    plan.input_path = input_path;
     plan.output_path = output_path;
     plan.lang = lang;
     plan.encoder_id = opts.encoder_id;
@@ -96,14 +98,17 @@ void run_video_job(const QString& input_path, const QString& output_path, const 
 
 } // namespace detail
 
-void run_ffmpeg_encode(const QString& input_path, const QString& output_path,
-                       const EncodeOptions& opts, ProgressCallback on_progress,
-                       DoneCallback on_done, LogCallback on_log, const QString& lang) {
-    JobCallbacks callbacks{std::move(on_progress), std::move(on_done), std::move(on_log)};
+JobHandle run_ffmpeg_encode(const QString& input_path, const QString& output_path,
+                            const EncodeOptions& opts, ProgressCallback on_progress,
+                            DoneCallback on_done, LogCallback on_log, const QString& lang) {
+    JobCallbacks callbacks =
+        detail::make_job_callbacks(std::move(on_progress), std::move(on_done), std::move(on_log));
+    JobHandle handle(callbacks.control);
     detail::start_job_thread(
         [input_path, output_path, opts, callbacks = std::move(callbacks), lang] {
             detail::run_video_job(input_path, output_path, opts, callbacks, lang);
         });
+    return handle;
 }
 
 } // namespace quarnel::engine

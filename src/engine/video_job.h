@@ -3,6 +3,7 @@
 #include "common/os.h"
 #include "engine/encode_profiles.h"
 #include "engine/job_callbacks.h"
+#include "engine/job_handle.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,10 +26,11 @@ void run_video_job(const QString& input_path, const QString& output_path, const 
 } // namespace detail
 
 // Checks the input, logs the settings, runs ffmpeg and reports progress, log lines and exactly
-// one completion. Returns at once; the callbacks come from the job's own thread.
-void run_ffmpeg_encode(const QString& input_path, const QString& output_path,
-                       const EncodeOptions& opts, ProgressCallback on_progress,
-                       DoneCallback on_done, LogCallback on_log,
-                       const QString& lang = QStringLiteral("ko"));
+// one completion. Returns at once with the handle through which the job can be stopped; the
+// callbacks come from the job's own thread.
+JobHandle run_ffmpeg_encode(const QString& input_path, const QString& output_path,
+                            const EncodeOptions& opts, ProgressCallback on_progress,
+                            DoneCallback on_done, LogCallback on_log,
+                            const QString& lang = QStringLiteral("ko"));
 
 } // namespace quarnel::engine

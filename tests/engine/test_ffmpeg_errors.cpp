@@ -7,8 +7,31 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList ALL_KEYS = {u"invalid_data"_s, u"no_video"_s, u"file_missing"_s, u"file_empty"_s,
-                              u"unreadable"_s,   u"hw_nvenc"_s, u"hw_vtb"_s,       u"generic"_s};
+const QStringList ALL_KEYS = {
+    u"invalid_data"_s, u"no_video"_s,          u"file_missing"_s,  u"file_empty"_s,
+    u"unreadable"_s,   u"hw_nvenc"_s,          u"hw_vtb"_s,        u"generic"_s,
+    u"disk_full"_s,    u"output_unwritable"_s, u"ffmpeg_missing"_s};
+
+// Every text that makes _stderr_hints give a hint, with the hint it gives.
+const QList<std::pair<QString, QString>> HINT_TEXTS = {
+    {u"in.mp4: Invalid data found when processing input"_s, u"invalid_data"_s},
+    {u"AVERROR_INVALIDDATA"_s, u"invalid_data"_s},
+    {u"Could not find codec parameters for stream 0"_s, u"invalid_data"_s},
+    {u"Unsupported codec with id 0 for input stream 1"_s, u"invalid_data"_s},
+    {u"Error while decoding stream #0:0"_s, u"invalid_data"_s},
+    {u"[mov,mp4 @ 0x1] moov atom not found"_s, u"invalid_data"_s},
+    {u"stream 1, offset 0x30: partial file"_s, u"invalid_data"_s},
+    {u"[h264 @ 0x1] corrupt decoded frame"_s, u"invalid_data"_s},
+    {u"Stream specifier matches no video stream"_s, u"no_video"_s},
+    {u"Output file #0 does not contain any stream"_s, u"no_video"_s},
+};
+
+// FFmpeg's advisory after a run on an input without sound, word for word (FFmpeg 5.1).
+const QString UNUSED_OPTION_ADVISORY =
+    u"Codec AVOption b (set bitrate (in bits/s)) specified for output file #0 (/v/out.mp4) has "
+    u"not been used for any stream. The most likely reason is either wrong type (e.g. a video "
+    u"option with no video streams) or that it is a private option of some encoder which was "
+    u"not actually used for any stream."_s;
 
 // n copies of one code point (which may lie outside the BMP).
 QString repeated(char32_t code_point, int n) {
@@ -350,6 +373,202 @@ private Q_SLOTS:
         QFETCH(QString, tail);
         QCOMPARE(log_detail_for_failure(text, 0),
                  u"[ffmpeg] exit code: 0 (normalized: 0)\n"_s + tail);
+    }
+
+    // ---- the hints are FFmpeg's words, not file names or advisories -------------------------
+
+    void the_unused_option_advisory_gives_no_hint() {
+        QCOMPARE(detail::stderr_hints(UNUSED_OPTION_ADVISORY), QSet<QString>());
+        QCOMPARE(detail::stderr_hints(u"frame=0\n"_s + UNUSED_OPTION_ADVISORY +
+                                      u"\nOutput file #0 does not contain any stream"_s),
+                 QSet<QString>{u"no_video"_s});
+        QCOMPARE(quarnel::engine::user_facing_encode_error(
+                     UNUSED_OPTION_ADVISORY + u"\nConversion failed!"_s, 1, u"en"_s, u"cpu_h264"_s),
+                 detail::t(u"generic"_s, u"en"_s));
+    }
+
+    void without_paths_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("input and output")
+            << "Input #0, mov, from '/v/Corrupted backups/in.mp4':\n/o/out.mp4: error"
+            << QStringList{u"/v/Corrupted backups/in.mp4"_s, u"/o/out.mp4"_s}
+            << "Input #0, mov, from '':\n: error";
+        QTest::newRow("the form on the command line")
+            << "from './-corrupt.mp4': x" << QStringList{u"-corrupt.mp4"_s} << "from '': x";
+        QTest::newRow("one path inside the other")
+            << "a /v/x.mp4.mkv b /v/x.mp4 c" << QStringList{u"/v/x.mp4"_s, u"/v/x.mp4.mkv"_s}
+            << "a  b  c";
+        QTest::newRow("no paths") << "invalid data" << QStringList{u""_s} << "invalid data";
+    }
+    void without_paths() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, paths);
+        QFETCH(QString, expected);
+        QCOMPARE(detail::without_paths(text, paths), expected);
+    }
+
+    void paths_are_never_read_as_hints_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("output");
+        const QStringList words{u"Corrupted backups"_s, u"invalid data"_s, u"partial file"_s,
+                                u"no video stream"_s, u"Moov Atom Not Found"_s};
+        for (const QString& word : words) {
+            QTest::addRow("folder '%s'", qPrintable(word))
+                << u"/home/u/"_s + word + u"/clip.mp4"_s << u"/home/u/"_s + word + u"/o.mp4"_s;
+            QTest::addRow("file '%s'", qPrintable(word))
+                << u"/v/"_s + word + u".mov"_s << u"/v/"_s + word + u"_QNo.mov"_s;
+        }
+    }
+    void paths_are_never_read_as_hints() {
+        QFETCH(QString, input);
+        QFETCH(QString, output);
+        const QString tail = u"Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '"_s + input +
+                             u"':\n  Duration: 00:00:02.00\nOutput #0, mp4, to '"_s + output +
+                             u"':\n[h264_nvenc @ 0x1] Cannot load libcuda.so.1\n"_s;
+        QCOMPARE(quarnel::engine::user_facing_encode_error(tail, 1, u"en"_s, u"nvenc_h264"_s, input,
+                                                           output),
+                 detail::t(u"hw_nvenc"_s, u"en"_s));
+    }
+
+    void every_hint_still_fires_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("key");
+        for (const auto& [text, key] : HINT_TEXTS) {
+            QTest::addRow("%s", qPrintable(text)) << text << key;
+        }
+    }
+    void every_hint_still_fires() {
+        QFETCH(QString, text);
+        QFETCH(QString, key);
+        const QString input = u"/videos/holiday.mp4"_s;
+        const QString output = u"/videos/holiday_QNo720p.mp4"_s;
+        const QString tail = u"Input #0, mov, from '"_s + input + u"':\n"_s + text + u"\n"_s +
+                             UNUSED_OPTION_ADVISORY + u"\nConversion failed!"_s;
+        QCOMPARE(quarnel::engine::user_facing_encode_error(tail, 1, u"ko"_s, u"vtb_h264"_s, input,
+                                                           output),
+                 detail::t(key, u"ko"_s));
+    }
+
+    // ---- causes the user can act on ------------------------------------------------------
+
+    void actionable_causes_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("code");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("cause");
+        const QString out = u"/v/clip_QNo720p.mp4"_s;
+        QTest::newRow("full disk while writing")
+            << "av_interleaved_write_frame(): No space left on device" << qint64(1) << out
+            << "disk_full";
+        QTest::newRow("full disk at the trailer")
+            << "Error writing trailer of /v/clip_QNo720p.mp4: No space left on device" << qint64(1)
+            << out << "disk_full";
+        QTest::newRow("quota") << "Disk quota exceeded" << qint64(1) << out << "disk_full";
+        QTest::newRow("read-only folder")
+            << "/v/clip_QNo720p.mp4: Permission denied" << qint64(1) << out << "output_unwritable";
+        QTest::newRow("read-only file system") << "/v/clip_QNo720p.mp4: Read-only file system"
+                                               << qint64(1) << out << "output_unwritable";
+        QTest::newRow("folder gone") << "/v/clip_QNo720p.mp4: No such file or directory"
+                                     << qint64(1) << out << "output_unwritable";
+        QTest::newRow("the output's command-line form")
+            << "./-clip_QNo.mp4: Permission denied" << qint64(1) << u"-clip_QNo.mp4"_s
+            << "output_unwritable";
+        QTest::newRow("the input unreadable is not the output")
+            << "/v/clip.mp4: Permission denied" << qint64(1) << out << "";
+        QTest::newRow("no output known")
+            << "/v/clip_QNo720p.mp4: Permission denied" << qint64(1) << ""
+            << "";
+        QTest::newRow("libraries missing")
+            << "ffmpeg: error while loading shared libraries: libavdevice.so.59: cannot open "
+               "shared object file: No such file or directory"
+            << qint64(127) << out << "ffmpeg_missing";
+        QTest::newRow("Windows: DLL not found")
+            << "" << qint64(3221225781) << out << "ffmpeg_missing";
+        QTest::newRow("Windows: wrong machine type")
+            << "" << qint64(3221225595) << out << "ffmpeg_missing";
+        QTest::newRow("nothing to act on") << "Conversion failed!" << qint64(1) << out << "";
+        QTest::newRow("a folder named after the error")
+            << "/No space left on device/o.mp4: Invalid argument" << qint64(1)
+            << u"/No space left on device/o.mp4"_s << "";
+    }
+    void actionable_causes() {
+        QFETCH(QString, text);
+        QFETCH(qint64, code);
+        QFETCH(QString, output);
+        QFETCH(QString, cause);
+        QCOMPARE(detail::actionable_cause(text, code, output), cause);
+    }
+
+    void actionable_causes_outrank_hints_and_hardware_data() {
+        QTest::addColumn<QString>("encoder");
+        QTest::newRow("nvenc") << "nvenc_hevc";
+        QTest::newRow("videotoolbox") << "vtb_h264";
+        QTest::newRow("cpu") << "cpu_h265";
+        QTest::newRow("gif job") << "";
+    }
+    void actionable_causes_outrank_hints_and_hardware() {
+        QFETCH(QString, encoder);
+        const QString out = u"/v/o.mp4"_s;
+        const QString tail = u"[h264 @ 0x1] error while decoding MB 3 7\n"_s +
+                             u"av_interleaved_write_frame(): No space left on device"_s;
+        QCOMPARE(quarnel::engine::user_facing_encode_error(tail, 1, u"en"_s, encoder, u"/v/i.mp4"_s,
+                                                           out),
+                 detail::t(u"disk_full"_s, u"en"_s));
+        QCOMPARE(quarnel::engine::user_facing_encode_error(u"/v/o.mp4: Permission denied"_s, 1,
+                                                           u"ko"_s, encoder, u"/v/i.mp4"_s, out),
+                 detail::t(u"output_unwritable"_s, u"ko"_s));
+        // FFmpeg's own invalid-data exit code still comes first.
+        QCOMPARE(quarnel::engine::user_facing_encode_error(tail, 3199971767, u"en"_s, encoder,
+                                                           u"/v/i.mp4"_s, out),
+                 detail::t(u"invalid_data"_s, u"en"_s));
+    }
+
+    void new_texts_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("must_hold");
+        QTest::newRow("disk full, en") << "disk_full"
+                                       << "en"
+                                       << "disk space";
+        QTest::newRow("disk full, ko") << "disk_full"
+                                       << "ko" << u"디스크 공간"_s;
+        QTest::newRow("folder, en") << "output_unwritable"
+                                    << "en"
+                                    << "output folder";
+        QTest::newRow("folder, ko") << "output_unwritable"
+                                    << "ko" << u"출력 폴더"_s;
+        QTest::newRow("ffmpeg, en: how to install") << "ffmpeg_missing"
+                                                    << "en"
+                                                    << "sudo apt install ffmpeg";
+        QTest::newRow("ffmpeg, en: the override") << "ffmpeg_missing"
+                                                  << "en"
+                                                  << "QUARNEL_FFMPEG";
+        QTest::newRow("ffmpeg, ko: the override") << "ffmpeg_missing"
+                                                  << "ko"
+                                                  << "QUARNEL_FFMPEG";
+        QTest::newRow("ffmpeg, ko: the web site") << "ffmpeg_missing"
+                                                  << "ko"
+                                                  << "ffmpeg.org";
+    }
+    void new_texts() {
+        QFETCH(QString, key);
+        QFETCH(QString, lang);
+        QFETCH(QString, must_hold);
+        const QString text = detail::t(key, lang);
+        QVERIFY2(text.contains(must_hold), qPrintable(text));
+        QVERIFY2(text != detail::t(u"generic"_s, lang), qPrintable(text));
+    }
+
+    void the_keys_are_exposed() {
+        const QStringList exposed{message_keys::INVALID_DATA,  message_keys::NO_VIDEO,
+                                  message_keys::FILE_MISSING,  message_keys::FILE_EMPTY,
+                                  message_keys::UNREADABLE,    message_keys::HW_NVENC,
+                                  message_keys::HW_VTB,        message_keys::GENERIC,
+                                  message_keys::DISK_FULL,     message_keys::OUTPUT_UNWRITABLE,
+                                  message_keys::FFMPEG_MISSING};
+        QCOMPARE(exposed, ALL_KEYS);
     }
 };
 

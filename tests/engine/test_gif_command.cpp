@@ -172,18 +172,18 @@ private Q_SLOTS:
             << gif(u"w480"_s, 12, 128, u"optimal"_s, 0.0, 0.0) << row("-i {input}");
         QTest::newRow("start 5: -ss before the input")
             << gif(u"w480"_s, 12, 128, u"optimal"_s, 5.0, 0.0) << row("-ss 5.0 -i {input}");
-        QTest::newRow("start 5 length 3: -t after the input")
-            << gif(u"w480"_s, 12, 128, u"optimal"_s, 5.0, 3.0) << row("-ss 5.0 -i {input} -t 3.0");
-        QTest::newRow("length only")
-            << gif(u"w720"_s, 12, 128, u"quality"_s, 0.0, 2.5) << row("-i {input} -t 2.5");
+        QTest::newRow("start 5 length 3: both before the input")
+            << gif(u"w480"_s, 12, 128, u"optimal"_s, 5.0, 3.0) << row("-ss 5.0 -t 3.0 -i {input}");
+        QTest::newRow("length only: before the input")
+            << gif(u"w720"_s, 12, 128, u"quality"_s, 0.0, 2.5) << row("-t 2.5 -i {input}");
         QTest::newRow("start 0.001 exactly: not set")
             << gif(u"w480"_s, 12, 128, u"optimal"_s, 0.001, 0.001) << row("-i {input}");
         QTest::newRow("just above 0.001") << gif(u"w480"_s, 12, 128, u"optimal"_s, 0.0011, 0.0011)
-                                          << row("-ss 0.0011 -i {input} -t 0.0011");
+                                          << row("-ss 0.0011 -t 0.0011 -i {input}");
         QTest::newRow("negative values: not set")
             << gif(u"w480"_s, 12, 128, u"optimal"_s, -4.0, -1.0) << row("-i {input}");
         QTest::newRow("fractional seconds") << gif(u"w480"_s, 12, 128, u"optimal"_s, 1.25, 10.0)
-                                            << row("-ss 1.25 -i {input} -t 10.0");
+                                            << row("-ss 1.25 -t 10.0 -i {input}");
     }
     void build_args() {
         QFETCH(GifOptions, opts);
@@ -205,6 +205,13 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(
             FfmpegNotFoundError,
             build_gif_ffmpeg_args(u"in.mp4"_s, u"out.gif"_s, GifOptions(), progress_));
+    }
+
+    void a_name_that_starts_with_a_dash_is_never_an_option() {
+        const QStringList args =
+            build_gif_ffmpeg_args(u"-clip.mp4"_s, u"-clip_QNo480.gif"_s, GifOptions(), progress_);
+        QCOMPARE(args.at(args.indexOf(u"-i"_s) + 1), u"./-clip.mp4"_s);
+        QCOMPARE(args.last(), u"./-clip_QNo480.gif"_s);
     }
 };
 

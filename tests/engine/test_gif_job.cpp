@@ -26,6 +26,36 @@ GifOptions gif(const QString& width, int fps, int colors, const QString& goal, d
     return opts;
 }
 
+struct Rgb {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+};
+
+// The colours of a GIF's global colour table, read from its header; empty when it has none.
+QList<Rgb> global_colour_table(const QString& gif_path) {
+    QFile file(gif_path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QByteArray bytes = file.readAll();
+    // "GIF89a", then the screen descriptor: width, height (2 bytes each), packed flags.
+    if (bytes.size() < 13 || !bytes.startsWith("GIF8")) {
+        return {};
+    }
+    const auto flags = static_cast<unsigned char>(bytes.at(10));
+    if ((flags & 0x80) == 0) {
+        return {};
+    }
+    const int entries = 2 << (flags & 0x07);
+    QList<Rgb> colours;
+    for (int i = 0; i < entries && 13 + 3 * i + 2 < bytes.size(); ++i) {
+        const auto at = [&](int k) { return static_cast<unsigned char>(bytes.at(13 + 3 * i + k)); };
+        colours.append(Rgb{at(0), at(1), at(2)});
+    }
+    return colours;
+}
+
 } // namespace
 
 class TestGifJob : public QObject {
@@ -133,6 +163,61 @@ private Q_SLOTS:
                                         "-progress "));
         QVERIFY(encoding.first().endsWith(args.mid(8).join(' ')));
         QVERIFY(!rec->log_text().contains("FFprobe"));
+    }
+
+    void a_stretch_keeps_its_frames_and_length_data() {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("length");
+        QTest::addColumn<int>("fps");
+        QTest::addColumn<int>("frames");
+        QTest::addColumn<double>("seconds");
+        // The figures the GIFs had when the length limited the output instead of the input.
+        QTest::newRow("0.5 + 1.0") << 0.5 << 1.0 << 10 << 10 << 1.0;
+        QTest::newRow("0.3 + 1.25") << 0.3 << 1.25 << 10 << 13 << 1.3;
+        QTest::newRow("0.5 + 5.0 runs to the end") << 0.5 << 5.0 << 10 << 15 << 1.5;
+        QTest::newRow("length only, 7 fps") << 0.0 << 1.5 << 7 << 11 << 1.57;
+        QTest::newRow("0.5 + 1.0, 12 fps") << 0.5 << 1.0 << 12 << 12 << 1.01;
+    }
+    void a_stretch_keeps_its_frames_and_length() {
+        QFETCH(double, start);
+        QFETCH(double, length);
+        QFETCH(int, fps);
+        QFETCH(int, frames);
+        QFETCH(double, seconds);
+        const GifOptions opts = gif("w480", fps, 128, "optimal", start, length);
+        const QString output = unique_output_path(path("stretch.gif"));
+        const Recorder rec = start_gif(clip_, output, opts, "en");
+        FINISH_JOB(rec);
+        QVERIFY2(!rec->message().has_value(), qPrintable(rec->log_text()));
+        const media::ProbeInfo info = media::probe(output, true);
+        QCOMPARE(info.frames, frames);
+        QVERIFY2(qAbs(info.duration - seconds) < 0.005, qPrintable(QString::number(info.duration)));
+    }
+
+    void the_palette_comes_from_the_stretch_alone() {
+        // One second each of green, red and blue; the GIF shows the red second only.
+        const QString input = path("green_red_blue.mp4");
+        QVERIFY(media::make_colour_clip(input, {"green", "red", "blue"}, 1.0));
+        const GifOptions opts = gif("w480", 10, 256, "quality", 1.0, 1.0);
+        const QString output = path("red.gif");
+        const Recorder rec = start_gif(input, output, opts, "en");
+        FINISH_JOB(rec);
+        QVERIFY2(!rec->message().has_value(), qPrintable(rec->log_text()));
+        const QList<Rgb> table = global_colour_table(output);
+        QVERIFY(!table.isEmpty());
+        bool has_red = false;
+        for (const Rgb& c : table) {
+            has_red = has_red || (c.r > 200 && c.g < 60 && c.b < 60);
+            QVERIFY2(
+                !(c.b > 128 && c.r < 60 && c.g < 60),
+                qPrintable(
+                    QString("blue from after the stretch: %1,%2,%3").arg(c.r).arg(c.g).arg(c.b)));
+            QVERIFY2(
+                !(c.g > 100 && c.g < 160 && c.r < 60 && c.b < 60),
+                qPrintable(
+                    QString("green from before the stretch: %1,%2,%3").arg(c.r).arg(c.g).arg(c.b)));
+        }
+        QVERIFY(has_red);
     }
 
     void a_start_past_the_end_gives_no_empty_gif() {

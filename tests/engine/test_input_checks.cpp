@@ -120,6 +120,18 @@ private Q_SLOTS:
         QVERIFY(!probe_duration_seconds(clip_).has_value());
     }
 
+    void an_ffprobe_that_cannot_start_is_as_good_as_none() {
+        const QString ffmpeg = fake_tools::ffmpeg_without_ffprobe(path("dead-ffprobe"));
+        QFile ffprobe(path("dead-ffprobe/ffprobe"));
+        QVERIFY(ffprobe.open(QIODevice::WriteOnly));
+        ffprobe.write("#!/bin/sh\necho 0\n");
+        ffprobe.close(); // not executable
+        EnvGuard env(FFMPEG_OVERRIDE_VAR, ffmpeg.toUtf8());
+        QVERIFY(detail::resolve_ffprobe_path().has_value());
+        QVERIFY(!validate_input_for_encode(clip_, "en").has_value());
+        QCOMPARE(validate_input_for_encode(sound_only_, "en").value_or(QString()), UNREADABLE_EN);
+    }
+
     void preflight_does_not_run_a_probe_for_an_empty_file() {
         const QString log = path("probe-calls.log");
         const QString ffmpeg =

@@ -1,3 +1,5 @@
+#include "engine/ffmpeg_errors.h"
+#include "engine/temp_progress_file.h"
 #include "engine/tool_location.h"
 
 #include "job_harness.h"
@@ -32,6 +34,9 @@ const QString NO_VIDEO_EN =
     QStringLiteral("No video stream was found. Please choose another file.");
 const QString NVENC_EN = QStringLiteral("GPU (NVENC) encoding failed.\nSwitch the encoder to H.264 "
                                         "(CPU) or H.265 (CPU) and try again.");
+QString ffmpeg_missing_en() {
+    return detail::t(message_keys::FFMPEG_MISSING, "en");
+}
 
 // Shell lines for the fake ffmpeg.
 const QString WRITE_OUTPUT = QStringLiteral("printf 'data' > \"$out\"\n");
@@ -147,8 +152,8 @@ private Q_SLOTS:
         const QStringList errors = rec->lines_starting("[오류] FFmpeg 실행 실패: ");
         QCOMPARE(errors.size(), 1);
         QVERIFY(errors.first().size() > QString("[오류] FFmpeg 실행 실패: ").size());
-        // Even a start failure names the hardware encoder.
-        QCOMPARE(rec->message().value_or(QString()).left(12), QString("GPU (NVENC) "));
+        // An FFmpeg that cannot run is the problem to fix, whatever the encoder.
+        QCOMPARE(rec->message(), std::optional<QString>(ffmpeg_missing_en()));
         QVERIFY(rec->progress_values().isEmpty());
         QVERIFY(!QFile::exists(output));
     }
@@ -172,14 +177,12 @@ private Q_SLOTS:
         QCOMPARE(log.size(), 3);
         if (gif) {
             QVERIFY2(log.last().startsWith("[예외] FfmpegNotFoundError('"), qPrintable(log.last()));
-            QCOMPARE(rec->message(), std::optional<QString>(GENERIC_EN));
         } else {
             QVERIFY2(log.last().startsWith("[치명적] FfmpegNotFoundError: "),
                      qPrintable(log.last()));
-            QCOMPARE(rec->message(), std::optional<QString>("VideoToolbox encoding failed.\nTry "
-                                                            "again with H.264 (CPU) or H.265 "
-                                                            "(CPU)."));
         }
+        // Never the hardware encoder's advice: there is no FFmpeg to switch encoders in.
+        QCOMPARE(rec->message(), std::optional<QString>(ffmpeg_missing_en()));
     }
 
     void a_flood_of_diagnostic_lines() {
@@ -271,7 +274,7 @@ private Q_SLOTS:
         run_ffmpeg_encode(
             input_, output_name(), with_encoder("cpu_h264"),
             [](double) { throw std::runtime_error("progress receiver broke"); },
-            [done](const std::optional<QString>&) {
+            [done](const JobOutcome&) {
                 ++*done;
                 throw std::runtime_error("done receiver broke");
             },
@@ -280,6 +283,29 @@ private Q_SLOTS:
         QTRY_COMPARE(running_job_count(), 0);
         QCOMPARE(done->load(), 1);
         QVERIFY(process_watch::leftover_progress_files().isEmpty());
+    }
+
+    void a_temporary_folder_that_does_not_exist() {
+        // Qt's temporary path comes back empty for such a TMPDIR; the file must not land in "/".
+        EnvGuard tmpdir("TMPDIR", path("no such folder").toUtf8());
+        const EnvGuard fake = use_fake(WRITE_OUTPUT + "exit 0\n");
+        const Recorder rec = start_gif(input_, path("tmp.gif"), GifOptions(), "en");
+        QVERIFY(rec->wait_done());
+        QTRY_COMPARE(running_job_count(), 0);
+        QVERIFY2(!rec->message().has_value(), qPrintable(rec->log_text()));
+        const QString encoding = rec->lines_starting("[인코딩] ").value(0);
+        const QStringList args = encoding.split(' ');
+        const QString progress = args.value(args.indexOf("-progress") + 1);
+        QVERIFY2(progress.contains("/kxgif_"), qPrintable(encoding));
+        const QFileInfo folder(QFileInfo(progress).path());
+        QVERIFY2(folder.isDir() && folder.filePath() != "/", qPrintable(progress));
+        QVERIFY(!QFileInfo::exists(progress));
+    }
+
+    void no_usable_temporary_folder() {
+        QCOMPARE(detail::first_usable_folder({"", path("missing"), input_}), std::nullopt);
+        QCOMPARE(detail::first_usable_folder({path("missing"), dir_.path()}),
+                 std::optional<QString>(dir_.path()));
     }
 };
 

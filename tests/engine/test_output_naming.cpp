@@ -334,10 +334,12 @@ private Q_SLOTS:
                  in_dir(u"Trip_QNo (1).mov"_s));
     }
 
-    void a_dangling_link_counts_as_free() {
+    void a_dangling_link_takes_the_name() {
+        // ffmpeg would write through the link, to wherever it points.
         QVERIFY(QFile::link(in_dir(u"missing target"_s), in_dir(u"Trip_QNo.mov"_s)));
         QCOMPARE(quarnel::engine::unique_output_path(in_dir(u"Trip_QNo.mov"_s)),
-                 in_dir(u"Trip_QNo.mov"_s));
+                 in_dir(u"Trip_QNo (1).mov"_s));
+        QVERIFY(!QFileInfo::exists(in_dir(u"missing target"_s)));
     }
 
     void a_link_to_an_existing_file_takes_the_name() {
@@ -365,6 +367,66 @@ private Q_SLOTS:
         quarnel::engine::unique_output_path(in_dir(u"b.mp4"_s));
         QCOMPARE(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList{u"a.mp4"_s});
+    }
+
+    // ---- names that fit the file system -------------------------------------------------------
+
+    void long_names_are_shortened_data() {
+        QTest::addColumn<QString>("stem");
+        QTest::addColumn<int>("unit"); // UTF-16 units of one character of the stem
+        QTest::addColumn<bool>("gif");
+        QTest::addColumn<int>("numbered"); // names taken before the call
+        QTest::addColumn<QString>("rest"); // what follows the kept part of the stem
+        const QString ascii(246, u'a');    // with ".mp4": a 250-byte name
+        QString hangul;                    // 82 syllables of 3 bytes: 246 bytes
+        for (int i = 0; i < 82; ++i) {
+            hangul += QChar(0xAC01 + 28 * i); // each with a final consonant
+        }
+        // The same syllables as leading consonant + vowel + final consonant: 9 bytes each.
+        const QString decomposed = hangul.normalized(QString::NormalizationForm_D);
+        QTest::newRow("250 bytes, video") << ascii << 1 << false << 0 << "_QNo720p.mp4";
+        QTest::newRow("250 bytes, GIF") << ascii << 1 << true << 0 << "_QNo480.gif";
+        QTest::newRow("250 bytes, numbered") << ascii << 1 << false << 1 << "_QNo720p (1).mp4";
+        QTest::newRow("Hangul, video") << hangul << 1 << false << 0 << "_QNo720p.mp4";
+        QTest::newRow("Hangul, GIF, numbered twice")
+            << hangul << 1 << true << 2 << "_QNo480 (2).gif";
+        QTest::newRow("decomposed Hangul") << decomposed << 3 << false << 1 << "_QNo720p (1).mp4";
+    }
+    void long_names_are_shortened() {
+        QFETCH(QString, stem);
+        QFETCH(int, unit);
+        QFETCH(bool, gif);
+        QFETCH(int, numbered);
+        QFETCH(QString, rest);
+        const QString input = in_dir(stem + u".mp4"_s);
+        const QString wanted =
+            gif ? quarnel::engine::gif_output_path_for(input, u"optimal"_s, u"w480"_s)
+                : quarnel::engine::output_path_for(input, u"same"_s);
+        QCOMPARE(QFileInfo(wanted).path(), dir_.path());
+        for (int n = 0; n < numbered; ++n) {
+            // Each name taken is one that the file system accepted.
+            QVERIFY(touch(quarnel::engine::unique_output_path(wanted)));
+        }
+        const QString result = quarnel::engine::unique_output_path(wanted);
+        const QString name = QFileInfo(result).fileName();
+        QVERIFY2(name.toUtf8().size() <= MAX_NAME_BYTES,
+                 qPrintable(QString::number(name.toUtf8().size())));
+        QVERIFY2(name.endsWith(rest), qPrintable(name));
+        const QString kept = name.left(name.size() - rest.size());
+        QVERIFY(stem.startsWith(kept));
+        // Whole characters only, and as many as fit.
+        QCOMPARE(kept.size() % unit, 0);
+        QVERIFY((stem.left(kept.size() + unit) + rest).toUtf8().size() > MAX_NAME_BYTES);
+        QVERIFY(touch(result));
+    }
+
+    void names_that_fit_are_left_alone() {
+        const QString stem(200, u'b');
+        QCOMPARE(quarnel::engine::output_path_for(in_dir(stem + u".mov"_s), u"same"_s),
+                 in_dir(stem + u"_QNo720p.mov"_s));
+        QVERIFY(touch(in_dir(stem + u"_QNo720p.mov"_s)));
+        QCOMPARE(quarnel::engine::unique_output_path(in_dir(stem + u"_QNo720p.mov"_s)),
+                 in_dir(stem + u"_QNo720p (1).mov"_s));
     }
 };
 

@@ -61,6 +61,36 @@ private Q_SLOTS:
                  real + QStringLiteral("/target/missing/file.txt"));
         QCOMPARE(real_path(real + QStringLiteral("/link")), real + QStringLiteral("/target"));
     }
+
+    void path_argument_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("argument");
+        QTest::newRow("leading dash") << "-i.mp4"
+                                      << "./-i.mp4";
+        QTest::newRow("a lone dash") << "-"
+                                     << "./-";
+        QTest::newRow("absolute") << "/v/-i.mp4"
+                                  << "/v/-i.mp4";
+        QTest::newRow("relative") << "v/-i.mp4"
+                                  << "v/-i.mp4";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void path_argument() {
+        QFETCH(QString, path);
+        QFETCH(QString, argument);
+        QCOMPARE(quarnel::engine::path_argument(path), argument);
+    }
+
+    void entry_exists_counts_every_entry() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(!entry_exists(dir.filePath("nothing")));
+        QVERIFY(QFile::link(dir.filePath("missing target"), dir.filePath("dangling")));
+        QVERIFY(entry_exists(dir.filePath("dangling")));
+        QVERIFY(QDir(dir.path()).mkdir("folder"));
+        QVERIFY(entry_exists(dir.filePath("folder")));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPathUtils)

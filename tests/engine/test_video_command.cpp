@@ -431,6 +431,62 @@ private Q_SLOTS:
         QCOMPARE(args.mid(args.size() - 5, 4),
                  (QStringList{u"-c:a"_s, u"aac"_s, u"-b:a"_s, expected}));
     }
+
+    void hevc_into_m4v_goes_through_the_mp4_muxer_data() {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("encoder");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList mp4 = words("-f mp4");
+        QTest::newRow("libx265 into .m4v") << "/x/clip_QNo720p.m4v"
+                                           << "cpu_h265" << mp4;
+        QTest::newRow("NVENC HEVC into .M4V") << "clip.M4V"
+                                              << "nvenc_hevc" << mp4;
+        QTest::newRow("VideoToolbox HEVC into .m4v") << "clip.m4v"
+                                                     << "vtb_hevc" << mp4;
+        QTest::newRow("H.264 keeps the m4v muxer") << "clip.m4v"
+                                                   << "cpu_h264" << QStringList();
+        QTest::newRow("NVENC H.264 too") << "clip.m4v"
+                                         << "nvenc_h264" << QStringList();
+        QTest::newRow("HEVC into .mp4: chosen by the name") << "clip.mp4"
+                                                            << "cpu_h265" << QStringList();
+        QTest::newRow("HEVC into .mkv") << "clip.mkv"
+                                        << "cpu_h265" << QStringList();
+    }
+    void hevc_into_m4v_goes_through_the_mp4_muxer() {
+        QFETCH(QString, output);
+        QFETCH(QString, encoder);
+        QFETCH(QStringList, expected);
+        QCOMPARE(detail::container_override(output, encoder), expected);
+        const QStringList args = build_ffmpeg_args(
+            u"in.m4v"_s, output, options(u"720"_s, u"optimal"_s, encoder), progress_);
+        // Right before the audio options; the name keeps its extension.
+        const qsizetype audio = args.indexOf(u"-c:a"_s);
+        QCOMPARE(args.mid(audio - expected.size(), expected.size()), expected);
+        QCOMPARE(args.count(u"-f"_s), expected.size() / 2);
+        QCOMPARE(args.last(), output);
+    }
+
+    void a_name_that_starts_with_a_dash_is_never_an_option_data() {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("argument");
+        QTest::newRow("relative, leading dash") << "-clip.mp4"
+                                                << "./-clip.mp4";
+        QTest::newRow("relative, folder with a dash") << "-v/clip.mp4"
+                                                      << "./-v/clip.mp4";
+        QTest::newRow("absolute") << "/v/-clip.mp4"
+                                  << "/v/-clip.mp4";
+        QTest::newRow("dash inside") << "my -clip.mp4"
+                                     << "my -clip.mp4";
+    }
+    void a_name_that_starts_with_a_dash_is_never_an_option() {
+        QFETCH(QString, given);
+        QFETCH(QString, argument);
+        const EncodeOptions opts = options(u"720"_s, u"optimal"_s, u"cpu_h264"_s);
+        const QStringList as_input = build_ffmpeg_args(given, u"out.mp4"_s, opts, progress_);
+        QCOMPARE(as_input.at(as_input.indexOf(u"-i"_s) + 1), argument);
+        const QStringList as_output = build_ffmpeg_args(u"in.mp4"_s, given, opts, progress_);
+        QCOMPARE(as_output.last(), argument);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestVideoCommand)

@@ -83,10 +83,8 @@ private Q_SLOTS:
                 const int width = res == "original" ? 160 : 854;
                 QTest::addRow("h264 %s %s", qPrintable(format), qPrintable(res))
                     << "cpu_h264" << format << res << "h264" << width;
-                if (format != "m4v") { // the m4v muxer takes no HEVC: see the failure test
-                    QTest::addRow("h265 %s %s", qPrintable(format), qPrintable(res))
-                        << "cpu_h265" << format << res << "hevc" << width;
-                }
+                QTest::addRow("h265 %s %s", qPrintable(format), qPrintable(res))
+                    << "cpu_h265" << format << res << "hevc" << width;
             }
         }
     }
@@ -196,10 +194,18 @@ private Q_SLOTS:
     }
 
     void a_failing_combination_leaves_no_broken_file() {
-        // The m4v muxer cannot hold HEVC: ffmpeg fails after opening the output.
+        // libx264 takes no odd frame width: ffmpeg fails after it has created the output.
+        media::ClipSpec odd;
+        odd.width = 161;
+        odd.height = 121;
+        odd.audio = false;
+        const QString input = path("odd.y4m");
+        QVERIFY(media::make_clip(input, odd));
         QString output;
-        const Recorder rec = convert(clip_, options("480", "optimal", "cpu_h265", "m4v"), &output);
+        const Recorder rec =
+            convert(input, options("original", "optimal", "cpu_h264", "mp4"), &output);
         FINISH_JOB(rec);
+        QVERIFY(rec->log_text().contains("width not divisible by 2"));
         QCOMPARE(rec->message(), std::optional<QString>(GENERIC_KO));
         QVERIFY(!QFile::exists(output));
         QCOMPARE(rec->lines_starting("[실패]"), QStringList{"[실패] " + GENERIC_KO});
@@ -276,6 +282,62 @@ private Q_SLOTS:
         for (const QString& output : outputs) {
             QCOMPARE(media::probe(output).width, 854);
         }
+    }
+
+    void hevc_into_an_m4v_keeps_its_name() {
+        // "same" on an .m4v input, and the m4v format asked for: both write HEVC into .m4v.
+        const QString input = path("phone.m4v");
+        QVERIFY(media::make_clip(input));
+        for (const QString& format : {QStringLiteral("same"), QStringLiteral("m4v")}) {
+            QString output;
+            const Recorder rec =
+                convert(input, options("480", "quality", "cpu_h265", format), &output);
+            FINISH_JOB(rec);
+            QVERIFY2(!rec->message().has_value(), qPrintable(rec->log_text()));
+            QVERIFY2(output.endsWith("phone_QNq480p.m4v") || output.endsWith("(1).m4v"),
+                     qPrintable(output));
+            const media::ProbeInfo info = media::probe(output);
+            QCOMPARE(info.video_codec, QString("hevc"));
+            QCOMPARE(info.audio_codec, QString("aac"));
+        }
+    }
+
+    void a_250_byte_input_name_converts() {
+        const QString input = path(QString(246, 'n') + ".mp4");
+        QVERIFY(QFile::copy(clip_, input));
+        QString output;
+        const Recorder rec = convert(input, options("480", "optimal", "cpu_h264"), &output);
+        FINISH_JOB(rec);
+        QVERIFY2(!rec->message().has_value(), qPrintable(rec->log_text()));
+        QCOMPARE(QFileInfo(output).fileName().toUtf8().size(), 255);
+        QVERIFY(output.endsWith("_QNo480p.mp4"));
+        QCOMPARE(media::probe(output).width, 854);
+    }
+
+    void a_relative_name_that_starts_with_a_dash() {
+        // ffprobe and ffmpeg would take "-dash clip.mp4" for an option.
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir_.path()));
+        const QString input = "-dash clip.mp4";
+        QVERIFY(QFile::copy(clip_, input));
+        QString output;
+        const Recorder video = convert(input, options("original", "optimal", "cpu_h264"), &output);
+        const QString gif_output = gif_output_path_for(input, "optimal", "w480");
+        const Recorder gif = start_gif(input, gif_output, GifOptions());
+        const QString video_problem = finish_job(*video);
+        const QString gif_problem = finish_job(*gif);
+        const media::ProbeInfo video_info = media::probe(path(output));
+        const media::ProbeInfo gif_info = media::probe(path(gif_output));
+        QVERIFY(QDir::setCurrent(previous));
+        QVERIFY2(video_problem.isEmpty(), qPrintable(video_problem));
+        QVERIFY2(gif_problem.isEmpty(), qPrintable(gif_problem));
+        QVERIFY2(!video->message().has_value(), qPrintable(video->log_text()));
+        QVERIFY2(!gif->message().has_value(), qPrintable(gif->log_text()));
+        QCOMPARE(output, QString("-dash clip_QNo.mp4"));
+        QCOMPARE(video_info.video_codec, QString("h264"));
+        QCOMPARE(gif_info.video_codec, QString("gif"));
+        // The log shows the names as the caller gave them.
+        QVERIFY(video->log_lines().contains("[시작] 입력: -dash clip.mp4"));
     }
 };
 

@@ -26,9 +26,9 @@ QString ffmpeg_without_ffprobe(const QString& dir) {
                         QStringLiteral("exec '%1' \"$@\"\n").arg(media::system_ffmpeg()));
 }
 
-QString fake_ffmpeg(const QString& dir, const QString& body) {
+QString fake_ffmpeg(const QString& dir, const QString& body, const QString& ffprobe_body) {
     QDir().mkpath(dir);
-    write_script(dir + QStringLiteral("/ffprobe"), QStringLiteral("echo 0\n"));
+    write_script(dir + QStringLiteral("/ffprobe"), ffprobe_body);
     const QString preamble =
         QStringLiteral("progress=''\nout=''\nprev=''\n"
                        "for a in \"$@\"; do\n"

@@ -4,30 +4,54 @@
 
 void JobRecorder::progress(double pct) {
     const QMutexLocker lock(&mutex_);
+    calls_after_done_ += done_count_ > 0 ? 1 : 0;
     progress_ << pct;
 }
 
-void JobRecorder::done(const std::optional<QString>& message) {
+void JobRecorder::done(Ending ending, const QString& message) {
     const QMutexLocker lock(&mutex_);
     ++done_count_;
+    ending_ = ending;
     message_ = message;
-    done_changed_.wakeAll();
+    changed_.wakeAll();
 }
 
 void JobRecorder::log(const QString& line) {
     const QMutexLocker lock(&mutex_);
+    calls_after_done_ += done_count_ > 0 ? 1 : 0;
     log_ << line;
+    changed_.wakeAll();
 }
 
 bool JobRecorder::wait_done(int timeout_ms) {
     const QDeadlineTimer deadline(timeout_ms);
     QMutexLocker lock(&mutex_);
     while (done_count_ == 0) {
-        if (!done_changed_.wait(&mutex_, deadline)) {
+        if (!changed_.wait(&mutex_, deadline)) {
             return false;
         }
     }
     return true;
+}
+
+bool JobRecorder::wait_for_line(const QString& prefix, int timeout_ms) {
+    const QDeadlineTimer deadline(timeout_ms);
+    QMutexLocker lock(&mutex_);
+    while (!has_line_starting(prefix)) {
+        if (!changed_.wait(&mutex_, deadline)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool JobRecorder::has_line_starting(const QString& prefix) const {
+    for (const QString& line : log_) {
+        if (line.startsWith(prefix)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 int JobRecorder::done_count() const {
@@ -35,9 +59,26 @@ int JobRecorder::done_count() const {
     return done_count_;
 }
 
+std::optional<JobRecorder::Ending> JobRecorder::ending() const {
+    const QMutexLocker lock(&mutex_);
+    return ending_;
+}
+
+bool JobRecorder::was_stopped() const {
+    return ending() == Ending::Stopped;
+}
+
 std::optional<QString> JobRecorder::message() const {
     const QMutexLocker lock(&mutex_);
-    return message_;
+    if (!ending_ || *ending_ == Ending::Succeeded) {
+        return std::nullopt;
+    }
+    return *ending_ == Ending::Stopped ? QString() : message_;
+}
+
+int JobRecorder::calls_after_done() const {
+    const QMutexLocker lock(&mutex_);
+    return calls_after_done_;
 }
 
 QList<double> JobRecorder::progress_values() const {

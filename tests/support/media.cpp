@@ -72,6 +72,29 @@ bool make_clip(const QString& path, const ClipSpec& clip) {
     return true;
 }
 
+bool make_colour_clip(const QString& path, const QStringList& colours, double seconds_each) {
+    QStringList args{QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"),
+                     QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y")};
+    QString inputs;
+    for (qsizetype i = 0; i < colours.size(); ++i) {
+        args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
+             << QStringLiteral("color=c=%1:size=160x120:rate=10:duration=%2")
+                    .arg(colours.at(i), QString::number(seconds_each));
+        inputs += QStringLiteral("[%1]").arg(i);
+    }
+    args << QStringLiteral("-filter_complex")
+         << QStringLiteral("%1concat=n=%2:v=1:a=0,format=yuv420p").arg(inputs).arg(colours.size())
+         << path;
+    const Run result = run(system_ffmpeg(), args);
+    if (result.exit_code != 0) {
+        QTest::qFail(qPrintable(QStringLiteral("could not make clip %1: %2")
+                                    .arg(path, QString::fromUtf8(result.err))),
+                     __FILE__, __LINE__);
+        return false;
+    }
+    return true;
+}
+
 bool make_empty_file(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate);

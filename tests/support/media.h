@@ -23,6 +23,9 @@ QString system_ffprobe();
 // Writes a clip to path (the container follows the extension). Fails the calling test
 // through QTest when ffmpeg does not succeed; returns whether it did.
 bool make_clip(const QString& path, const ClipSpec& clip = {});
+// A clip of plain colour segments, each seconds_each long, in the given order (FFmpeg colour
+// names such as "red"), 160x120 at 10 frames a second, without sound.
+bool make_colour_clip(const QString& path, const QStringList& colours, double seconds_each);
 // An empty file.
 bool make_empty_file(const QString& path);
 // The first bytes of a real clip, so the container header promises more than is there.

@@ -1,0 +1,183 @@
+// What a GIF of a short stretch costs when the input is long.
+//
+// Makes the same 3-second GIF (from second 2, 480 px wide, 12 frames a second) through
+// run_gif_encode out of a generated 10-minute clip and out of a 5-second clip of the same kind,
+// alternating between the two, and prints the median wall time of each and their ratio. The
+// length limits the input, so the ratio should stay near 1 (target <= 1.5). For comparison it
+// also times one bare ffmpeg run of the former command, in which the length limited only the
+// output and the palette step waited for the end of the whole input.
+// Usage: bench_gif_stretch [rounds=3]
+
+#include "engine/gif_command.h"
+#include "engine/gif_job.h"
+#include "engine/temp_progress_file.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMutex>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QWaitCondition>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+using namespace quarnel::engine;
+
+namespace {
+
+// A 320x240 clip at 25 frames a second with sound, a keyframe every 2 seconds.
+bool make_clip(const QString& path, int seconds) {
+    const QString length = QString::number(seconds);
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-hide_banner"),
+                  QStringLiteral("-loglevel"),
+                  QStringLiteral("error"),
+                  QStringLiteral("-y"),
+                  QStringLiteral("-f"),
+                  QStringLiteral("lavfi"),
+                  QStringLiteral("-i"),
+                  QStringLiteral("testsrc=size=320x240:rate=25:duration=") + length,
+                  QStringLiteral("-f"),
+                  QStringLiteral("lavfi"),
+                  QStringLiteral("-i"),
+                  QStringLiteral("sine=frequency=440:duration=") + length,
+                  QStringLiteral("-c:v"),
+                  QStringLiteral("libx264"),
+                  QStringLiteral("-preset"),
+                  QStringLiteral("ultrafast"),
+                  QStringLiteral("-g"),
+                  QStringLiteral("50"),
+                  QStringLiteral("-pix_fmt"),
+                  QStringLiteral("yuv420p"),
+                  QStringLiteral("-c:a"),
+                  QStringLiteral("aac"),
+                  QStringLiteral("-shortest"),
+                  path});
+    return ffmpeg.waitForFinished(-1) && ffmpeg.exitStatus() == QProcess::NormalExit &&
+           ffmpeg.exitCode() == 0;
+}
+
+GifOptions stretch() {
+    GifOptions opts;
+    opts.width_id = QStringLiteral("w480");
+    opts.fps = 12;
+    opts.colors = 128;
+    opts.goal_id = QStringLiteral("optimal");
+    opts.start_sec = 2.0;
+    opts.duration_sec = 3.0;
+    return opts;
+}
+
+// Wall seconds of one GIF job, or no value when it did not succeed.
+std::optional<double> run_job(const QString& input, const QString& output) {
+    QMutex mutex;
+    QWaitCondition finished;
+    std::optional<JobOutcome> result;
+    QElapsedTimer clock;
+    clock.start();
+    run_gif_encode(
+        input, output, stretch(), [](double) {},
+        [&](const JobOutcome& outcome) {
+            const QMutexLocker lock(&mutex);
+            result = outcome;
+            finished.wakeAll();
+        },
+        [](const QString&) {}, QStringLiteral("en"));
+    {
+        QMutexLocker lock(&mutex);
+        while (!result) {
+            finished.wait(&mutex);
+        }
+    }
+    const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    QFile::remove(output);
+    if (!result->ok()) {
+        return std::nullopt;
+    }
+    return seconds;
+}
+
+// Wall seconds of the former command: "-t" after the input, limiting only the output.
+std::optional<double> run_former_command(const QString& input, const QString& output) {
+    const TempProgressFile progress(QStringLiteral("kxbench_"));
+    QStringList argv = build_gif_ffmpeg_args(input, output, stretch(), progress.path());
+    const qsizetype t = argv.indexOf(QStringLiteral("-t"));
+    const QStringList length = argv.mid(t, 2);
+    argv.remove(t, 2);
+    const qsizetype i = argv.indexOf(QStringLiteral("-i"));
+    argv.insert(i + 2, length.at(0));
+    argv.insert(i + 3, length.at(1));
+    QElapsedTimer clock;
+    clock.start();
+    QProcess ffmpeg;
+    ffmpeg.setStandardOutputFile(QProcess::nullDevice());
+    ffmpeg.setStandardErrorFile(QProcess::nullDevice());
+    ffmpeg.start(argv.first(), argv.mid(1));
+    const bool done = ffmpeg.waitForFinished(-1);
+    const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    QFile::remove(output);
+    if (!done || ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0) {
+        return std::nullopt;
+    }
+    return seconds;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2.0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    QTemporaryDir dir;
+    const QString long_clip = dir.filePath(QStringLiteral("long_10min.mp4"));
+    const QString short_clip = dir.filePath(QStringLiteral("short_5s.mp4"));
+    std::printf("generating a 10-minute and a 5-second clip ...\n");
+    std::fflush(stdout);
+    if (!dir.isValid() || !make_clip(long_clip, 600) || !make_clip(short_clip, 5)) {
+        std::fprintf(stderr, "could not generate the benchmark clips\n");
+        return 1;
+    }
+    const QString output = dir.filePath(QStringLiteral("stretch.gif"));
+
+    std::vector<double> long_times;
+    std::vector<double> short_times;
+    for (int i = 0; i < rounds; ++i) {
+        // Alternate which clip goes first, so warm caches favour neither side.
+        std::optional<double> from_long;
+        std::optional<double> from_short;
+        if (i % 2 == 0) {
+            from_long = run_job(long_clip, output);
+            from_short = run_job(short_clip, output);
+        } else {
+            from_short = run_job(short_clip, output);
+            from_long = run_job(long_clip, output);
+        }
+        if (!from_long || !from_short) {
+            std::fprintf(stderr, "round %d failed\n", i + 1);
+            return 1;
+        }
+        long_times.push_back(*from_long);
+        short_times.push_back(*from_short);
+        std::printf("round %d: from the 10-minute clip %.3f s, from the 5-second clip %.3f s\n",
+                    i + 1, *from_long, *from_short);
+    }
+    const double ratio = median(long_times) / median(short_times);
+    std::printf("median: 10-minute clip %.3f s, 5-second clip %.3f s\n", median(long_times),
+                median(short_times));
+    std::printf("ratio 10-minute / 5-second: %.3f (target <= 1.5)\n", ratio);
+    if (const std::optional<double> former = run_former_command(long_clip, output)) {
+        std::printf("former command (length on the output) from the 10-minute clip: %.3f s\n",
+                    *former);
+    }
+    return 0;
+}

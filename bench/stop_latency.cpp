@@ -1,0 +1,103 @@
+// How quickly a job stops.
+//
+// Starts a slow video job (H.265, slow preset, 1920 wide) on a generated clip, waits until
+// ffmpeg has reported progress, asks the job to stop and measures the time until its stop
+// report. Prints each round and the median and largest delay. Usage: bench_stop_latency [rounds=5]
+
+#include "engine/job_handle.h"
+#include "engine/video_job.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMutex>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QWaitCondition>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+using namespace quarnel::engine;
+
+namespace {
+
+bool make_clip(const QString& path) {
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+                  QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                  QStringLiteral("lavfi"), QStringLiteral("-i"),
+                  QStringLiteral("testsrc2=size=640x360:rate=25:duration=20"),
+                  QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), path});
+    return ffmpeg.waitForFinished(-1) && ffmpeg.exitStatus() == QProcess::NormalExit &&
+           ffmpeg.exitCode() == 0;
+}
+
+// Milliseconds from stop() to the report, or no value when the job did not report a stop.
+std::optional<double> one_round(const QString& input, const QString& output) {
+    EncodeOptions opts;
+    opts.resolution_id = QStringLiteral("1080");
+    opts.goal_id = QStringLiteral("quality");
+    opts.encoder_id = QStringLiteral("cpu_h265");
+    QMutex mutex;
+    QWaitCondition finished;
+    std::optional<JobOutcome> result;
+    QElapsedTimer clock;
+    std::atomic<bool> moving{false};
+    const JobHandle handle = run_ffmpeg_encode(
+        input, output, opts, [&](double pct) { moving = moving || pct > 0.0; },
+        [&](const JobOutcome& outcome) {
+            const qint64 ns = clock.isValid() ? clock.nsecsElapsed() : 0;
+            const QMutexLocker lock(&mutex);
+            result = outcome;
+            result->message = QString::number(ns);
+            finished.wakeAll();
+        },
+        [](const QString&) {}, QStringLiteral("en"));
+    while (!moving && !handle.finished()) {
+        QThread::msleep(5);
+    }
+    clock.start();
+    handle.stop();
+    QMutexLocker lock(&mutex);
+    while (!result) {
+        finished.wait(&mutex);
+    }
+    if (!result->was_stopped() || QFile::exists(output)) {
+        return std::nullopt;
+    }
+    return result->message.toDouble() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("clip.mp4"));
+    if (!dir.isValid() || !make_clip(input)) {
+        std::fprintf(stderr, "could not generate the benchmark clip\n");
+        return 1;
+    }
+    std::vector<double> delays;
+    for (int i = 0; i < rounds; ++i) {
+        const QString output = dir.filePath(QStringLiteral("out_%1.mp4").arg(i));
+        const std::optional<double> ms = one_round(input, output);
+        if (!ms) {
+            std::fprintf(stderr, "round %d did not end with a clean stop\n", i + 1);
+            return 1;
+        }
+        delays.push_back(*ms);
+        std::printf("round %d: stop to report %.1f ms\n", i + 1, *ms);
+    }
+    std::sort(delays.begin(), delays.end());
+    std::printf("stop to report: median %.1f ms, largest %.1f ms (target about 200 ms)\n",
+                delays[delays.size() / 2], delays.back());
+    return 0;
+}

@@ -1,0 +1,297 @@
+// Stopping a job at every moment of its life: during the preflight, before ffmpeg starts,
+// while it runs, after it has ended and after the report. Each stop ends the child, removes what
+// the job created and reports exactly one stop; a stop that comes too late changes nothing.
+
+#include "engine/child_process.h"
+#include "engine/input_checks.h"
+#include "engine/job_handle.h"
+#include "engine/job_steps.h"
+#include "engine/tool_location.h"
+
+#include "job_harness.h"
+#include "support/env_guard.h"
+#include "support/fake_tools.h"
+#include "support/media.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+using namespace quarnel::engine;
+
+namespace {
+
+// A stop must reach the user long before a hanging probe's own limit would.
+constexpr int PREFLIGHT_STOP_WAIT_MS = (PROBE_TIMEOUT_SEC - 4) * 1000;
+
+EncodeOptions slow_hevc() {
+    EncodeOptions opts;
+    opts.resolution_id = QStringLiteral("1080");
+    opts.goal_id = QStringLiteral("quality");
+    opts.encoder_id = QStringLiteral("cpu_h265");
+    opts.output_format_id = QStringLiteral("mkv");
+    return opts;
+}
+
+GifOptions big_gif() {
+    GifOptions opts;
+    opts.width_id = QStringLiteral("w1080");
+    opts.fps = 30;
+    opts.colors = 256;
+    opts.goal_id = QStringLiteral("quality");
+    return opts;
+}
+
+// A hook that stops the job on the first log line that begins with the prefix.
+LineHook stop_on_line(const QString& prefix) {
+    return [prefix](const QString& line, RecordedJob& job) {
+        if (line.startsWith(prefix)) {
+            job.handle().stop();
+        }
+    };
+}
+
+} // namespace
+
+class TestJobStop : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    QTemporaryDir tmp_;
+    QString clip_; // 160x120, 2 s, with sound
+    int outputs_ = 0;
+
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    QString next_output(const QString& ext) {
+        return path(QString("out%1.%2").arg(++outputs_).arg(ext));
+    }
+
+    Recorder start(bool gif, const QString& output, const QString& lang = "en",
+                   LineHook hook = {}) {
+        return gif ? start_gif(clip_, output, big_gif(), lang, std::move(hook))
+                   : start_video(clip_, output, slow_hevc(), lang, std::move(hook));
+    }
+
+    EnvGuard use_fake(const QString& body, const QString& ffprobe_body = "echo 0\n") {
+        const QString fake =
+            fake_tools::fake_ffmpeg(path(QString("fake%1").arg(++outputs_)), body, ffprobe_body);
+        return EnvGuard(FFMPEG_OVERRIDE_VAR, fake.toUtf8());
+    }
+
+    // What every stopped job shows: one stop report, its line last and once, no success or
+    // failure lines, and a handle that knows.
+    static void verify_stopped(const Recorder& rec) {
+        QVERIFY2(rec->was_stopped(), qPrintable(rec->log_text()));
+        QCOMPARE(rec->message(), std::optional<QString>(QString()));
+        QCOMPARE(rec->log_lines().last(), detail::stop_log_line());
+        QCOMPARE(rec->lines_starting("[중지]").size(), 1);
+        QVERIFY(rec->lines_starting("[완료]").isEmpty());
+        QVERIFY(rec->lines_starting("[실패]").isEmpty());
+        QVERIFY(!rec->progress_values().contains(100.0));
+        QVERIFY(rec->handle().stop_requested());
+        QVERIFY(rec->handle().finished());
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        QVERIFY(tmp_.isValid());
+        process_watch::isolate_temp_dir(tmp_.path());
+        clip_ = path("clip.mp4");
+        media::ClipSpec clip;
+        clip.seconds = 2.0;
+        QVERIFY(media::make_clip(clip_, clip));
+    }
+
+    void a_default_handle_refers_to_no_job() {
+        const JobHandle handle;
+        handle.stop();
+        handle.stop();
+        QVERIFY(!handle.stop_requested());
+        QVERIFY(!handle.finished());
+    }
+
+    void while_ffmpeg_runs_data() {
+        QTest::addColumn<bool>("gif");
+        QTest::addColumn<QString>("fake"); // empty: real FFmpeg
+        QTest::newRow("video, real ffmpeg") << false << "";
+        QTest::newRow("gif, real ffmpeg") << true << "";
+        QTest::newRow("video, ffmpeg that hangs")
+            << false
+            << "printf 'partial' > \"$out\"\nprintf 'out_time_us=100000\\n' >> \"$progress\"\n"
+               "exec sleep 60\n";
+        QTest::newRow("gif, ffmpeg that floods its diagnostics")
+            << true << "printf 'partial' > \"$out\"\nwhile :; do echo 'frame line'; done >&2\n";
+    }
+    void while_ffmpeg_runs() {
+        QFETCH(bool, gif);
+        QFETCH(QString, fake);
+        std::optional<EnvGuard> env;
+        if (!fake.isEmpty()) {
+            env.emplace(use_fake(fake));
+        }
+        const QString output = next_output(gif ? "gif" : "mkv");
+        const Recorder rec = start(gif, output);
+        QVERIFY(rec->wait_for_line("[ffmpeg] 프로세스 시작 pid="));
+        if (fake.isEmpty()) {
+            QVERIFY(rec->wait_for_line("Output #0")); // ffmpeg has created the output
+        } else {
+            QTRY_VERIFY(QFile::exists(output));
+        }
+        QElapsedTimer clock;
+        clock.start();
+        rec->handle().stop();
+        rec->handle().stop(); // a second stop adds nothing
+        QVERIFY(rec->wait_done());
+        const qint64 latency = clock.elapsed();
+        rec->handle().stop();
+        FINISH_JOB(rec);
+        verify_stopped(rec);
+        QCOMPARE(rec->progress_values().value(0), 0.0);
+        QVERIFY2(!QFile::exists(output), "the partial output was left behind");
+        qInfo("stop to report: %lld ms", latency);
+    }
+
+    void an_output_that_was_there_before_survives_a_stop() {
+        const EnvGuard env = use_fake("exec sleep 60\n");
+        const QString output = next_output("mp4");
+        QFile file(output);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("precious");
+        file.close();
+        const Recorder rec = start_video(clip_, output, slow_hevc(), "en");
+        QVERIFY(rec->wait_for_line("[ffmpeg] 프로세스 시작 pid="));
+        rec->handle().stop();
+        FINISH_JOB(rec);
+        verify_stopped(rec);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("precious"));
+    }
+
+    void during_the_preflight_data() {
+        QTest::addColumn<bool>("gif");
+        QTest::newRow("video") << false;
+        QTest::newRow("gif") << true;
+    }
+    void during_the_preflight() {
+        QFETCH(bool, gif);
+        // The stream probe hangs; only the stop can end it before its own limit.
+        const EnvGuard env = use_fake("printf 'x' > \"$out\"\nexit 0\n", "exec sleep 60\n");
+        const QString output = next_output(gif ? "gif" : "mp4");
+        const Recorder rec = start(gif, output);
+        QTRY_VERIFY(process_watch::child_process_count() == 1);
+        QElapsedTimer clock;
+        clock.start();
+        rec->handle().stop();
+        QVERIFY2(rec->wait_done(PREFLIGHT_STOP_WAIT_MS), "the probe ran on after the stop");
+        qInfo("stop to report during the preflight: %lld ms", clock.elapsed());
+        FINISH_JOB(rec);
+        verify_stopped(rec);
+        QCOMPARE(rec->log_lines(), QStringList{detail::stop_log_line()});
+        QVERIFY(rec->progress_values().isEmpty());
+        QVERIFY(!QFile::exists(output));
+    }
+
+    void right_after_the_start_data() {
+        QTest::addColumn<bool>("gif");
+        QTest::newRow("video") << false;
+        QTest::newRow("gif") << true;
+    }
+    void right_after_the_start() {
+        QFETCH(bool, gif);
+        const QString output = next_output(gif ? "gif" : "mkv");
+        const Recorder rec = start(gif, output);
+        rec->handle().stop();
+        FINISH_JOB(rec);
+        verify_stopped(rec);
+        QVERIFY(!QFile::exists(output));
+    }
+
+    void before_ffmpeg_starts_data() {
+        QTest::addColumn<bool>("gif");
+        QTest::newRow("video") << false;
+        QTest::newRow("gif") << true;
+    }
+    void before_ffmpeg_starts() {
+        QFETCH(bool, gif);
+        const QString output = next_output(gif ? "gif" : "mkv");
+        const Recorder rec = start(gif, output, "en", stop_on_line("[시작] 입력: "));
+        FINISH_JOB(rec);
+        verify_stopped(rec);
+        QVERIFY(rec->lines_starting("[ffmpeg]").isEmpty());
+        QVERIFY(rec->progress_values().isEmpty());
+        QVERIFY(!QFile::exists(output));
+    }
+
+    void after_ffmpeg_has_ended_data() {
+        QTest::addColumn<bool>("gif");
+        QTest::addColumn<QString>("exit_line");
+        QTest::newRow("video, ffmpeg succeeded") << false << "[ffmpeg] 종료 코드: 0";
+        QTest::newRow("gif, ffmpeg succeeded") << true << "[ffmpeg] 종료 코드: 0";
+        QTest::newRow("video, ffmpeg failed") << false << "[ffmpeg] 종료 코드: 1";
+    }
+    void after_ffmpeg_has_ended() {
+        QFETCH(bool, gif);
+        QFETCH(QString, exit_line);
+        std::optional<EnvGuard> env;
+        if (exit_line.endsWith('1')) {
+            env.emplace(use_fake("printf 'partial' > \"$out\"\nexit 1\n"));
+        }
+        const QString output = next_output(gif ? "gif" : "mp4");
+        const LineHook hook = stop_on_line("[ffmpeg] 종료 코드: ");
+        const Recorder rec = gif ? start_gif(clip_, output, GifOptions(), "en", hook)
+                                 : start_video(clip_, output, EncodeOptions(), "en", hook);
+        FINISH_JOB(rec);
+        verify_stopped(rec);
+        QCOMPARE(rec->lines_starting("[ffmpeg] 종료 코드: "), QStringList{exit_line});
+        // Even a complete output goes: nothing is to come of a stopped job.
+        QVERIFY(!QFile::exists(output));
+    }
+
+    void after_the_report_nothing_changes() {
+        const QString output = next_output("gif");
+        GifOptions small;
+        const Recorder rec = start_gif(clip_, output, small, "en");
+        FINISH_JOB(rec);
+        QVERIFY(!rec->message().has_value());
+        rec->handle().stop();
+        rec->handle().stop();
+        QVERIFY(!rec->handle().stop_requested());
+        QVERIFY(rec->handle().finished());
+        QCOMPARE(rec->done_count(), 1);
+        QCOMPARE(rec->calls_after_done(), 0);
+        QVERIFY(rec->lines_starting("[중지]").isEmpty());
+        QCOMPARE(media::probe(output).video_codec, QString("gif"));
+    }
+
+    void a_stopped_probe_gives_no_value() {
+        const EnvGuard env = use_fake("exit 0\n", "exec sleep 60\n");
+        const StopToken already;
+        already.request_stop();
+        QVERIFY(!probe_duration_seconds(clip_, already).has_value());
+        QCOMPARE(process_watch::child_process_count(), 0);
+
+        const StopToken later;
+        QThread* stopper = QThread::create([later] {
+            QThread::msleep(300);
+            later.request_stop();
+        });
+        stopper->start();
+        QElapsedTimer clock;
+        clock.start();
+        const std::optional<double> seconds = probe_duration_seconds(clip_, later);
+        const qint64 waited = clock.elapsed();
+        stopper->wait();
+        delete stopper;
+        QVERIFY(!seconds.has_value());
+        QVERIFY2(waited < PREFLIGHT_STOP_WAIT_MS, qPrintable(QString::number(waited)));
+        QCOMPARE(process_watch::child_process_count(), 0);
+        qInfo("probe ended %lld ms after it started (stop asked at 300 ms)", waited);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJobStop)
+#include "test_job_stop.moc"
