@@ -84,6 +84,61 @@ constexpr Row TEXT[] = {
     {u"copyright", u"\u00A9 2026 Quarnel. 모든 권리 보유.",
      u"\u00A9 2026 Quarnel. All rights reserved."},
     {u"support_link", u"지원 및 문의", u"Support & feedback"},
+    // Texts of the window beyond the base catalogue.
+    {u"settings_not_saved",
+     u"선택한 설정은 지금 적용되었지만 저장하지 못했습니다. 다음에 실행할 때는 이전 설정으로 "
+     u"시작합니다.",
+     u"Your choice applies now, but it could not be saved. Quarnel will start with the previous "
+     u"setting next time."},
+    {u"about_title", u"Quarnel 정보", u"About Quarnel"},
+    {u"about_version", u"버전 {version}", u"Version {version}"},
+    {u"about_ffmpeg", u"FFmpeg: {path}", u"FFmpeg: {path}"},
+    {u"about_ffmpeg_missing",
+     u"FFmpeg를 찾을 수 없습니다. 패키지 관리자로 설치하거나(예: sudo apt install ffmpeg) "
+     u"QUARNEL_FFMPEG 환경 변수에 ffmpeg 실행 파일의 경로를 지정해 주세요.",
+     u"FFmpeg was not found. Install it with your package manager (for example sudo apt install "
+     u"ffmpeg) or set the QUARNEL_FFMPEG environment variable to the ffmpeg executable."},
+    {u"about_licenses",
+     u"Quarnel은 Qt {qt}(GNU LGPL v3)로 만들었습니다. 변환은 별도 프로그램인 FFmpeg가 "
+     u"수행하며, FFmpeg는 자체 라이선스(빌드에 따라 GNU LGPL v2.1 이상 또는 GNU GPL)를 "
+     u"따릅니다.",
+     u"Quarnel is built with Qt {qt} (GNU LGPL v3). Conversions are done by FFmpeg, a separate "
+     u"program under its own licence (GNU LGPL v2.1 or later, or GNU GPL, depending on the "
+     u"build)."},
+    {u"close_title", u"변환 중", u"Conversion running"},
+    {u"close_busy",
+     u"변환이 아직 진행 중입니다. 중지하고 닫을까요?\n작성 중이던 파일은 삭제됩니다.",
+     u"A conversion is still running. Stop it and close?\nThe unfinished file will be deleted."},
+    {u"close_stop", u"중지하고 닫기", u"Stop and close"},
+    {u"close_keep", u"계속 변환", u"Keep converting"},
+    {u"stopped", u"중지됨", u"Stopped"},
+    {u"stop", u"중지", u"Stop"},
+    {u"encoding_pct", u"인코딩 중\u2026 {pct}%", u"Encoding\u2026 {pct}%"},
+    {u"time_left", u"약 {time} 남음", u"about {time} left"},
+    {u"done_sizes", u"완료 \u00B7 {sizes}", u"Done \u00B7 {sizes}"},
+    {u"log_sizes", u"[크기] {sizes}", u"[size] {sizes}"},
+    {u"result_larger", u"결과 파일이 원본보다 큽니다: {sizes}",
+     u"The result is larger than the input: {sizes}"},
+    {u"larger_tip_video",
+     u"해상도를 낮추거나 H.265 인코더로 다시 해 보세요. 결과 파일은 지우지 않았으니 어느 쪽을 "
+     u"쓸지 직접 정하세요.",
+     u"Try a lower resolution or the H.265 encoder. The result was kept, so you can decide "
+     u"which file to use."},
+    {u"larger_tip_gif",
+     u"구간을 짧게 하거나 프레임 속도\u00B7가로 크기\u00B7색 수를 줄여 보세요. 결과 파일은 "
+     u"지우지 않았습니다.",
+     u"Try a shorter stretch, a lower frame rate, a narrower width or fewer colors. The result "
+     u"was kept."},
+    {u"show_in_folder", u"폴더에서 보기", u"Show in folder"},
+    {u"copy_path", u"경로 복사", u"Copy path"},
+    {u"drop_busy", u"변환 중에는 파일을 바꿀 수 없습니다. 끝난 뒤에 놓아 주세요.",
+     u"A conversion is running. Drop the file again when it has finished."},
+    {u"drop_one", u"파일을 하나만 놓아 주세요.", u"Please drop one file at a time."},
+    {u"drop_folder", u"폴더가 아니라 비디오 파일을 놓아 주세요.",
+     u"Please drop a video file, not a folder."},
+    {u"drop_not_file", u"이 컴퓨터에 있는 파일이 아닙니다.",
+     u"That is not a file on this computer."},
+    {u"dlg_from_page", u"{page} \u00B7 {title}", u"{page} \u00B7 {title}"},
 };
 
 constexpr Row RESOLUTIONS[] = {
@@ -278,6 +333,14 @@ QString I18n::t(const QString& key, const TextValues& values) const {
         return text;
     }
     return fill_placeholders(text, values);
+}
+
+QString I18n::text(const QString& key, const TextArgs& args) const {
+    QString result = t(key);
+    for (auto it = args.constBegin(); it != args.constEnd(); ++it) {
+        result.replace(u'{' + it.key() + u'}', it.value());
+    }
+    return result;
 }
 
 TextOptions I18n::resolutions() const {

@@ -21,6 +21,8 @@ using TextOptions = QList<std::pair<QString, QString>>;
 using IntOptions = QList<std::pair<int, QString>>;
 // Named integer values for the placeholders of a text, e.g. {{u"fps"_s, 15}}.
 using TextValues = QMap<QString, qint64>;
+// Named texts for the placeholders of a text, e.g. {{u"path"_s, path}}.
+using TextArgs = QMap<QString, QString>;
 
 namespace detail {
 
@@ -63,6 +65,9 @@ public:
     // Placeholders "{name}" are replaced by the value in decimal, "{name:02d}" by the value
     // zero-padded to two digits; placeholders without a value stay as written.
     QString t(const QString& key, const TextValues& values = {}) const;
+    // The text for the key with each "{name}" replaced by the text given for it, as written
+    // (no formatting); placeholders without a value stay.
+    QString text(const QString& key, const TextArgs& args) const;
 
     TextOptions resolutions() const;
     TextOptions goals() const;

@@ -1,7 +1,7 @@
 #include "config/i18n.h"
 #include "config/settings.h"
 
-#include "temp_home.h"
+#include "support/temp_home.h"
 
 #include <QDir>
 #include <QFile>
@@ -141,13 +141,14 @@ private Q_SLOTS:
     void cleanup() { home_.reset(); }
 
     void both_languages_have_every_key() {
+        // The 46 texts of the pages and the window, plus the texts that later features add.
         const QStringList keys = detail::text_keys();
-        QCOMPARE(keys.size(), 46);
-        QCOMPARE(QSet<QString>(keys.begin(), keys.end()),
-                 QSet<QString>(ALL_KEYS.begin(), ALL_KEYS.end()));
+        QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+        QVERIFY(QSet<QString>(keys.begin(), keys.end())
+                    .contains(QSet<QString>(ALL_KEYS.begin(), ALL_KEYS.end())));
         const I18n ko(u"ko"_s);
         const I18n en(u"en"_s);
-        for (const QString& key : ALL_KEYS) {
+        for (const QString& key : keys) {
             QVERIFY2(!ko.t(key).isEmpty() && ko.t(key) != key, qPrintable(key));
             QVERIFY2(!en.t(key).isEmpty() && en.t(key) != key, qPrintable(key));
         }

@@ -1,7 +1,7 @@
 #include "config/settings.h"
 
 #include "support/env_guard.h"
-#include "temp_home.h"
+#include "support/temp_home.h"
 
 #include <QDir>
 #include <QFile>
