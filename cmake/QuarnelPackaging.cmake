@@ -1,0 +1,38 @@
+# Installing Quarnel like any desktop application, and the Debian package made from that.
+#
+#   <prefix>/bin/quarnel
+#   <prefix>/share/quarnel/assets/app_icon.png, app_icon.ico   (the window finds its icon here)
+#   <prefix>/share/applications/quarnel.desktop                 (Linux and other Unix desktops)
+#   <prefix>/share/icons/hicolor/256x256/apps/quarnel.png       (the menu icon, matte removed)
+
+install(TARGETS quarnel
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+    BUNDLE DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/assets/app_icon.png ${PROJECT_SOURCE_DIR}/assets/app_icon.ico
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/quarnel/assets)
+
+if(UNIX AND NOT APPLE)
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/quarnel.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${QUARNEL_DESKTOP_ICON}
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps
+        RENAME quarnel.png)
+endif()
+
+set(CPACK_PACKAGE_NAME quarnel)
+set(CPACK_PACKAGE_VENDOR "Quarnel")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Make video files smaller and turn videos into animated GIFs")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Quarnel makes video files smaller and turns videos into animated GIFs with FFmpeg. It shows progress and FFmpeg's log, never overwrites a file, speaks Korean and English, and follows the desktop's light or dark appearance.")
+set(CPACK_PACKAGE_CONTACT "Quarnel developers <quarnel@localhost>")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+# quarnel_1.6.3_amd64.deb
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION video)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "ffmpeg, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), qt6-qpa-plugins, libc6, libstdc++6")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-nanum | fonts-noto-cjk")
+set(CPACK_GENERATOR DEB)
+include(CPack)

@@ -1,0 +1,5 @@
+#include "ui/application.h"
+
+int main(int argc, char* argv[]) {
+    return quarnel::ui::run_application(argc, argv);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QLabel>
+
+class QAction;
+
+// A label for a file path or for a hint in its place. A path stays on one line, shortened in
+// the middle to the width the layout gives it, with the whole path as its tooltip, so a long
+// name never widens the window; a hint wraps.
+
+namespace quarnel::ui {
+
+class PathLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit PathLabel(QWidget* parent = nullptr);
+
+    // The text of the context menu's action that copies the whole path.
+    void set_copy_text(const QString& text);
+
+    void set_path(const QString& path);
+    void set_message(const QString& text);
+    // The path shown, whole; empty while a hint is shown.
+    const QString& path() const { return path_; }
+
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    // A click on the label while it shows a path.
+    void clicked();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void elide();
+
+    QString path_;
+    QAction* copy_;
+};
+
+} // namespace quarnel::ui

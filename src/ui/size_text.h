@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// File sizes as people read them, in decimal units (1 KB = 1,000 bytes, as the file managers
+// of the usual desktops count), and the change a conversion made: "1.6 MB → 280 KB (−82 %)".
+
+namespace quarnel::ui {
+
+// "512 B", "9.5 KB", "280 KB", "1.6 MB", "12 MB", "1.2 GB": one decimal below 10 units.
+QString size_text(qint64 bytes);
+// "1.6 MB → 280 KB (−82 %)"; a result larger than the input shows "+", equal sizes "0 %".
+QString size_change_text(qint64 before, qint64 after);
+
+} // namespace quarnel::ui

@@ -1,0 +1,32 @@
+# Builds the Debian package from a finished build and checks what it holds.
+# cmake -DBUILD_DIR=<build> -DVERSION=<version> -P check_deb.cmake
+set(out_dir ${BUILD_DIR}/package-check)
+file(REMOVE_RECURSE ${out_dir})
+execute_process(COMMAND ${CMAKE_CPACK_COMMAND} -G DEB -B ${out_dir}
+    WORKING_DIRECTORY ${BUILD_DIR} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cpack failed:\n${output}")
+endif()
+file(GLOB debs ${out_dir}/quarnel_${VERSION}_*.deb)
+list(LENGTH debs count)
+if(NOT count EQUAL 1)
+    message(FATAL_ERROR "expected one quarnel_${VERSION}_*.deb in ${out_dir}, found: ${debs}")
+endif()
+execute_process(COMMAND dpkg-deb -c ${debs} OUTPUT_VARIABLE listing RESULT_VARIABLE result)
+execute_process(COMMAND dpkg-deb -f ${debs} Depends OUTPUT_VARIABLE depends)
+foreach(entry ./usr/bin/quarnel ./usr/share/applications/quarnel.desktop
+        ./usr/share/icons/hicolor/256x256/apps/quarnel.png
+        ./usr/share/quarnel/assets/app_icon.png ./usr/share/quarnel/assets/app_icon.ico)
+    string(FIND "${listing}" " ${entry}\n" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "the package lacks ${entry}:\n${listing}")
+    endif()
+endforeach()
+foreach(dependency ffmpeg libqt6widgets6 qt6-qpa-plugins)
+    string(FIND "${depends}" "${dependency}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "the package does not depend on ${dependency}: ${depends}")
+    endif()
+endforeach()
+file(REMOVE_RECURSE ${out_dir})
+message(STATUS "package ok: ${debs}")

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ui/dialogs.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Stands in for the user at the window's dialogs: the file dialog returns what the test put in,
+// message boxes are recorded and dismissed at once, questions get the test's answer.
+class FakeDialogs : public quarnel::ui::Dialogs {
+public:
+    struct Box {
+        QString title;
+        QString text;
+        quarnel::ui::MessageIcon icon;
+    };
+    struct FileRequest {
+        QString title;
+        QString start_dir;
+        QList<quarnel::ui::FileFilter> filters;
+    };
+
+    std::optional<QString> next_file;
+    bool confirm_answer = false;
+    // Runs inside a message box, while it is "open".
+    std::function<void()> while_box_open;
+
+    QList<Box> boxes;
+    QList<FileRequest> file_requests;
+    QStringList questions;
+    QList<QUrl> opened_urls;
+    QList<QStringList> started; // program, then its arguments
+
+    std::optional<QString> open_file(QWidget*, const QString& title, const QString& start_dir,
+                                     const QList<quarnel::ui::FileFilter>& filters) override {
+        file_requests.append({title, start_dir, filters});
+        return next_file;
+    }
+    void message(QWidget*, const QString& title, const QString& text,
+                 quarnel::ui::MessageIcon icon) override {
+        boxes.append({title, text, icon});
+        if (while_box_open) {
+            while_box_open();
+        }
+    }
+    bool confirm(QWidget*, const QString& title, const QString& text, const QString&,
+                 const QString&) override {
+        questions.append(title + QLatin1Char('\n') + text);
+        return confirm_answer;
+    }
+    bool open_url(const QUrl& url) override {
+        opened_urls.append(url);
+        return true;
+    }
+    bool start_detached(const QString& program, const QStringList& arguments) override {
+        started.append(QStringList{program} + arguments);
+        return true;
+    }
+};

@@ -1,0 +1,144 @@
+#include "engine/job_thread.h"
+#include "ui/duration_probe.h"
+#include "ui/gif_tab.h"
+#include "ui/main_app.h"
+#include "ui/mp4_tab.h"
+
+#include "page_harness.h"
+#include "support/env_guard.h"
+#include "support/process_watch.h"
+#include "support/temp_home.h"
+#include "ui_test_main.h"
+
+#include <QElapsedTimer>
+
+using namespace Qt::StringLiterals;
+using namespace quarnel;
+
+namespace {
+
+// Writes a partial output, then goes on for half a minute.
+const QString SLOW_FFMPEG = QStringLiteral("echo partial > \"$out\"\n"
+                                           "i=0\n"
+                                           "while [ $i -lt 300 ]; do\n"
+                                           "  echo \"frame $i\" >&2; sleep 0.1; i=$((i+1))\n"
+                                           "done\n");
+
+void start_both_jobs(ui::MainApp& w, FakeDialogs& dialogs, const QString& input) {
+    dialogs.next_file = input;
+    w.mp4_tab()->findChild<QPushButton*>(u"browse_btn"_s)->click();
+    w.mp4_tab()->findChild<QPushButton*>(u"export_btn"_s)->click();
+    w.gif_tab()->findChild<QPushButton*>(u"browse"_s)->click();
+    w.gif_tab()->findChild<QPushButton*>(u"exp"_s)->click();
+}
+
+} // namespace
+
+class TestClosing : public QObject {
+    Q_OBJECT
+
+private:
+    std::optional<TempHome> home_;
+    std::optional<QTemporaryDir> dir_;
+
+private Q_SLOTS:
+    void init() {
+        home_.emplace();
+        dir_.emplace();
+        process_watch::isolate_temp_dir(dir_->path());
+    }
+    void cleanup() {
+        QTRY_COMPARE_WITH_TIMEOUT(engine::running_job_count(), 0, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(ui::running_probe_count(), 0, 5000);
+        QCOMPARE(process_watch::child_process_count(), 0);
+        QVERIFY(process_watch::leftover_progress_files().isEmpty());
+        dir_.reset();
+        home_.reset();
+    }
+
+    void closing_during_jobs_asks_then_stops_them() {
+        const QString fake = fake_tools::fake_ffmpeg(dir_->filePath(u"tools"_s), SLOW_FFMPEG);
+        const EnvGuard override_guard("QUARNEL_FFMPEG", fake.toUtf8());
+        const QString input = dir_->filePath(u"clip.mp4"_s);
+        QVERIFY(media::make_clip(input));
+        auto dialogs = std::make_shared<FakeDialogs>();
+        ui::MainApp w(dialogs);
+        w.show();
+        start_both_jobs(w, *dialogs, input);
+        QTRY_VERIFY(QFile::exists(dir_->filePath(u"clip_QNo720p.mp4"_s)));
+        QTRY_VERIFY(QFile::exists(dir_->filePath(u"clip_QNo480.gif"_s)));
+
+        // "Keep converting": nothing changes.
+        dialogs->confirm_answer = false;
+        QVERIFY(!w.close());
+        QCOMPARE(dialogs->questions.size(), 1);
+        QVERIFY(w.isVisible());
+        QVERIFY(w.mp4_tab()->busy() && w.gif_tab()->busy());
+
+        // "Stop and close": both jobs end, then the window goes.
+        dialogs->confirm_answer = true;
+        QElapsedTimer clock;
+        clock.start();
+        w.close();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 10000);
+        qInfo("closed %lld ms after the answer", clock.elapsed());
+        QCOMPARE(dialogs->questions.size(), 2);
+        QVERIFY(!w.mp4_tab()->busy() && !w.gif_tab()->busy());
+        QVERIFY(dialogs->boxes.isEmpty()); // no result box while closing
+        QVERIFY(!QFile::exists(dir_->filePath(u"clip_QNo720p.mp4"_s)));
+        QVERIFY(!QFile::exists(dir_->filePath(u"clip_QNo480.gif"_s)));
+        QTRY_COMPARE_WITH_TIMEOUT(process_watch::child_process_count(), 0, 5000);
+    }
+
+    void closing_while_idle_asks_nothing() {
+        auto dialogs = std::make_shared<FakeDialogs>();
+        ui::MainApp w(dialogs);
+        w.show();
+        QVERIFY(w.close());
+        QVERIFY(dialogs->questions.isEmpty());
+    }
+
+    void a_window_that_goes_with_a_probe_running() {
+        const QString tools = fake_tool_folder(dir_->filePath(u"tools"_s), u"sleep 30\necho 5\n"_s);
+        const EnvGuard override_guard("QUARNEL_FFMPEG", tools.toUtf8());
+        const QString input = dir_->filePath(u"clip.mp4"_s);
+        QVERIFY(media::make_clip(input));
+        {
+            auto dialogs = std::make_shared<FakeDialogs>();
+            dialogs->next_file = input;
+            ui::MainApp w(dialogs);
+            w.mp4_tab()->findChild<QPushButton*>(u"browse_btn"_s)->click();
+            QTRY_COMPARE(process_watch::child_process_count(), 1);
+            QCOMPARE(ui::running_probe_count(), 1);
+        }
+        // The result has nowhere to go; the program's end abandons the probe at once.
+        ui::stop_all_probes();
+        QTRY_COMPARE_WITH_TIMEOUT(ui::running_probe_count(), 0, 3000);
+        QCoreApplication::processEvents();
+    }
+
+    void one_box_per_job_and_it_names_a_background_page() {
+        const QString fake =
+            fake_tools::fake_ffmpeg(dir_->filePath(u"tools"_s), u"echo gif > \"$out\"\nexit 0\n"_s);
+        const EnvGuard override_guard("QUARNEL_FFMPEG", fake.toUtf8());
+        const QString input = dir_->filePath(u"clip.mp4"_s);
+        QVERIFY(media::make_clip(input));
+        auto dialogs = std::make_shared<FakeDialogs>();
+        // While a box is open the event loop runs on: the pump must not show a second one.
+        dialogs->while_box_open = [] { QTest::qWait(400); };
+        dialogs->next_file = input;
+        ui::MainApp w(dialogs);
+        w.show();
+        w.gif_tab()->findChild<QPushButton*>(u"browse"_s)->click();
+        w.gif_tab()->findChild<QPushButton*>(u"exp"_s)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.gif_tab()->busy(), 20000);
+        QTest::qWait(500);
+        QCOMPARE(dialogs->boxes.size(), 1);
+        // The video page is on screen: the GIF page's box says where it comes from.
+        QCOMPARE(dialogs->boxes[0].title, u"GIF 만들기 · 완료"_s);
+    }
+};
+
+QUARNEL_UI_TEST_MAIN(TestClosing, 1920, 1080)
+
+#include "test_closing.moc"

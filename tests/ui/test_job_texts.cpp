@@ -1,0 +1,154 @@
+#include "config/i18n.h"
+#include "ui/file_reveal.h"
+#include "ui/page_parts.h"
+#include "ui/size_text.h"
+#include "ui/time_left.h"
+
+#include "ui/fake_dialogs.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace quarnel;
+
+class TestJobTexts : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void sizes_data() {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("bytes") << qint64(512) << u"512 B"_s;
+        QTest::newRow("999 B") << qint64(999) << u"999 B"_s;
+        QTest::newRow("1 KB") << qint64(1000) << u"1.0 KB"_s;
+        QTest::newRow("9.5 KB") << qint64(9500) << u"9.5 KB"_s;
+        QTest::newRow("280 KB") << qint64(280400) << u"280 KB"_s;
+        QTest::newRow("rounds up to MB") << qint64(999600) << u"1.0 MB"_s;
+        QTest::newRow("1.6 MB") << qint64(1600000) << u"1.6 MB"_s;
+        QTest::newRow("12 MB") << qint64(12345678) << u"12 MB"_s;
+        QTest::newRow("1.2 GB") << qint64(1234567890) << u"1.2 GB"_s;
+        QTest::newRow("3.5 TB") << qint64(3500000000000) << u"3.5 TB"_s;
+    }
+    void sizes() {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(ui::size_text(bytes), text);
+    }
+
+    void changes_data() {
+        QTest::addColumn<qint64>("before");
+        QTest::addColumn<qint64>("after");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("smaller") << qint64(1600000) << qint64(290000)
+                                 << u"1.6 MB \u2192 290 KB (\u221282 %)"_s;
+        QTest::newRow("larger") << qint64(1200000) << qint64(2000000)
+                                << u"1.2 MB \u2192 2.0 MB (+67 %)"_s;
+        QTest::newRow("same") << qint64(5000) << qint64(5001) << u"5.0 KB \u2192 5.0 KB (0 %)"_s;
+    }
+    void changes() {
+        QFETCH(qint64, before);
+        QFETCH(qint64, after);
+        QFETCH(QString, text);
+        QCOMPARE(ui::size_change_text(before, after), text);
+    }
+
+    void time_left_data() {
+        QTest::addColumn<bool>("length_known");
+        QTest::addColumn<QList<QPointF>>("points"); // (ms, percent)
+        QTest::addColumn<qint64>("now_ms");
+        QTest::addColumn<QString>("ko");
+        QTest::addColumn<QString>("en");
+        const QList<QPointF> steady{{0, 0.0}, {1000, 10.0}, {2000, 20.0}, {4000, 40.0}};
+        QTest::newRow("steady") << true << steady << qint64(4000)
+                                << u"인코딩 중… 40% · 약 0:06 남음"_s
+                                << u"Encoding… 40% · about 0:06 left"_s;
+        QTest::newRow("later, without news")
+            << true << steady << qint64(5500) << u"인코딩 중… 40% · 약 0:05 남음"_s
+            << u"Encoding… 40% · about 0:05 left"_s;
+        QTest::newRow("not settled yet")
+            << true << QList<QPointF>{{0, 0.0}, {500, 5.0}, {2500, 25.0}} << qint64(2500)
+            << u"인코딩 중… 25%"_s << u"Encoding… 25%"_s;
+        QTest::newRow("length unknown")
+            << false << steady << qint64(4000) << u"인코딩 중…"_s << u"Encoding…"_s;
+        QTest::newRow("no progress yet")
+            << true << QList<QPointF>{} << qint64(4000) << u"인코딩 중…"_s << u"Encoding…"_s;
+        QTest::newRow("an hour left")
+            << true << QList<QPointF>{{0, 1.0}, {36000, 2.0}} << qint64(36000)
+            << u"인코딩 중… 2% · 약 58:48 남음"_s << u"Encoding… 2% · about 58:48 left"_s;
+        QTest::newRow("hours left")
+            << true << QList<QPointF>{{0, 1.0}, {60000, 2.0}} << qint64(60000)
+            << u"인코딩 중… 2% · 약 1:38:00 남음"_s << u"Encoding… 2% · about 1:38:00 left"_s;
+    }
+    void time_left() {
+        QFETCH(bool, length_known);
+        QFETCH(QList<QPointF>, points);
+        QFETCH(qint64, now_ms);
+        QFETCH(QString, ko);
+        QFETCH(QString, en);
+        ui::TimeLeft estimate;
+        if (length_known) {
+            estimate.set_length_known();
+        }
+        for (const QPointF& point : points) {
+            estimate.add(static_cast<qint64>(point.x()), point.y());
+        }
+        QCOMPARE(ui::busy_status_text(config::I18n(u"ko"_s), estimate, now_ms), ko);
+        QCOMPARE(ui::busy_status_text(config::I18n(u"en"_s), estimate, now_ms), en);
+    }
+
+    void reveal_commands_data() {
+        QTest::addColumn<Os>("os");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("Windows") << Os::Windows << u"C:/Videos/a b.mp4"_s << u"explorer.exe"_s
+                                 << QStringList{u"/select,"_s, u"C:\\Videos\\a b.mp4"_s};
+        QTest::newRow("macOS") << Os::MacOS << u"/Users/me/a b.mp4"_s << u"open"_s
+                               << QStringList{u"-R"_s, u"/Users/me/a b.mp4"_s};
+        QTest::newRow("Linux") << Os::Linux << u"/home/me/a b,c.mp4"_s << u"dbus-send"_s
+                               << QStringList{u"--session"_s,
+                                              u"--type=method_call"_s,
+                                              u"--dest=org.freedesktop.FileManager1"_s,
+                                              u"/org/freedesktop/FileManager1"_s,
+                                              u"org.freedesktop.FileManager1.ShowItems"_s,
+                                              u"array:string:file:///home/me/a%20b%2Cc.mp4"_s,
+                                              u"string:"_s};
+    }
+    void reveal_commands() {
+        QFETCH(Os, os);
+        QFETCH(QString, file);
+        QFETCH(QString, program);
+        QFETCH(QStringList, arguments);
+        const ui::RevealCommand command = ui::reveal_command(file, os);
+        QCOMPARE(command.program, program);
+        QCOMPARE(command.arguments, arguments);
+
+        FakeDialogs dialogs;
+        ui::reveal_in_folder(dialogs, file, os);
+        QCOMPARE(dialogs.started.size(), 1);
+        QCOMPARE(dialogs.started[0], QStringList{program} + arguments);
+    }
+
+    void drops() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"a.mp4"_s);
+        QFile(file).open(QIODevice::WriteOnly);
+        const QUrl file_url = QUrl::fromLocalFile(file);
+        const QUrl dir_url = QUrl::fromLocalFile(dir.path());
+        QCOMPARE(ui::decide_drop({file_url}, false).path, file);
+        QCOMPARE(ui::decide_drop({file_url}, true).reason_key, u"drop_busy"_s);
+        QCOMPARE(ui::decide_drop({file_url, file_url}, false).reason_key, u"drop_one"_s);
+        QCOMPARE(ui::decide_drop({dir_url}, false).reason_key, u"drop_folder"_s);
+        QCOMPARE(ui::decide_drop({QUrl(u"https://example.org/a.mp4"_s)}, false).reason_key,
+                 u"drop_not_file"_s);
+        QCOMPARE(
+            ui::decide_drop({QUrl::fromLocalFile(dir.filePath(u"gone.mp4"_s))}, false).reason_key,
+            u"drop_not_file"_s);
+        QVERIFY(!ui::decide_drop({}, false).path);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJobTexts)
+
+#include "test_job_texts.moc"

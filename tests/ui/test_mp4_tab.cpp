@@ -1,0 +1,333 @@
+#include "ui/mp4_tab.h"
+
+#include "engine/job_thread.h"
+#include "ui/duration_probe.h"
+#include "ui/log_panel.h"
+#include "ui/path_label.h"
+#include "ui/size_text.h"
+
+#include "page_harness.h"
+#include "support/env_guard.h"
+#include "support/process_watch.h"
+#include "support/temp_home.h"
+#include "ui_test_main.h"
+
+using namespace Qt::StringLiterals;
+using namespace quarnel;
+using Host = PageHost<ui::Mp4Tab>;
+
+namespace {
+
+QString out_path(const Host& host) {
+    return host.find<ui::PathLabel>("out_label")->path();
+}
+
+bool all_enabled(const Host& host, bool enabled) {
+    for (const char* name : {"res", "goal", "encoder", "format", "audio"}) {
+        if (host.find<QComboBox>(name)->isEnabled() != enabled) {
+            return false;
+        }
+    }
+    return host.find<QPushButton>("export_btn")->isEnabled() == enabled &&
+           host.find<QPushButton>("browse_btn")->isEnabled() == enabled;
+}
+
+// ffmpeg that writes a partial output, then reports progress slowly for half a minute.
+const QString SLOW_FFMPEG =
+    QStringLiteral("echo partial > \"$out\"\n"
+                   "i=0\n"
+                   "while [ $i -lt 300 ]; do\n"
+                   "  echo \"out_time_us=$((i*100000))\" >> \"$progress\"; echo \"frame $i\" >&2\n"
+                   "  sleep 0.1; i=$((i+1))\n"
+                   "done\n");
+
+} // namespace
+
+class TestMp4Tab : public QObject {
+    Q_OBJECT
+
+private:
+    std::optional<TempHome> home_;
+    std::optional<QTemporaryDir> dir_;
+
+    QString clip(const QString& name, const media::ClipSpec& spec = {}) {
+        const QString path = dir_->filePath(name);
+        if (!QFile::exists(path)) {
+            media::make_clip(path, spec);
+        }
+        return path;
+    }
+
+private Q_SLOTS:
+    void init() {
+        home_.emplace();
+        dir_.emplace();
+        process_watch::isolate_temp_dir(dir_->path());
+    }
+    void cleanup() {
+        QTRY_COMPARE_WITH_TIMEOUT(engine::running_job_count(), 0, 20000);
+        // A page that goes abandons its probe, which then ends at once.
+        QTRY_COMPARE_WITH_TIMEOUT(ui::running_probe_count(), 0, 3000);
+        QCOMPARE(process_watch::child_process_count(), 0);
+        QVERIFY(process_watch::leftover_progress_files().isEmpty());
+        dir_.reset();
+        home_.reset();
+    }
+
+    void a_new_page_data() {
+        QTest::addColumn<Os>("os");
+        QTest::addColumn<QString>("encoder");
+        QTest::newRow("Linux") << Os::Linux << u"cpu_h264"_s;
+        QTest::newRow("Windows") << Os::Windows << u"cpu_h264"_s;
+        QTest::newRow("macOS") << Os::MacOS << u"cpu_h265"_s;
+    }
+    void a_new_page() {
+        QFETCH(Os, os);
+        QFETCH(QString, encoder);
+        QWidget holder;
+        FakeDialogs dialogs;
+        config::I18n i18n(u"ko"_s);
+        ui::Mp4Tab page(&holder, i18n, dialogs, os);
+        const auto shown = [&](const char* name) {
+            return page.findChild<QComboBox*>(QLatin1String(name))->currentData();
+        };
+        QCOMPARE(shown("res").toString(), u"720"_s);
+        QCOMPARE(shown("goal").toString(), u"optimal"_s);
+        QCOMPARE(shown("encoder").toString(), encoder);
+        QCOMPARE(shown("format").toString(), u"same"_s);
+        QCOMPARE(shown("audio").toInt(), 128);
+        QCOMPARE(page.findChild<QLabel*>(u"status"_s)->text(), u"준비됨"_s);
+        QCOMPARE(page.findChild<QProgressBar*>(u"progress"_s)->value(), 0);
+        QVERIFY(page.findChild<QPlainTextEdit*>(u"log"_s)->toPlainText().isEmpty());
+        QCOMPARE(page.findChild<QLabel*>(u"out_label"_s)->text(), i18n.t(u"output_mp4_hint"_s));
+    }
+
+    void a_whole_export() {
+        Host host;
+        const QString input = clip(u"clip.mp4"_s, {160, 120, 1.0, 10, true, true});
+        host.dialogs.next_file = input;
+        host.find<QPushButton>("browse_btn")->click();
+        QCOMPARE(host.dialogs.file_requests.size(), 1);
+        QCOMPARE(host.dialogs.file_requests[0].title, u"비디오 선택"_s);
+        QCOMPARE(host.dialogs.file_requests[0].filters.size(), 2);
+        QCOMPARE(host.dialogs.file_requests[0].filters[1].patterns, u"*.*"_s);
+        QCOMPARE(host.status("status"), u"길이 분석 중…"_s);
+        QTRY_COMPARE(host.status("status"), u"파일 선택됨 · 길이 약 0:00:01"_s);
+        QCOMPARE(host.find<ui::PathLabel>("file_label")->path(), input);
+        QCOMPARE(out_path(host), dir_->filePath(u"clip_QNo720p.mp4"_s));
+        pick(host.find<QComboBox>("res"), u"480p (854×480)"_s);
+        pick(host.find<QComboBox>("goal"), host.i18n.goals()[1].second);
+
+        host.find<QPushButton>("export_btn")->click();
+        QCOMPARE(host.status("status"), u"인코딩 중…"_s);
+        QVERIFY(host.page->busy());
+        QTRY_VERIFY_WITH_TIMEOUT(!host.page->busy(), 60000);
+
+        // A clip this small grows at 480p: the result is kept and the box says so.
+        const QString sizes = ui::size_change_text(
+            QFileInfo(input).size(), QFileInfo(dir_->filePath(u"clip_QNq480p.mp4"_s)).size());
+        QCOMPARE(host.status("status"), u"완료 · "_s + sizes);
+        QCOMPARE(host.find<QProgressBar>("progress")->value(),
+                 host.find<QProgressBar>("progress")->maximum());
+        const QStringList log = log_lines(host.find<QPlainTextEdit>("log"));
+        QVERIFY(log.contains(u"[완료] 인코딩 성공"_s));
+        QVERIFY(log.first().startsWith(u"[시작] 입력: "_s));
+        QCOMPARE(host.dialogs.boxes.size(), 1);
+        QCOMPARE(host.dialogs.boxes[0].title, u"완료"_s);
+        QCOMPARE(host.dialogs.boxes[0].text,
+                 u"변환이 완료되었습니다.\n결과 파일이 원본보다 큽니다: "_s + sizes + u'\n' +
+                     host.i18n.t(u"larger_tip_video"_s));
+        QCOMPARE(host.dialogs.boxes[0].icon, ui::MessageIcon::Check);
+        QVERIFY(log.contains(u"[크기] "_s + sizes));
+        const media::ProbeInfo info = media::probe(dir_->filePath(u"clip_QNq480p.mp4"_s));
+        QVERIFY(info.ok);
+        QCOMPARE(info.video_codec, u"h264"_s);
+        QCOMPARE(info.width, 854);
+        // The next export would not overwrite: the preview moved on.
+        QCOMPARE(out_path(host), dir_->filePath(u"clip_QNq480p (1).mp4"_s));
+        QVERIFY(all_enabled(host, true));
+        QCOMPARE(host.find<QComboBox>("res")->currentData().toString(), u"480"_s);
+    }
+
+    void failures_show_the_fixed_message_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("damaged") << u"damaged"_s;
+        QTest::newRow("sound only") << u"sound"_s;
+    }
+    void failures_show_the_fixed_message() {
+        QFETCH(QString, kind);
+        Host host(u"en"_s);
+        QString input;
+        if (kind == "damaged"_L1) {
+            input = dir_->filePath(u"broken.mp4"_s);
+            QVERIFY(media::make_truncated_clip(input, dir_->path()));
+        } else {
+            input = clip(u"voice.m4a"_s, {160, 120, 1.0, 10, false, true});
+        }
+        host.dialogs.next_file = input;
+        host.find<QPushButton>("browse_btn")->click();
+        host.find<QPushButton>("export_btn")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!host.page->busy(), 60000);
+
+        QCOMPARE(host.status("status"), u"Failed"_s);
+        QCOMPARE(host.find<QProgressBar>("progress")->value(), 0);
+        QCOMPARE(host.dialogs.boxes.size(), 1);
+        const FakeDialogs::Box box = host.dialogs.boxes[0];
+        QCOMPARE(box.title, u"Failed"_s);
+        QCOMPARE(box.icon, ui::MessageIcon::Cancel);
+        QVERIFY2(box.text.startsWith(u"This file could not be read"_s) ||
+                     box.text.startsWith(u"This video format is not supported"_s),
+                 qPrintable(box.text));
+        QVERIFY(!box.text.contains(dir_->path()));
+        const QString log = host.find<QPlainTextEdit>("log")->toPlainText();
+        QVERIFY2(log.contains(u"[검증 실패]"_s) || log.contains(u"[ffmpeg] exit code"_s),
+                 qPrintable(log));
+        QVERIFY(all_enabled(host, true));
+    }
+
+    void no_file_or_a_vanished_file() {
+        Host host;
+        host.find<QPushButton>("export_btn")->click();
+        QCOMPARE(host.dialogs.boxes.size(), 1);
+        QCOMPARE(host.dialogs.boxes[0].title, u"알림"_s);
+        QCOMPARE(host.dialogs.boxes[0].text, u"먼저 변환할 파일을 선택해 주세요."_s);
+        QCOMPARE(host.dialogs.boxes[0].icon, ui::MessageIcon::Info);
+
+        const QString input = clip(u"gone.mp4"_s);
+        host.dialogs.next_file = input;
+        host.find<QPushButton>("browse_btn")->click();
+        QVERIFY(QFile::remove(input));
+        host.find<QPushButton>("export_btn")->click();
+        QCOMPARE(host.dialogs.boxes.size(), 2);
+        QCOMPARE(host.dialogs.boxes[1].icon, ui::MessageIcon::Info);
+        QVERIFY(!host.page->busy());
+        QCOMPARE(engine::running_job_count(), 0);
+    }
+
+    void options_and_the_preview_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("file_name");
+        QTest::newRow("resolution") << u"res"_s << 2 << u"clip_QNo1080p.mp4"_s;
+        QTest::newRow("original") << u"res"_s << 3 << u"clip_QNo.mp4"_s;
+        QTest::newRow("goal") << u"goal"_s << 1 << u"clip_QNq720p.mp4"_s;
+        QTest::newRow("format") << u"format"_s << 3 << u"clip_QNo720p.mkv"_s;
+        QTest::newRow("encoder") << u"encoder"_s << 1 << u"clip_QNo720p.mp4"_s;
+        QTest::newRow("audio") << u"audio"_s << 3 << u"clip_QNo720p.mp4"_s;
+    }
+    void options_and_the_preview() {
+        QFETCH(QString, box);
+        QFETCH(int, entry);
+        QFETCH(QString, file_name);
+        Host host;
+        host.dialogs.next_file = clip(u"clip.mp4"_s);
+        host.find<QPushButton>("browse_btn")->click();
+        auto* combo = host.page->findChild<QComboBox*>(box);
+        pick(combo, combo->itemText(entry));
+        QCOMPARE(out_path(host), dir_->filePath(file_name));
+        // A language switch keeps the choice and computes the preview again.
+        host.i18n.change_language(u"en"_s);
+        host.page->apply_language();
+        QCOMPARE(combo->currentIndex(), entry);
+        QCOMPARE(out_path(host), dir_->filePath(file_name));
+        QCOMPARE(host.find<ui::PathLabel>("file_label")->path(), dir_->filePath(u"clip.mp4"_s));
+    }
+
+    void busy_state_and_a_language_switch_during_a_job() {
+        const QString fake = fake_tools::fake_ffmpeg(dir_->filePath(u"tools"_s), SLOW_FFMPEG);
+        const EnvGuard override_guard("QUARNEL_FFMPEG", fake.toUtf8());
+        Host host;
+        host.dialogs.next_file = clip(u"clip.mp4"_s);
+        host.find<QPushButton>("browse_btn")->click();
+        host.find<QPushButton>("export_btn")->click();
+        QVERIFY(host.page->busy());
+        QVERIFY(all_enabled(host, false));
+        QTRY_VERIFY(log_lines(host.find<QPlainTextEdit>("log")).contains(u"frame 3"_s));
+
+        host.find<QPushButton>("export_btn")->click(); // disabled: nothing happens
+        QCOMPARE(engine::running_job_count(), 1);
+        host.i18n.change_language(u"en"_s);
+        host.page->apply_language();
+        QCOMPARE(host.status("status"), u"인코딩 중…"_s);
+        QCOMPARE(host.find<QPushButton>("export_btn")->text(), u"Export"_s);
+
+        host.page->stop_job(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!host.page->busy(), 10000);
+        QCOMPARE(host.status("status"), u"Stopped"_s);
+        QVERIFY(host.dialogs.boxes.isEmpty());
+        QVERIFY(!QFile::exists(dir_->filePath(u"clip_QNo720p.mp4"_s)));
+        QVERIFY(all_enabled(host, true));
+    }
+
+    void only_the_chosen_files_probe_speaks() {
+        // ffprobe answers slowly for a.mp4 and at once for b.mp4.
+        const QString tools = fake_tool_folder(
+            dir_->filePath(u"tools"_s),
+            u"case \"$last\" in *a.mp4) sleep 1; echo 100.0;; *) echo 7.5;; esac\n"_s);
+        const EnvGuard override_guard("QUARNEL_FFMPEG", tools.toUtf8());
+        Host host;
+        host.dialogs.next_file = clip(u"a.mp4"_s);
+        host.find<QPushButton>("browse_btn")->click();
+        host.dialogs.next_file = clip(u"b.mp4"_s);
+        host.find<QPushButton>("browse_btn")->click();
+        QTRY_COMPARE(host.status("status"), u"파일 선택됨 · 길이 약 0:00:07"_s);
+        QTest::qWait(1500);
+        QCOMPARE(host.status("status"), u"파일 선택됨 · 길이 약 0:00:07"_s);
+    }
+
+    void a_late_probe_does_not_replace_the_job_status() {
+        const QString tools = fake_tool_folder(dir_->filePath(u"tools"_s), u"sleep 1\necho 42\n"_s,
+                                               u"#!/bin/sh\nsleep 3\nexit 1\n"_s);
+        const EnvGuard override_guard("QUARNEL_FFMPEG", tools.toUtf8());
+        Host host;
+        host.dialogs.next_file = clip(u"clip.mp4"_s);
+        host.find<QPushButton>("browse_btn")->click();
+        host.find<QPushButton>("export_btn")->click();
+        QVERIFY(host.page->busy());
+        QTest::qWait(1600);
+        QVERIFY(host.page->busy());
+        QCOMPARE(host.status("status"), u"인코딩 중…"_s);
+        host.page->stop_job(true);
+        QTRY_VERIFY_WITH_TIMEOUT(!host.page->busy(), 10000);
+    }
+
+    void probed_lengths_data() {
+        QTest::addColumn<QString>("printed");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("3725.9 s") << u"3725.9"_s << u"File selected · approx. 1:02:05"_s;
+        QTest::newRow("60 s") << u"60"_s << u"File selected · approx. 0:01:00"_s;
+        QTest::newRow("zero") << u"0"_s << u"File selected"_s;
+        QTest::newRow("negative") << u"-5"_s << u"File selected"_s;
+        QTest::newRow("not a number") << u"N/A"_s << u"File selected"_s;
+        QTest::newRow("nan") << u"nan"_s << u"File selected"_s;
+        QTest::newRow("absurd") << u"1e12"_s << u"File selected"_s;
+    }
+    void probed_lengths() {
+        QFETCH(QString, printed);
+        QFETCH(QString, status);
+        const QString tools =
+            fake_tool_folder(dir_->filePath(u"tools"_s), u"echo '%1'\n"_s.arg(printed));
+        const EnvGuard override_guard("QUARNEL_FFMPEG", tools.toUtf8());
+        Host host(u"en"_s);
+        host.dialogs.next_file = clip(u"clip.mp4"_s);
+        host.find<QPushButton>("browse_btn")->click();
+        QTRY_COMPARE(host.status("status"), status);
+    }
+
+    void a_long_name_never_widens_the_page() {
+        Host host;
+        const QString name = QString(200, u'x') + u".mp4"_s;
+        host.dialogs.next_file = clip(name);
+        const int width_before = host.holder.sizeHint().width();
+        host.find<QPushButton>("browse_btn")->click();
+        auto* label = host.find<ui::PathLabel>("file_label");
+        QCOMPARE(label->toolTip(), dir_->filePath(name));
+        QVERIFY(label->text().contains(u"…"_s));
+        QVERIFY(host.page->minimumSizeHint().width() < 600);
+        QCOMPARE(host.holder.sizeHint().width(), width_before);
+    }
+};
+
+QUARNEL_UI_TEST_MAIN(TestMp4Tab, 1920, 1080)
+
+#include "test_mp4_tab.moc"

@@ -1,0 +1,206 @@
+#include "engine/job_thread.h"
+#include "ui/duration_probe.h"
+#include "ui/gif_tab.h"
+#include "ui/main_app.h"
+#include "ui/mp4_tab.h"
+#include "ui/path_label.h"
+
+#include "page_harness.h"
+#include "support/env_guard.h"
+#include "support/process_watch.h"
+#include "support/temp_home.h"
+#include "ui_test_main.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QProgressBar>
+
+using namespace Qt::StringLiterals;
+using namespace quarnel;
+
+namespace {
+
+struct Controls {
+    QPushButton* browse;
+    QPushButton* exp;
+    QPushButton* stop;
+    QLabel* status;
+};
+
+Controls video_controls(ui::MainApp& w) {
+    QWidget* page = w.mp4_tab();
+    return {page->findChild<QPushButton*>(u"browse_btn"_s),
+            page->findChild<QPushButton*>(u"export_btn"_s),
+            page->findChild<QPushButton*>(u"stop_btn"_s), page->findChild<QLabel*>(u"status"_s)};
+}
+
+Controls gif_controls(ui::MainApp& w) {
+    QWidget* page = w.gif_tab();
+    return {page->findChild<QPushButton*>(u"browse"_s), page->findChild<QPushButton*>(u"exp"_s),
+            page->findChild<QPushButton*>(u"stop_btn"_s), page->findChild<QLabel*>(u"st"_s)};
+}
+
+// Drops the URLs onto a page as the file manager would.
+void drop(QWidget* page, const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at(page->width() / 2, 40);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(page, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(page, &dropped);
+}
+
+} // namespace
+
+class TestPageActions : public QObject {
+    Q_OBJECT
+
+private:
+    std::optional<TempHome> home_;
+    std::optional<QTemporaryDir> dir_;
+    QString long_clip_;
+    QString short_clip_;
+
+private Q_SLOTS:
+    void initTestCase() {
+        dir_.emplace();
+        // Long enough that a conversion of it is still running when the test stops it.
+        long_clip_ = dir_->filePath(u"long.mp4"_s);
+        QVERIFY(media::make_clip(long_clip_, {640, 360, 20.0, 25, true, true}));
+        short_clip_ = dir_->filePath(u"short.mp4"_s);
+        QVERIFY(media::make_clip(short_clip_, {160, 120, 1.0, 10, true, true}));
+    }
+    void init() {
+        home_.emplace();
+        process_watch::isolate_temp_dir(dir_->path());
+    }
+    void cleanup() {
+        QTRY_COMPARE_WITH_TIMEOUT(engine::running_job_count(), 0, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(ui::running_probe_count(), 0, 5000);
+        QCOMPARE(process_watch::child_process_count(), 0);
+        QVERIFY(process_watch::leftover_progress_files().isEmpty());
+        for (const QString& name : QDir(dir_->path()).entryList({u"*_QN*"_s}, QDir::Files)) {
+            QFile::remove(dir_->filePath(name));
+        }
+        home_.reset();
+    }
+
+    void stop_one_page_while_the_other_finishes_data() {
+        QTest::addColumn<bool>("stop_video");
+        QTest::newRow("stop the video job") << true;
+        QTest::newRow("stop the GIF job") << false;
+    }
+    void stop_one_page_while_the_other_finishes() {
+        QFETCH(bool, stop_video);
+        auto dialogs = std::make_shared<FakeDialogs>();
+        ui::MainApp w(dialogs);
+        w.show();
+        const Controls stopped = stop_video ? video_controls(w) : gif_controls(w);
+        const Controls other = stop_video ? gif_controls(w) : video_controls(w);
+        QWidget* stopped_page = stop_video ? static_cast<QWidget*>(w.mp4_tab()) : w.gif_tab();
+        const QString partial = stop_video ? dir_->filePath(u"long_QNq1080p.mp4"_s)
+                                           : dir_->filePath(u"long_QNq1080.gif"_s);
+        if (stop_video) {
+            auto* res = w.mp4_tab()->findChild<QComboBox*>(u"res"_s);
+            pick(res, res->itemText(2));
+            auto* goal = w.mp4_tab()->findChild<QComboBox*>(u"goal"_s);
+            pick(goal, goal->itemText(1));
+        } else {
+            auto* width = w.gif_tab()->findChild<QComboBox*>(u"gw"_s);
+            pick(width, width->itemText(2));
+            auto* goal = w.gif_tab()->findChild<QComboBox*>(u"ggoal"_s);
+            pick(goal, goal->itemText(1));
+        }
+
+        dialogs->next_file = long_clip_;
+        stopped.browse->click();
+        stopped.exp->click();
+        QVERIFY(!stopped.stop->isHidden() && stopped.exp->isHidden());
+        dialogs->next_file = short_clip_;
+        other.browse->click();
+        other.exp->click();
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(partial), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(stopped_page->findChild<QProgressBar*>()->value() > 0, 20000);
+
+        stopped.stop->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!stopped.exp->isHidden(), 5000);
+        QCOMPARE(stopped.status->text(), u"중지됨"_s);
+        QVERIFY(stopped.exp->isEnabled() && stopped.browse->isEnabled());
+        QVERIFY(stopped.stop->isHidden());
+        QVERIFY(!QFile::exists(partial));
+
+        // The other page's job goes on to its end: the only box is its success.
+        QTRY_VERIFY_WITH_TIMEOUT(!other.exp->isHidden(), 60000);
+        QVERIFY(other.status->text().startsWith(u"완료"_s));
+        QCOMPARE(dialogs->boxes.size(), 1);
+        QCOMPARE(dialogs->boxes[0].icon, ui::MessageIcon::Check);
+    }
+
+    void drops_onto_the_pages() {
+        auto dialogs = std::make_shared<FakeDialogs>();
+        ui::MainApp w(dialogs);
+        w.show();
+        const Controls video = video_controls(w);
+
+        drop(w.mp4_tab(), {QUrl::fromLocalFile(short_clip_)});
+        QCOMPARE(w.mp4_tab()->findChild<ui::PathLabel*>(u"file_label"_s)->path(), short_clip_);
+        QTRY_COMPARE(video.status->text(), u"파일 선택됨 · 길이 약 0:00:01"_s);
+
+        drop(w.mp4_tab(), {QUrl::fromLocalFile(short_clip_), QUrl::fromLocalFile(long_clip_)});
+        QCOMPARE(video.status->text(), u"파일을 하나만 놓아 주세요."_s);
+        drop(w.mp4_tab(), {QUrl::fromLocalFile(dir_->path())});
+        QCOMPARE(video.status->text(), u"폴더가 아니라 비디오 파일을 놓아 주세요."_s);
+        QCOMPARE(w.mp4_tab()->findChild<ui::PathLabel*>(u"file_label"_s)->path(), short_clip_);
+
+        drop(w.gif_tab(), {QUrl::fromLocalFile(long_clip_)});
+        QCOMPARE(w.gif_tab()->findChild<ui::PathLabel*>(u"fl"_s)->path(), long_clip_);
+
+        // While a job runs a drop changes nothing and says why.
+        const QString fake =
+            fake_tools::fake_ffmpeg(dir_->filePath(u"tools"_s), u"echo x > \"$out\"\nsleep 30\n"_s);
+        const EnvGuard override_guard("QUARNEL_FFMPEG", fake.toUtf8());
+        video.exp->click();
+        drop(w.mp4_tab(), {QUrl::fromLocalFile(long_clip_)});
+        QCOMPARE(video.status->text(),
+                 u"변환 중에는 파일을 바꿀 수 없습니다. 끝난 뒤에 놓아 주세요."_s);
+        QCOMPARE(w.mp4_tab()->findChild<ui::PathLabel*>(u"file_label"_s)->path(), short_clip_);
+        video.stop->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.mp4_tab()->busy(), 5000);
+    }
+
+    void the_result_can_be_found() {
+        auto dialogs = std::make_shared<FakeDialogs>();
+        ui::MainApp w(dialogs);
+        w.show();
+        const Controls video = video_controls(w);
+        dialogs->next_file = short_clip_;
+        video.browse->click();
+        // The next file dialog, on either page, opens in the folder of this file.
+        w.gif_tab()->findChild<QPushButton*>(u"browse"_s)->click();
+        QCOMPARE(dialogs->file_requests.last().start_dir, dir_->path());
+
+        auto* show = w.mp4_tab()->findChild<QPushButton*>(u"show_folder_btn"_s);
+        QVERIFY(!show->isVisible());
+        video.exp->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.mp4_tab()->busy(), 60000);
+        QVERIFY(show->isVisible());
+        show->click();
+        QCOMPARE(dialogs->started.size(), 1);
+        QCOMPARE(dialogs->started[0].first(), u"dbus-send"_s);
+        QVERIFY(dialogs->started[0].join(u' ').contains(u"short_QNo720p.mp4"_s));
+
+        auto* out = w.mp4_tab()->findChild<ui::PathLabel*>(u"out_label"_s);
+        QCOMPARE(out->actions().size(), 1);
+        QCOMPARE(out->actions()[0]->text(), u"경로 복사"_s);
+        out->actions()[0]->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), out->path());
+    }
+};
+
+QUARNEL_UI_TEST_MAIN(TestPageActions, 1920, 1080)
+
+#include "test_page_actions.moc"

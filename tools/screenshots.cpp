@@ -1,0 +1,167 @@
+// Renders the real window to PNG files for the README: both pages after a finished export, in
+// Korean and English, light and dark. Runs on the offscreen platform with a settings folder of
+// its own and a clip it makes with FFmpeg; scripts/screenshots builds and runs it.
+
+#include "config/settings.h"
+#include "ui/dialogs.h"
+#include "ui/gif_tab.h"
+#include "ui/main_app.h"
+#include "ui/mp4_tab.h"
+#include "ui/theme.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+using namespace quarnel;
+
+namespace {
+
+// Answers the window's questions without a person: the file dialog picks the clip, and each
+// message box is shown for real, grabbed when a file name for it is set, and dismissed.
+class ScriptedDialogs : public ui::Dialogs {
+public:
+    explicit ScriptedDialogs(QString clip) : clip_(std::move(clip)) {}
+
+    QString box_shot; // where the next message box goes as a picture, if set
+
+    std::optional<QString> open_file(QWidget*, const QString&, const QString&,
+                                     const QList<ui::FileFilter>&) override {
+        return clip_;
+    }
+    void message(QWidget* owner, const QString& title, const QString& text,
+                 ui::MessageIcon icon) override {
+        QMessageBox box(owner);
+        box.setWindowTitle(title);
+        box.setTextFormat(Qt::PlainText);
+        box.setText(text);
+        box.setIcon(icon == ui::MessageIcon::Cancel ? QMessageBox::Critical
+                                                    : QMessageBox::Information);
+        box.show();
+        QApplication::processEvents();
+        if (!box_shot.isEmpty()) {
+            box.grab().save(box_shot);
+            box_shot.clear();
+        }
+        box.close();
+    }
+    bool confirm(QWidget*, const QString&, const QString&, const QString&,
+                 const QString&) override {
+        return true;
+    }
+    bool open_url(const QUrl&) override { return true; }
+    bool start_detached(const QString&, const QStringList&) override { return true; }
+
+private:
+    QString clip_;
+};
+
+bool wait_until(const std::function<bool()>& done, int timeout_ms = 120000) {
+    const QDeadlineTimer deadline(timeout_ms);
+    while (!done()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+bool make_clip(const QString& path) {
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    QProcess proc;
+    proc.start(ffmpeg, {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+                        QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                        QStringLiteral("lavfi"), QStringLiteral("-i"),
+                        QStringLiteral("testsrc2=size=640x360:rate=25:duration=4"),
+                        QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                        QStringLiteral("sine=frequency=440:duration=4"), QStringLiteral("-pix_fmt"),
+                        QStringLiteral("yuv420p"), path});
+    return proc.waitForFinished(60000) && proc.exitCode() == 0;
+}
+
+template <typename Page> bool export_on(Page* page, const char* browse, const char* exp) {
+    page->template findChild<QPushButton*>(QLatin1String(browse))->click();
+    QApplication::processEvents();
+    page->template findChild<QPushButton*>(QLatin1String(exp))->click();
+    return wait_until([page] { return !page->busy(); });
+}
+
+bool shoot(const QString& clip, const QString& out_dir, const QString& lang, const QString& mode) {
+    config::set_language(lang);
+    config::set_appearance(mode);
+    ui::theme::set_appearance_mode(mode);
+    auto dialogs = std::make_shared<ScriptedDialogs>(clip);
+    ui::MainApp window(dialogs);
+    window.resize(600, 820);
+    window.show();
+    wait_until([] { return false; }, 300);
+
+    const QString stem = out_dir + QStringLiteral("/%1-%2").arg(lang, mode);
+    ui::Mp4Tab* video = window.mp4_tab();
+    if (!export_on(video, "browse_btn", "export_btn")) {
+        return false;
+    }
+    wait_until([] { return false; }, 300);
+    window.grab().save(stem + QStringLiteral("-video.png"));
+
+    auto* gif_segment = window.findChildren<QPushButton*>().value(0);
+    for (QPushButton* button : window.findChildren<QPushButton*>()) {
+        if (button->property("role").toString() == QLatin1String("segment")) {
+            gif_segment = button;
+        }
+    }
+    gif_segment->click();
+    ui::GifTab* gif = window.gif_tab();
+    dialogs->box_shot = stem + QStringLiteral("-gif-done.png");
+    if (!export_on(gif, "browse", "exp")) {
+        return false;
+    }
+    wait_until([] { return false; }, 300);
+    window.grab().save(stem + QStringLiteral("-gif.png"));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    const QString out_dir = args.value(1, QStringLiteral("."));
+    QDir().mkpath(out_dir);
+    ui::theme::init_appearance(QStringLiteral("light"));
+
+    QTemporaryDir work;
+    const QString clip = work.filePath(QStringLiteral("holiday.mp4"));
+    if (!make_clip(clip)) {
+        std::fprintf(stderr, "could not make the clip with ffmpeg\n");
+        return 1;
+    }
+    for (const QString& lang : {QStringLiteral("ko"), QStringLiteral("en")}) {
+        for (const QString& mode : {QStringLiteral("light"), QStringLiteral("dark")}) {
+            if (!shoot(clip, out_dir, lang, mode)) {
+                std::fprintf(stderr, "export did not finish (%s, %s)\n", qPrintable(lang),
+                             qPrintable(mode));
+                return 1;
+            }
+        }
+    }
+    std::printf("screenshots written to %s\n", qPrintable(QDir(out_dir).absolutePath()));
+    return 0;
+}
