@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QMessageBox>
@@ -44,19 +45,14 @@ public:
     }
     void message(QWidget* owner, const QString& title, const QString& text,
                  ui::MessageIcon icon) override {
-        QMessageBox box(owner);
-        box.setWindowTitle(title);
-        box.setTextFormat(Qt::PlainText);
-        box.setText(text);
-        box.setIcon(icon == ui::MessageIcon::Cancel ? QMessageBox::Critical
-                                                    : QMessageBox::Information);
-        box.show();
+        const std::unique_ptr<QMessageBox> box = ui::make_message_box(owner, title, text, icon);
+        box->show();
         QApplication::processEvents();
         if (!box_shot.isEmpty()) {
-            box.grab().save(box_shot);
+            box->grab().save(box_shot);
             box_shot.clear();
         }
-        box.close();
+        box->close();
     }
     bool confirm(QWidget*, const QString&, const QString&, const QString&,
                  const QString&) override {
@@ -84,13 +80,20 @@ bool wait_until(const std::function<bool()>& done, int timeout_ms = 120000) {
 bool make_clip(const QString& path) {
     const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
     QProcess proc;
-    proc.start(ffmpeg, {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
-                        QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
-                        QStringLiteral("lavfi"), QStringLiteral("-i"),
-                        QStringLiteral("testsrc2=size=640x360:rate=25:duration=4"),
-                        QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                        QStringLiteral("sine=frequency=440:duration=4"), QStringLiteral("-pix_fmt"),
-                        QStringLiteral("yuv420p"), path});
+    // A camera-like clip: a little noise keeps it from compressing to nothing.
+    const QString video =
+        QStringLiteral("testsrc2=size=1280x720:rate=30:duration=4,noise=alls=6:allf=t");
+    proc.start(ffmpeg,
+               QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+                           QStringLiteral("error"), QStringLiteral("-y")} +
+                   QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                               video} +
+                   QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                               QStringLiteral("sine=frequency=440:duration=4")} +
+                   QStringList{QStringLiteral("-c:v"), QStringLiteral("libx264"),
+                               QStringLiteral("-crf"), QStringLiteral("18"),
+                               QStringLiteral("-preset"), QStringLiteral("veryfast"),
+                               QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), path});
     return proc.waitForFinished(60000) && proc.exitCode() == 0;
 }
 
@@ -113,6 +116,11 @@ bool shoot(const QString& clip, const QString& out_dir, const QString& lang, con
 
     const QString stem = out_dir + QStringLiteral("/%1-%2").arg(lang, mode);
     ui::Mp4Tab* video = window.mp4_tab();
+    // 480p: a clip from a phone or camera usually shrinks a lot.
+    auto* resolution = video->findChild<QComboBox*>(QStringLiteral("res"));
+    resolution->setCurrentIndex(0);
+    Q_EMIT resolution->textActivated(resolution->currentText());
+    dialogs->box_shot = stem + QStringLiteral("-done.png");
     if (!export_on(video, "browse_btn", "export_btn")) {
         return false;
     }
@@ -127,7 +135,6 @@ bool shoot(const QString& clip, const QString& out_dir, const QString& lang, con
     }
     gif_segment->click();
     ui::GifTab* gif = window.gif_tab();
-    dialogs->box_shot = stem + QStringLiteral("-gif-done.png");
     if (!export_on(gif, "browse", "exp")) {
         return false;
     }

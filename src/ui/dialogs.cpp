@@ -48,29 +48,35 @@ std::optional<QString> QtDialogs::open_file(QWidget* owner, const QString& title
     return path;
 }
 
-void QtDialogs::message(QWidget* owner, const QString& title, const QString& text,
-                        MessageIcon icon) {
-    QMessageBox box(owner);
-    box.setWindowTitle(title);
+std::unique_ptr<QMessageBox> make_message_box(QWidget* owner, const QString& title,
+                                              const QString& text, MessageIcon icon) {
+    auto box = std::make_unique<QMessageBox>(owner);
+    box->setWindowTitle(title);
     // File names and messages are shown as they are, never as markup.
-    box.setTextFormat(Qt::PlainText);
-    box.setText(text);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(text);
     switch (icon) {
     case MessageIcon::Info:
-        box.setIcon(QMessageBox::Information);
+        box->setIcon(QMessageBox::Information);
         break;
     case MessageIcon::Cancel:
-        box.setIcon(QMessageBox::Critical);
+        box->setIcon(QMessageBox::Critical);
         break;
     case MessageIcon::Check: {
-        const int size = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
-        box.setIconPixmap(
-            box.style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(size, size));
+        const int size =
+            box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box.get());
+        box->setIconPixmap(
+            box->style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(size, size));
         break;
     }
     }
-    box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
+    box->setStandardButtons(QMessageBox::Ok);
+    return box;
+}
+
+void QtDialogs::message(QWidget* owner, const QString& title, const QString& text,
+                        MessageIcon icon) {
+    make_message_box(owner, title, text, icon)->exec();
 }
 
 bool QtDialogs::confirm(QWidget* owner, const QString& title, const QString& text,

@@ -7,8 +7,10 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 
+class QMessageBox;
 class QWidget;
 
 // Everything the window asks of the user or hands to the desktop goes through this seam: the
@@ -57,6 +59,10 @@ public:
     bool open_url(const QUrl& url) override;
     bool start_detached(const QString& program, const QStringList& arguments) override;
 };
+
+// The message box the window shows: plain text, the icon of its kind, one OK button.
+std::unique_ptr<QMessageBox> make_message_box(QWidget* owner, const QString& title,
+                                              const QString& text, MessageIcon icon);
 
 namespace detail {
 
