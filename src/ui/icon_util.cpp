@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace quarnel::ui {
@@ -74,53 +75,67 @@ QImage strip_outer_matte(const QImage& picture, int chroma_max, int lum_min, int
         return bits + y * stride + x * PIXEL_BYTES;
     };
 
-    // A position is marked when it enters the queue, so each one enters at most once and the
-    // queue never outgrows the picture. Which positions end up cleared does not depend on the
-    // order of visits, only on which matte pixels are joined to the edge.
-    // QImage caps a picture at 2 GiB, so a pixel index always fits 32 bits.
-    std::vector<bool> queued(size_t(w) * size_t(h), false);
-    std::vector<quint32> queue;
-    const auto enqueue = [&](qsizetype x, qsizetype y) {
-        const auto index = quint32(y * w + x);
-        if (!queued[index]) {
-            queued[index] = true;
-            queue.push_back(index);
+    // The matte test once per pixel; the fill below marks the pixels it clears in the same
+    // map, so every pixel is cleared at most once and the work stays bounded by the picture.
+    enum : uchar { OTHER = 0, MATTE = 1, CLEARED = 2 };
+    std::vector<uchar> map(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const uchar* row = pixel(0, y);
+        uchar* cells = map.data() + size_t(y) * size_t(w);
+        for (int x = 0; x < w; ++x) {
+            cells[x] = is_matte(row + qsizetype(x) * PIXEL_BYTES) ? MATTE : OTHER;
         }
-    };
-    const auto seed = [&](qsizetype x, qsizetype y) {
-        if (is_matte(pixel(x, y))) {
-            enqueue(x, y);
-        }
+    }
+    const auto cell = [&](int x, int y) -> uchar& {
+        return map[size_t(y) * size_t(w) + size_t(x)];
     };
 
+    // Every matte pixel on the edge starts the fill; a span fill clears exactly the matte
+    // pixels joined to them through matte neighbours (left, right, above, below), the same set
+    // a pixel-by-pixel flood reaches in any order.
+    std::vector<std::pair<int, int>> seeds;
     for (int x = 0; x < w; ++x) {
-        seed(x, 0);
-        seed(x, h - 1);
+        seeds.emplace_back(x, 0);
+        seeds.emplace_back(x, h - 1);
     }
     for (int y = 0; y < h; ++y) {
-        seed(0, y);
-        seed(w - 1, y);
+        seeds.emplace_back(0, y);
+        seeds.emplace_back(w - 1, y);
     }
-
-    for (size_t head = 0; head < queue.size(); ++head) {
-        const qsizetype x = qsizetype(queue[head] % quint32(w));
-        const qsizetype y = qsizetype(queue[head] / quint32(w));
-        uchar* const px = pixel(x, y);
-        if (!is_matte(px)) {
+    // Queues the start of every run of uncleared matte pixels in row y between left and right.
+    const auto seed_runs = [&](int left, int right, int y) {
+        bool in_run = false;
+        for (int x = left; x <= right; ++x) {
+            const bool open = cell(x, y) == MATTE;
+            if (open && !in_run) {
+                seeds.emplace_back(x, y);
+            }
+            in_run = open;
+        }
+    };
+    while (!seeds.empty()) {
+        const auto [x, y] = seeds.back();
+        seeds.pop_back();
+        if (cell(x, y) != MATTE) {
             continue;
         }
-        px[ALPHA] = 0;
-        if (x + 1 < w) {
-            enqueue(x + 1, y);
+        int left = x;
+        while (left > 0 && cell(left - 1, y) == MATTE) {
+            --left;
         }
-        if (x > 0) {
-            enqueue(x - 1, y);
+        int right = x;
+        while (right + 1 < w && cell(right + 1, y) == MATTE) {
+            ++right;
         }
-        if (y + 1 < h) {
-            enqueue(x, y + 1);
+        for (int i = left; i <= right; ++i) {
+            cell(i, y) = CLEARED;
+            pixel(i, y)[ALPHA] = 0;
         }
         if (y > 0) {
-            enqueue(x, y - 1);
+            seed_runs(left, right, y - 1);
+        }
+        if (y + 1 < h) {
+            seed_runs(left, right, y + 1);
         }
     }
     return out;

@@ -3,7 +3,7 @@
 #include "config/settings.h"
 #include "engine/tool_location.h"
 #include "ui/gif_tab.h"
-#include "ui/icon_util.h"
+#include "ui/icon_pictures.h"
 #include "ui/mp4_tab.h"
 #include "ui/page_parts.h"
 #include "ui/resource_location.h"
@@ -17,7 +17,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -79,6 +78,7 @@ MainApp::MainApp(std::shared_ptr<Dialogs> dialogs, QWidget* parent)
     setWindowTitle(QLatin1String(APP_DISPLAY_NAME) + QStringLiteral("  v") +
                    QLatin1String(APP_VERSION));
     apply_window_size();
+    start_icon_preparation();
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -89,6 +89,8 @@ MainApp::MainApp(std::shared_ptr<Dialogs> dialogs, QWidget* parent)
     QTimer::singleShot(RESTYLE_AFTER_BUILD_MS, this, [this] { sync_tab_segment_styles(); });
     build_footer();
     apply_language();
+    // The icon was prepared on a worker thread while the widgets above were built.
+    load_header_icon();
     apply_icon();
 }
 
@@ -126,7 +128,6 @@ void MainApp::build_header() {
     title_row->addWidget(title_label_);
     title_row->addStretch(1);
     grid->addLayout(title_row, 0, 0, Qt::AlignTop | Qt::AlignLeft);
-    load_header_icon();
 
     subtitle_ = make_label(header, "secondary", theme::font(13));
     subtitle_->setObjectName(QStringLiteral("subtitle"));
@@ -438,25 +439,28 @@ void MainApp::close_when_idle() {
     }
 }
 
+void MainApp::start_icon_preparation() {
+    try {
+        icon_path_ = app_icon_path();
+        if (icon_path_) {
+            icon_pictures_.start(*icon_path_, qRound(HEADER_ICON_SIZE * devicePixelRatioF()));
+        }
+    } catch (...) {
+        // No icon then: the window shows none.
+    }
+}
+
 void MainApp::load_header_icon() {
     try {
-        const std::optional<QString> path = app_icon_path();
-        if (!path) {
+        const IconPictures* pictures = icon_pictures_.take();
+        if (pictures == nullptr || pictures->header.isNull()) {
             return;
         }
-        QImageReader reader(*path);
-        const QImage picture = reader.read();
-        if (picture.isNull()) {
-            return;
-        }
-        const qreal ratio = devicePixelRatioF();
-        const int side = qRound(HEADER_ICON_SIZE * ratio);
-        QPixmap pixmap = QPixmap::fromImage(prepare_icon_master(picture).scaled(
-            side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        QPixmap pixmap = QPixmap::fromImage(pictures->header);
         if (pixmap.isNull()) {
             return;
         }
-        pixmap.setDevicePixelRatio(ratio);
+        pixmap.setDevicePixelRatio(devicePixelRatioF());
         header_icon_img_ = pixmap;
         header_icon_label_->setPixmap(pixmap);
         header_icon_label_->show();
@@ -467,27 +471,28 @@ void MainApp::load_header_icon() {
 
 void MainApp::apply_icon() {
     try {
-        const std::optional<QString> path = app_icon_path();
-        if (!path) {
+        if (!icon_path_) {
             return;
         }
+        const QString& path = *icon_path_;
         QIcon icon;
-        if (QFileInfo(*path).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0) {
-            const QImage picture = QImageReader(*path).read();
-            if (!picture.isNull()) {
-                icon = QIcon(QPixmap::fromImage(prepare_icon_master(picture)));
+        if (QFileInfo(path).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0) {
+            if (const IconPictures* pictures = icon_pictures_.take()) {
+                for (const QImage& size : pictures->window_sizes) {
+                    icon.addPixmap(QPixmap::fromImage(size));
+                }
             }
         } else {
-            icon = QIcon(*path);
+            icon = QIcon(path);
         }
-        if (!icon.isNull() && !icon.availableSizes().isEmpty()) {
+        if (!icon.isNull() && !icon.pixmap(32).isNull()) {
             icon_ref_ = icon;
             setWindowIcon(icon);
             QApplication::setWindowIcon(icon);
             return;
         }
         // One more try, for this window only, with the file as it is.
-        const QIcon plain(*path);
+        const QIcon plain(path);
         if (!plain.isNull()) {
             setWindowIcon(plain);
         }

@@ -2,7 +2,10 @@
 
 #include "config/i18n.h"
 #include "ui/dialogs.h"
+#include "ui/icon_pictures.h"
 
+#include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QSize>
 #include <QWidget>
@@ -85,6 +88,7 @@ private:
     // Tells the user, once per run, that a choice could not be stored.
     void notify_settings_not_saved();
 
+    void start_icon_preparation();
     void load_header_icon();
     void apply_icon();
 
@@ -97,6 +101,8 @@ private:
     GifTab* gif_tab_ = nullptr;
     std::optional<QPixmap> header_icon_img_;
     std::optional<QIcon> icon_ref_;
+    std::optional<QString> icon_path_;
+    IconPicturesJob icon_pictures_;
     bool settings_notice_shown_ = false;
     bool closing_ = false;
     QProcess* about_probe_ = nullptr;

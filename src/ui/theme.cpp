@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontDatabase>
+#include <QHash>
 #include <QStyleFactory>
 #include <QStyleHints>
 #include <QTimer>
@@ -105,8 +106,15 @@ QString hex(const ColorPair& pair, Scheme scheme) {
     return QString::fromLatin1(scheme == Scheme::Dark ? pair.dark : pair.light);
 }
 
+// Asking the font database costs a font match each time; the answer never changes while the
+// program runs, and fonts are made for every label.
 bool family_installed(const QString& family) {
-    return QFontDatabase::hasFamily(family);
+    static QHash<QString, bool> known;
+    const auto found = known.constFind(family);
+    if (found != known.constEnd()) {
+        return found.value();
+    }
+    return known.insert(family, QFontDatabase::hasFamily(family)).value();
 }
 
 // The named family first; where it is missing, families that carry Hangul.
@@ -114,7 +122,9 @@ QFont font_of(const QString& family, bool monospace) {
     QFont f;
     QStringList families{family};
     if (!family_installed(family)) {
-        families << detail::fallback_families(monospace);
+        static const QStringList proportional = detail::fallback_families(false);
+        static const QStringList fixed = detail::fallback_families(true);
+        families << (monospace ? fixed : proportional);
     }
     f.setFamilies(families);
     if (monospace) {

@@ -86,6 +86,20 @@ private Q_SLOTS:
         QCOMPARE(w.findChild<QLabel*>(u"title_label"_s)->text(), u"Quarnel"_s);
     }
 
+    void the_icon_shows_in_the_header_and_on_the_window() {
+        MainApp w(dialogs_);
+        auto* icon = w.findChild<QLabel*>(u"header_icon_label"_s);
+        QVERIFY(!icon->isHidden());
+        const QPixmap picture = icon->pixmap();
+        QCOMPARE(picture.deviceIndependentSize().toSize(), QSize(40, 40));
+        // The grey matte around the artwork is gone; its middle is not.
+        const QImage image = picture.toImage();
+        QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
+        QCOMPARE(image.pixelColor(20, 20).alpha(), 255);
+        QVERIFY(!w.windowIcon().isNull());
+        QVERIFY(w.windowIcon().availableSizes().contains(QSize(32, 32)));
+    }
+
     void sizes_fit_the_screen_data() {
         QTest::addColumn<QSize>("available");
         QTest::addColumn<QSize>("minimum");
