@@ -7,6 +7,7 @@
 #include "ui/file_reveal.h"
 #include "ui/job_footer.h"
 #include "ui/log_panel.h"
+#include "ui/page_cards.h"
 #include "ui/page_job.h"
 #include "ui/page_parts.h"
 #include "ui/path_label.h"
@@ -17,16 +18,12 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QUrl>
@@ -58,95 +55,44 @@ double parse_float(const QString& text, double fallback) {
 } // namespace detail
 
 GifTab::GifTab(QWidget* master, config::I18n& i18n, Dialogs& dialogs)
-    : QWidget(master), i18n_(i18n), dialogs_(dialogs) {
-    setObjectName(QStringLiteral("GifTab"));
-    setProperty("role", QStringLiteral("transparent"));
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(0);
-    grid->setColumnStretch(0, 1);
-
-    QVBoxLayout* column = nullptr;
-    QScrollArea* scroll = make_scroll_body(this, &column);
-    QWidget* body = scroll->widget();
-    build_file_card(body);
-    build_options_card(body);
-    build_output_card(body);
-    column->addStretch(1);
-    grid->addWidget(scroll, 0, 0);
-    grid->setRowStretch(0, 1);
-
-    footer_ = new JobFooter(this, false);
+    : ExportPage(master, i18n, dialogs, {"GifTab", "tab_gif", "exp", "prog", "st"}, false) {
+    build_cards(body_column());
     exp_ = footer_->export_button();
-    exp_->setObjectName(QStringLiteral("exp"));
-    footer_->progress_bar()->setObjectName(QStringLiteral("prog"));
     st_ = footer_->status_label();
-    st_->setObjectName(QStringLiteral("st"));
     log_ = footer_->log();
-    log_->setObjectName(QStringLiteral("log"));
-    auto* footer_holder = new QVBoxLayout;
-    footer_holder->setContentsMargins(0, 8, 0, 0);
-    footer_holder->addWidget(footer_);
-    grid->addLayout(footer_holder, 1, 0);
-
-    job_ = new PageJob(this, footer_, i18n_, [this](const engine::JobOutcome& outcome, bool quiet) {
-        on_job_end(outcome, quiet);
-    });
-    setAcceptDrops(true);
-    connect(job_, &PageJob::finished, this, &GifTab::job_finished);
     connect_handlers();
     apply_language();
 }
 
-bool GifTab::busy() const {
-    return job_->busy();
-}
-
-PageVoice GifTab::voice() {
-    return {i18n_, dialogs_, this, QStringLiteral("tab_gif")};
-}
-
 GifTab::~GifTab() = default;
 
-void GifTab::build_file_card(QWidget* body) {
-    QFrame* card = make_card(body);
-    auto* grid = new QGridLayout(card);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(0);
-    grid->setColumnStretch(0, 1);
-
-    lbl_in_ = make_label(card, "primary", theme::font(14, QStringLiteral("bold")));
-    lbl_in_->setContentsMargins(16, 12, 16, 4);
-    grid->addWidget(lbl_in_, 0, 0, Qt::AlignLeft);
-
-    fl_ = new PathLabel(card);
+void GifTab::build_cards(QVBoxLayout* column) {
+    const FileCard file = add_file_card(column, 0);
+    lbl_in_ = file.title;
+    fl_ = file.path;
     fl_->setObjectName(QStringLiteral("fl"));
-    fl_->setProperty("role", QStringLiteral("muted"));
-    fl_->setFont(theme::font(13));
-    fl_->setContentsMargins(16, 0, 16, 8);
-    grid->addWidget(fl_, 1, 0);
-
-    auto* row = new QWidget(card);
-    row->setProperty("role", QStringLiteral("transparent"));
-    auto* row_layout = new QGridLayout(row);
-    row_layout->setContentsMargins(12, 0, 12, 12);
-    browse_ = make_browse_button(row);
+    browse_ = file.browse;
     browse_->setObjectName(QStringLiteral("browse"));
-    row_layout->addWidget(browse_, 0, 0);
-    grid->addWidget(row, 2, 0);
+    column->addSpacing(12);
 
-    body->layout()->addWidget(card);
-    static_cast<QVBoxLayout*>(body->layout())->addSpacing(12);
+    build_options(add_options_card(column));
+
+    column->addSpacing(12);
+    const OutputCard output = add_output_card(column, 8, 3);
+    lbl_out_ = output.title;
+    ol_ = output.path;
+    ol_->setObjectName(QStringLiteral("ol"));
+    show_folder_btn_ = output.show_folder;
+    tip_ = make_label(ol_->parentWidget(), "muted", theme::font(11));
+    tip_->setObjectName(QStringLiteral("tip"));
+    tip_->setWordWrap(true);
+    tip_->setContentsMargins(16, 0, 16, 12);
+    output.grid->addWidget(tip_, 2, 0);
+    column->addStretch(1);
 }
 
-void GifTab::build_options_card(QWidget* body) {
-    QFrame* card = make_card(body);
-    auto* grid = new QGridLayout(card);
-    grid->setContentsMargins(0, 6, 0, 6);
-    grid->setHorizontalSpacing(0);
-    grid->setVerticalSpacing(0);
-    grid->setColumnStretch(1, 1);
-
+void GifTab::build_options(QGridLayout* grid) {
+    QWidget* card = grid->parentWidget();
     gw_ = make_option_box(card, "gw");
     fps_slider_ = new QSlider(Qt::Horizontal, card);
     fps_slider_->setObjectName(QStringLiteral("fps_slider"));
@@ -169,64 +115,14 @@ void GifTab::build_options_card(QWidget* body) {
     }
     ow_ = {gw_, fps_slider_, gcol_, ggoal_, gss_, gdu_};
 
+    row_labels_ = {add_option_row(grid, 0, gw_), add_option_row(grid, 1, fps_slider_)};
     // Row 2 holds the frame-rate note under the slider and has no label of its own.
-    const QList<QWidget*> controls{gw_, fps_slider_, lbl_fps_val_, gcol_, ggoal_, gss_, gdu_};
-    for (int row = 0; row < controls.size(); ++row) {
-        auto* cell = new QVBoxLayout;
-        if (controls[row] == lbl_fps_val_) {
-            cell->setContentsMargins(0, 0, 14, 6);
-            cell->addWidget(controls[row], 0, Qt::AlignLeft);
-        } else {
-            cell->setContentsMargins(0, 6, 14, 6);
-            cell->addWidget(controls[row]);
-            QLabel* label = make_label(card, "primary", theme::font(13));
-            label->setContentsMargins(16, 6, 8, 6);
-            row_labels_.append(label);
-            grid->addWidget(label, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
-        }
-        grid->addLayout(cell, row, 1);
-    }
-    body->layout()->addWidget(card);
-}
-
-void GifTab::build_output_card(QWidget* body) {
-    static_cast<QVBoxLayout*>(body->layout())->addSpacing(12);
-    QFrame* card = make_card(body);
-    auto* grid = new QGridLayout(card);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(0);
-    grid->setColumnStretch(0, 1);
-
-    lbl_out_ = make_label(card, "primary", theme::font(14, QStringLiteral("bold")));
-    lbl_out_->setContentsMargins(16, 12, 16, 4);
-    grid->addWidget(lbl_out_, 0, 0, Qt::AlignLeft);
-
-    ol_ = new PathLabel(card);
-    ol_->setObjectName(QStringLiteral("ol"));
-    ol_->setProperty("role", QStringLiteral("muted"));
-    ol_->setFont(theme::font(13));
-    ol_->setContentsMargins(16, 0, 16, 8);
-    grid->addWidget(ol_, 1, 0);
-
-    show_folder_btn_ = new QPushButton(card);
-    show_folder_btn_->setObjectName(QStringLiteral("show_folder_btn"));
-    show_folder_btn_->setProperty("role", QStringLiteral("link"));
-    show_folder_btn_->setFont(theme::font(12));
-    show_folder_btn_->setCursor(Qt::PointingHandCursor);
-    show_folder_btn_->hide();
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(10, 0, 16, 6);
-    row->addWidget(show_folder_btn_);
-    row->addStretch(1);
-    grid->addLayout(row, 3, 0);
-
-    tip_ = make_label(card, "muted", theme::font(11));
-    tip_->setObjectName(QStringLiteral("tip"));
-    tip_->setWordWrap(true);
-    tip_->setContentsMargins(16, 0, 16, 12);
-    grid->addWidget(tip_, 2, 0);
-
-    body->layout()->addWidget(card);
+    auto* note = new QVBoxLayout;
+    note->setContentsMargins(0, 0, 14, 6);
+    note->addWidget(lbl_fps_val_, 0, Qt::AlignLeft);
+    grid->addLayout(note, 2, 1);
+    row_labels_ << add_option_row(grid, 3, gcol_) << add_option_row(grid, 4, ggoal_)
+                << add_option_row(grid, 5, gss_) << add_option_row(grid, 6, gdu_);
 }
 
 void GifTab::connect_handlers() {
@@ -406,10 +302,6 @@ void GifTab::set_busy(bool busy) {
     }
 }
 
-void GifTab::stop_job(bool quiet) {
-    job_->stop(quiet);
-}
-
 void GifTab::on_job_end(const engine::JobOutcome& outcome, bool quiet) {
     set_busy(false);
     // The preview keeps naming the file just written.
@@ -427,24 +319,6 @@ void GifTab::show_output() {
     } else {
         dialogs_.open_url(QUrl::fromLocalFile(QFileInfo(shown).absolutePath()));
     }
-}
-
-void GifTab::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls()) {
-        event->acceptProposedAction();
-    }
-}
-
-void GifTab::dropEvent(QDropEvent* event) {
-    guard_slot("drop", [&] {
-        const DropDecision decision = decide_drop(event->mimeData()->urls(), busy());
-        event->acceptProposedAction();
-        if (decision.path) {
-            set_file(*decision.path);
-        } else {
-            job_->show_notice(i18n_.t(decision.reason_key));
-        }
-    });
 }
 
 } // namespace quarnel::ui

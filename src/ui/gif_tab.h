@@ -2,30 +2,26 @@
 
 #include "config/i18n.h"
 #include "engine/job_handle.h"
-#include "ui/dialogs.h"
-#include "ui/page_parts.h"
-
-#include <QWidget>
+#include "ui/export_page.h"
 
 #include <memory>
 #include <optional>
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSlider;
+class QVBoxLayout;
 
 // The GIF page: pick a video, choose width, frame rate, colours and goal, optionally a start
 // second and a length, see the output path, export, and follow the job.
 
 namespace quarnel::ui {
 
-class JobFooter;
 class LogPanel;
-class PageJob;
 class PathLabel;
-struct PageVoice;
 
 inline constexpr int GIF_FPS_MIN = 5;
 inline constexpr int GIF_FPS_MAX = 30;
@@ -39,29 +35,22 @@ double parse_float(const QString& text, double fallback);
 
 } // namespace detail
 
-class GifTab : public QWidget {
+class GifTab : public ExportPage {
     Q_OBJECT
 
 public:
     GifTab(QWidget* master, config::I18n& i18n, Dialogs& dialogs);
     ~GifTab() override;
 
-    void apply_language();
-    bool busy() const;
-    // Stops the running job, if any; quiet: no result box for it (the window is closing).
-    void stop_job(bool quiet);
-
-Q_SIGNALS:
-    void job_finished();
+    void apply_language() override;
 
 protected:
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
+    void on_job_end(const engine::JobOutcome& outcome, bool quiet) override;
+    void choose_file(const QString& path) override { set_file(path); }
 
 private:
-    void build_file_card(QWidget* body);
-    void build_options_card(QWidget* body);
-    void build_output_card(QWidget* body);
+    void build_cards(QVBoxLayout* column);
+    void build_options(QGridLayout* grid);
     void connect_handlers();
 
     void on_browse();
@@ -76,12 +65,7 @@ private:
     int colors_int() const { return colors_id_; }
     void on_export();
     void set_busy(bool busy);
-    void on_job_end(const engine::JobOutcome& outcome, bool quiet);
     void show_output();
-    PageVoice voice();
-
-    config::I18n& i18n_;
-    Dialogs& dialogs_;
 
     QString width_id_ = QStringLiteral("w480");
     int fps_value_ = 15;
@@ -89,7 +73,6 @@ private:
     QString goal_id_ = QStringLiteral("optimal");
 
     std::optional<QString> file_path_;
-    PageJob* job_ = nullptr;
     JobFiles job_files_;
 
     QLabel* lbl_in_ = nullptr;
@@ -108,7 +91,6 @@ private:
     PathLabel* ol_ = nullptr;
     QPushButton* show_folder_btn_ = nullptr;
     QLabel* tip_ = nullptr;
-    JobFooter* footer_ = nullptr;
     QPushButton* exp_ = nullptr;
     QLabel* st_ = nullptr;
     LogPanel* log_ = nullptr;

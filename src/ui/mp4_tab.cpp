@@ -10,6 +10,7 @@
 #include "ui/file_reveal.h"
 #include "ui/job_footer.h"
 #include "ui/log_panel.h"
+#include "ui/page_cards.h"
 #include "ui/page_job.h"
 #include "ui/page_parts.h"
 #include "ui/path_label.h"
@@ -20,14 +21,10 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -59,150 +56,48 @@ bool plausible_duration(double seconds) {
 } // namespace detail
 
 Mp4Tab::Mp4Tab(QWidget* master, config::I18n& i18n, Dialogs& dialogs, Os os)
-    : QWidget(master), i18n_(i18n), dialogs_(dialogs), os_(os), encoder_id_(default_encoder(os)) {
-    setObjectName(QStringLiteral("Mp4Tab"));
-    setProperty("role", QStringLiteral("transparent"));
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(0);
-    grid->setColumnStretch(0, 1);
-
-    QVBoxLayout* column = nullptr;
-    QScrollArea* scroll = make_scroll_body(this, &column);
-    QWidget* body = scroll->widget();
-    build_file_card(body);
-    build_options_card(body);
-    build_output_card(body);
-    column->addStretch(1);
-    grid->addWidget(scroll, 0, 0);
-    grid->setRowStretch(0, 1);
-    grid->setRowMinimumHeight(1, 0);
-
-    footer_ = new JobFooter(this, true);
+    : ExportPage(master, i18n, dialogs, {"Mp4Tab", "tab_mp4", "export_btn", "progress", "status"},
+                 true),
+      os_(os), encoder_id_(default_encoder(os)) {
+    build_cards(body_column());
     export_btn_ = footer_->export_button();
-    export_btn_->setObjectName(QStringLiteral("export_btn"));
-    footer_->progress_bar()->setObjectName(QStringLiteral("progress"));
     status_ = footer_->status_label();
-    status_->setObjectName(QStringLiteral("status"));
     log_ = footer_->log();
-    log_->setObjectName(QStringLiteral("log"));
-    auto* footer_holder = new QVBoxLayout;
-    footer_holder->setContentsMargins(0, 8, 0, 0);
-    footer_holder->addWidget(footer_);
-    grid->addLayout(footer_holder, 1, 0);
-
-    job_ = new PageJob(this, footer_, i18n_, [this](const engine::JobOutcome& outcome, bool quiet) {
-        on_job_end(outcome, quiet);
-    });
-    setAcceptDrops(true);
-    connect(job_, &PageJob::finished, this, &Mp4Tab::job_finished);
     connect_handlers();
     apply_language();
-}
-
-bool Mp4Tab::busy() const {
-    return job_->busy();
-}
-
-PageVoice Mp4Tab::voice() {
-    return {i18n_, dialogs_, this, QStringLiteral("tab_mp4")};
 }
 
 Mp4Tab::~Mp4Tab() {
     probe_token_.request_stop();
 }
 
-void Mp4Tab::build_file_card(QWidget* body) {
-    QFrame* card = make_card(body);
-    auto* grid = new QGridLayout(card);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(0);
-    grid->setColumnStretch(0, 1);
-
-    lbl_input_title_ = make_label(card, "primary", theme::font(14, QStringLiteral("bold")));
-    lbl_input_title_->setContentsMargins(16, 12, 16, 4);
-    grid->addWidget(lbl_input_title_, 0, 0, Qt::AlignLeft);
-
-    file_label_ = new PathLabel(card);
+void Mp4Tab::build_cards(QVBoxLayout* column) {
+    const FileCard file = add_file_card(column, 4);
+    lbl_input_title_ = file.title;
+    file_label_ = file.path;
     file_label_->setObjectName(QStringLiteral("file_label"));
-    file_label_->setProperty("role", QStringLiteral("muted"));
-    file_label_->setFont(theme::font(13));
-    file_label_->setContentsMargins(16, 0, 16, 8);
-    grid->addWidget(file_label_, 1, 0);
-
-    auto* row = new QWidget(card);
-    row->setProperty("role", QStringLiteral("transparent"));
-    auto* row_layout = new QGridLayout(row);
-    row_layout->setContentsMargins(12 + 4, 0, 12 + 4, 12);
-    browse_btn_ = make_browse_button(row);
+    browse_btn_ = file.browse;
     browse_btn_->setObjectName(QStringLiteral("browse_btn"));
-    row_layout->addWidget(browse_btn_, 0, 0);
-    grid->addWidget(row, 2, 0);
+    column->addSpacing(12);
 
-    body->layout()->addWidget(card);
-    static_cast<QVBoxLayout*>(body->layout())->addSpacing(12);
-}
-
-void Mp4Tab::build_options_card(QWidget* body) {
-    QFrame* card = make_card(body);
-    auto* grid = new QGridLayout(card);
-    grid->setContentsMargins(0, 6, 0, 6);
-    grid->setHorizontalSpacing(0);
-    grid->setVerticalSpacing(0);
-    grid->setColumnStretch(1, 1);
-
-    res_ = make_option_box(card, "res");
-    goal_ = make_option_box(card, "goal");
-    encoder_ = make_option_box(card, "encoder");
-    format_ = make_option_box(card, "format");
-    audio_ = make_option_box(card, "audio");
+    QGridLayout* options = add_options_card(column);
+    res_ = make_option_box(options->parentWidget(), "res");
+    goal_ = make_option_box(options->parentWidget(), "goal");
+    encoder_ = make_option_box(options->parentWidget(), "encoder");
+    format_ = make_option_box(options->parentWidget(), "format");
+    audio_ = make_option_box(options->parentWidget(), "audio");
     option_widgets_ = {res_, goal_, encoder_, format_, audio_};
     for (int row = 0; row < option_widgets_.size(); ++row) {
-        QLabel* label = make_label(card, "primary", theme::font(13));
-        label->setContentsMargins(16, 6, 8, 6);
-        row_labels_.append(label);
-        grid->addWidget(label, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
-        auto* cell = new QVBoxLayout;
-        cell->setContentsMargins(0, 6, 14, 6);
-        cell->addWidget(option_widgets_[row]);
-        grid->addLayout(cell, row, 1);
+        row_labels_.append(add_option_row(options, row, option_widgets_[row]));
     }
+    column->addSpacing(12);
 
-    body->layout()->addWidget(card);
-    static_cast<QVBoxLayout*>(body->layout())->addSpacing(12);
-}
-
-void Mp4Tab::build_output_card(QWidget* body) {
-    QFrame* card = make_card(body);
-    auto* grid = new QGridLayout(card);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(0);
-    grid->setColumnStretch(0, 1);
-
-    lbl_out_title_ = make_label(card, "primary", theme::font(14, QStringLiteral("bold")));
-    lbl_out_title_->setContentsMargins(16, 12, 16, 4);
-    grid->addWidget(lbl_out_title_, 0, 0, Qt::AlignLeft);
-
-    out_label_ = new PathLabel(card);
+    const OutputCard output = add_output_card(column, 12, 2);
+    lbl_out_title_ = output.title;
+    out_label_ = output.path;
     out_label_->setObjectName(QStringLiteral("out_label"));
-    out_label_->setProperty("role", QStringLiteral("muted"));
-    out_label_->setFont(theme::font(13));
-    out_label_->setContentsMargins(16, 0, 16, 12);
-    grid->addWidget(out_label_, 1, 0);
-
-    show_folder_btn_ = new QPushButton(card);
-    show_folder_btn_->setObjectName(QStringLiteral("show_folder_btn"));
-    show_folder_btn_->setProperty("role", QStringLiteral("link"));
-    show_folder_btn_->setFont(theme::font(12));
-    show_folder_btn_->setCursor(Qt::PointingHandCursor);
-    show_folder_btn_->hide();
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(10, 0, 16, 10);
-    row->addWidget(show_folder_btn_);
-    row->addStretch(1);
-    grid->addLayout(row, 2, 0);
-
-    body->layout()->addWidget(card);
+    show_folder_btn_ = output.show_folder;
+    column->addStretch(1);
 }
 
 void Mp4Tab::connect_handlers() {
@@ -400,10 +295,6 @@ void Mp4Tab::set_busy(bool busy) {
     }
 }
 
-void Mp4Tab::stop_job(bool quiet) {
-    job_->stop(quiet);
-}
-
 void Mp4Tab::on_job_end(const engine::JobOutcome& outcome, bool quiet) {
     set_busy(false);
     // Going from disabled back to enabled can lose a combo box's shown entry.
@@ -422,24 +313,6 @@ void Mp4Tab::show_output() {
     } else if (!out_label_->path().isEmpty()) {
         dialogs_.open_url(QUrl::fromLocalFile(QFileInfo(out_label_->path()).absolutePath()));
     }
-}
-
-void Mp4Tab::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls()) {
-        event->acceptProposedAction();
-    }
-}
-
-void Mp4Tab::dropEvent(QDropEvent* event) {
-    guard_slot("drop", [&] {
-        const DropDecision decision = decide_drop(event->mimeData()->urls(), busy());
-        event->acceptProposedAction();
-        if (decision.path) {
-            set_file(*decision.path);
-        } else {
-            job_->show_notice(i18n_.t(decision.reason_key));
-        }
-    });
 }
 
 } // namespace quarnel::ui

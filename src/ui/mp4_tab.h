@@ -3,10 +3,7 @@
 #include "common/os.h"
 #include "config/i18n.h"
 #include "engine/job_handle.h"
-#include "ui/dialogs.h"
-#include "ui/page_parts.h"
-
-#include <QWidget>
+#include "ui/export_page.h"
 
 #include <memory>
 #include <optional>
@@ -14,6 +11,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 // The video page: pick a video, choose resolution, goal, encoder, container and audio
 // bitrate, see the output path, export, and follow the job on the bar, the status line and
@@ -21,11 +19,8 @@ class QPushButton;
 
 namespace quarnel::ui {
 
-class JobFooter;
 class LogPanel;
-class PageJob;
 class PathLabel;
-struct PageVoice;
 
 namespace detail {
 
@@ -35,31 +30,21 @@ bool plausible_duration(double seconds);
 
 } // namespace detail
 
-class Mp4Tab : public QWidget {
+class Mp4Tab : public ExportPage {
     Q_OBJECT
 
 public:
     Mp4Tab(QWidget* master, config::I18n& i18n, Dialogs& dialogs, Os os = current_os());
     ~Mp4Tab() override;
 
-    // Re-labels everything in the current language of the shared catalogue.
-    void apply_language();
-    bool busy() const;
-    // Stops the running job, if any; quiet: no result box for it (the window is closing).
-    void stop_job(bool quiet);
-
-Q_SIGNALS:
-    // A job of this page has ended and the page is ready again.
-    void job_finished();
+    void apply_language() override;
 
 protected:
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
+    void on_job_end(const engine::JobOutcome& outcome, bool quiet) override;
+    void choose_file(const QString& path) override { set_file(path); }
 
 private:
-    void build_file_card(QWidget* body);
-    void build_options_card(QWidget* body);
-    void build_output_card(QWidget* body);
+    void build_cards(QVBoxLayout* column);
     void connect_handlers();
 
     void on_browse();
@@ -75,12 +60,8 @@ private:
     void on_export();
     void set_busy(bool busy);
     int audio_kbps() const { return audio_id_; }
-    void on_job_end(const engine::JobOutcome& outcome, bool quiet);
     void show_output();
-    PageVoice voice();
 
-    config::I18n& i18n_;
-    Dialogs& dialogs_;
     Os os_;
 
     QString res_id_ = QStringLiteral("720");
@@ -90,7 +71,6 @@ private:
     int audio_id_ = 128;
 
     std::optional<QString> file_path_;
-    PageJob* job_ = nullptr;
     JobFiles job_files_;
     // The file the last successful export wrote.
     QString last_output_;
@@ -110,7 +90,6 @@ private:
     QLabel* lbl_out_title_ = nullptr;
     PathLabel* out_label_ = nullptr;
     QPushButton* show_folder_btn_ = nullptr;
-    JobFooter* footer_ = nullptr;
     QPushButton* export_btn_ = nullptr;
     QLabel* status_ = nullptr;
     LogPanel* log_ = nullptr;

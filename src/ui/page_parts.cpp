@@ -2,14 +2,19 @@
 
 #include "ui/job_footer.h"
 #include "ui/log_panel.h"
+#include "ui/page_job.h"
 #include "ui/size_text.h"
+#include "ui/slot_guard.h"
 #include "ui/theme.h"
 #include "ui/time_left.h"
 
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -192,6 +197,25 @@ DropDecision decide_drop(const QList<QUrl>& urls, bool busy) {
         return {std::nullopt, QStringLiteral("drop_not_file")};
     }
     return {path, QString()};
+}
+
+void accept_url_drag(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+    }
+}
+
+void take_drop(QDropEvent* event, PageJob& job, const config::I18n& i18n,
+               const std::function<void(const QString&)>& choose) {
+    guard_slot("drop", [&] {
+        const DropDecision decision = decide_drop(event->mimeData()->urls(), job.busy());
+        event->acceptProposedAction();
+        if (decision.path) {
+            choose(*decision.path);
+        } else {
+            job.show_notice(i18n.t(decision.reason_key));
+        }
+    });
 }
 
 QString busy_status_text(const config::I18n& i18n, const TimeLeft& time_left, qint64 now_ms) {

@@ -11,6 +11,8 @@
 #include <QUrl>
 
 class QComboBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -58,6 +60,14 @@ struct DropDecision {
     QString reason_key;
 };
 DropDecision decide_drop(const QList<QUrl>& urls, bool busy);
+
+class PageJob;
+
+// A page welcomes a drag that brings file locations.
+void accept_url_drag(QDragEnterEvent* event);
+// A drop on a page: its one file is chosen as Browse would, or the status line says why not.
+void take_drop(QDropEvent* event, PageJob& job, const config::I18n& i18n,
+               const std::function<void(const QString&)>& choose);
 
 // The status line while a job runs: the percentage and, once it has settled, the time left;
 // just "encoding" while the job's length is unknown.

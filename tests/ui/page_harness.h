@@ -65,3 +65,13 @@ inline QString fake_tool_folder(const QString& dir, const QString& ffprobe_body,
                               : ffmpeg_body;
     return fake_tools::write_script(dir + QStringLiteral("/ffmpeg"), ffmpeg_script);
 }
+
+// An ffmpeg stand-in that writes a partial output, then reports progress and a diagnostic line
+// every 0.1 s for half a minute.
+inline const QString SLOW_FFMPEG =
+    QStringLiteral("echo partial > \"$out\"\n"
+                   "i=0\n"
+                   "while [ $i -lt 300 ]; do\n"
+                   "  echo \"out_time_us=$((i*100000))\" >> \"$progress\"; echo \"frame $i\" >&2\n"
+                   "  sleep 0.1; i=$((i+1))\n"
+                   "done\n");

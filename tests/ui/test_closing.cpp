@@ -4,10 +4,9 @@
 #include "ui/main_app.h"
 #include "ui/mp4_tab.h"
 
+#include "clean_room.h"
 #include "page_harness.h"
 #include "support/env_guard.h"
-#include "support/process_watch.h"
-#include "support/temp_home.h"
 #include "ui_test_main.h"
 
 #include <QElapsedTimer>
@@ -16,13 +15,6 @@ using namespace Qt::StringLiterals;
 using namespace quarnel;
 
 namespace {
-
-// Writes a partial output, then goes on for half a minute.
-const QString SLOW_FFMPEG = QStringLiteral("echo partial > \"$out\"\n"
-                                           "i=0\n"
-                                           "while [ $i -lt 300 ]; do\n"
-                                           "  echo \"frame $i\" >&2; sleep 0.1; i=$((i+1))\n"
-                                           "done\n");
 
 void start_both_jobs(ui::MainApp& w, FakeDialogs& dialogs, const QString& input) {
     dialogs.next_file = input;
@@ -38,35 +30,23 @@ class TestClosing : public QObject {
     Q_OBJECT
 
 private:
-    std::optional<TempHome> home_;
-    std::optional<QTemporaryDir> dir_;
+    CleanRoom room_;
 
 private Q_SLOTS:
-    void init() {
-        home_.emplace();
-        dir_.emplace();
-        process_watch::isolate_temp_dir(dir_->path());
-    }
-    void cleanup() {
-        QTRY_COMPARE_WITH_TIMEOUT(engine::running_job_count(), 0, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(ui::running_probe_count(), 0, 5000);
-        QCOMPARE(process_watch::child_process_count(), 0);
-        QVERIFY(process_watch::leftover_progress_files().isEmpty());
-        dir_.reset();
-        home_.reset();
-    }
+    void init() { room_.enter(); }
+    void cleanup() { LEAVE_CLEAN_ROOM(room_); }
 
     void closing_during_jobs_asks_then_stops_them() {
-        const QString fake = fake_tools::fake_ffmpeg(dir_->filePath(u"tools"_s), SLOW_FFMPEG);
+        const QString fake = fake_tools::fake_ffmpeg(room_.path(u"tools"_s), SLOW_FFMPEG);
         const EnvGuard override_guard("QUARNEL_FFMPEG", fake.toUtf8());
-        const QString input = dir_->filePath(u"clip.mp4"_s);
+        const QString input = room_.path(u"clip.mp4"_s);
         QVERIFY(media::make_clip(input));
         auto dialogs = std::make_shared<FakeDialogs>();
         ui::MainApp w(dialogs);
         w.show();
         start_both_jobs(w, *dialogs, input);
-        QTRY_VERIFY(QFile::exists(dir_->filePath(u"clip_QNo720p.mp4"_s)));
-        QTRY_VERIFY(QFile::exists(dir_->filePath(u"clip_QNo480.gif"_s)));
+        QTRY_VERIFY(QFile::exists(room_.path(u"clip_QNo720p.mp4"_s)));
+        QTRY_VERIFY(QFile::exists(room_.path(u"clip_QNo480.gif"_s)));
 
         // "Keep converting": nothing changes.
         dialogs->confirm_answer = false;
@@ -85,8 +65,8 @@ private Q_SLOTS:
         QCOMPARE(dialogs->questions.size(), 2);
         QVERIFY(!w.mp4_tab()->busy() && !w.gif_tab()->busy());
         QVERIFY(dialogs->boxes.isEmpty()); // no result box while closing
-        QVERIFY(!QFile::exists(dir_->filePath(u"clip_QNo720p.mp4"_s)));
-        QVERIFY(!QFile::exists(dir_->filePath(u"clip_QNo480.gif"_s)));
+        QVERIFY(!QFile::exists(room_.path(u"clip_QNo720p.mp4"_s)));
+        QVERIFY(!QFile::exists(room_.path(u"clip_QNo480.gif"_s)));
         QTRY_COMPARE_WITH_TIMEOUT(process_watch::child_process_count(), 0, 5000);
     }
 
@@ -99,9 +79,9 @@ private Q_SLOTS:
     }
 
     void a_window_that_goes_with_a_probe_running() {
-        const QString tools = fake_tool_folder(dir_->filePath(u"tools"_s), u"sleep 30\necho 5\n"_s);
+        const QString tools = fake_tool_folder(room_.path(u"tools"_s), u"sleep 30\necho 5\n"_s);
         const EnvGuard override_guard("QUARNEL_FFMPEG", tools.toUtf8());
-        const QString input = dir_->filePath(u"clip.mp4"_s);
+        const QString input = room_.path(u"clip.mp4"_s);
         QVERIFY(media::make_clip(input));
         {
             auto dialogs = std::make_shared<FakeDialogs>();
@@ -119,9 +99,9 @@ private Q_SLOTS:
 
     void one_box_per_job_and_it_names_a_background_page() {
         const QString fake =
-            fake_tools::fake_ffmpeg(dir_->filePath(u"tools"_s), u"echo gif > \"$out\"\nexit 0\n"_s);
+            fake_tools::fake_ffmpeg(room_.path(u"tools"_s), u"echo gif > \"$out\"\nexit 0\n"_s);
         const EnvGuard override_guard("QUARNEL_FFMPEG", fake.toUtf8());
-        const QString input = dir_->filePath(u"clip.mp4"_s);
+        const QString input = room_.path(u"clip.mp4"_s);
         QVERIFY(media::make_clip(input));
         auto dialogs = std::make_shared<FakeDialogs>();
         // While a box is open the event loop runs on: the pump must not show a second one.

@@ -3,10 +3,9 @@
 #include "engine/job_thread.h"
 #include "ui/path_label.h"
 
+#include "clean_room.h"
 #include "page_harness.h"
 #include "support/env_guard.h"
-#include "support/process_watch.h"
-#include "support/temp_home.h"
 #include "ui_test_main.h"
 
 #include <QLineEdit>
@@ -41,11 +40,10 @@ class TestGifTab : public QObject {
     Q_OBJECT
 
 private:
-    std::optional<TempHome> home_;
-    std::optional<QTemporaryDir> dir_;
+    CleanRoom room_;
 
     QString clip(const QString& name, double seconds = 2.0) {
-        const QString path = dir_->filePath(name);
+        const QString path = room_.path(name);
         if (!QFile::exists(path)) {
             media::make_clip(path, {160, 120, seconds, 10, true, true});
         }
@@ -53,18 +51,8 @@ private:
     }
 
 private Q_SLOTS:
-    void init() {
-        home_.emplace();
-        dir_.emplace();
-        process_watch::isolate_temp_dir(dir_->path());
-    }
-    void cleanup() {
-        QTRY_COMPARE_WITH_TIMEOUT(engine::running_job_count(), 0, 20000);
-        QCOMPARE(process_watch::child_process_count(), 0);
-        QVERIFY(process_watch::leftover_progress_files().isEmpty());
-        dir_.reset();
-        home_.reset();
-    }
+    void init() { room_.enter(); }
+    void cleanup() { LEAVE_CLEAN_ROOM(room_); }
 
     void a_new_page() {
         Host host;
@@ -101,7 +89,7 @@ private Q_SLOTS:
         host.find<QPushButton>("browse")->click();
         QCOMPARE(host.dialogs.file_requests[0].title, u"동영상 선택"_s);
         QCOMPARE(host.status("st"), u"준비됨"_s); // no probe on this page
-        const QString output = dir_->filePath(u"clip_QNo480.gif"_s);
+        const QString output = room_.path(u"clip_QNo480.gif"_s);
         QCOMPARE(out_path(host), output);
 
         host.find<QSlider>("fps_slider")->setValue(8);
@@ -132,7 +120,7 @@ private Q_SLOTS:
         const QString done_text = host.status("st");
         host.find<QPushButton>("browse")->click();
         QCOMPARE(host.status("st"), done_text);
-        QCOMPARE(out_path(host), dir_->filePath(u"clip_QNo480 (1).gif"_s));
+        QCOMPARE(out_path(host), room_.path(u"clip_QNo480 (1).gif"_s));
     }
 
     void choices_and_the_preview_data() {
@@ -154,7 +142,7 @@ private Q_SLOTS:
         } else {
             host.find<QSlider>("fps_slider")->setValue(25);
         }
-        QCOMPARE(out_path(host), dir_->filePath(file_name));
+        QCOMPARE(out_path(host), room_.path(file_name));
     }
 
     void entries_are_read_the_same_under_every_locale_data() {
@@ -196,7 +184,7 @@ private Q_SLOTS:
         QCOMPARE(host.dialogs.boxes[0].text, u"Please choose a file to convert first."_s);
 
         const QString fake = fake_tools::fake_ffmpeg(
-            dir_->filePath(u"tools"_s), u"echo 'Error while decoding stream' >&2\nexit 1\n"_s);
+            room_.path(u"tools"_s), u"echo 'Error while decoding stream' >&2\nexit 1\n"_s);
         const EnvGuard override_guard("QUARNEL_FFMPEG", fake.toUtf8());
         host.dialogs.next_file = clip(u"clip.mp4"_s);
         host.find<QPushButton>("browse")->click();
@@ -206,7 +194,7 @@ private Q_SLOTS:
         QCOMPARE(host.dialogs.boxes.size(), 2);
         QCOMPARE(host.dialogs.boxes[1].title, u"Failed"_s);
         QVERIFY(host.dialogs.boxes[1].text.startsWith(u"This video format is not supported"_s));
-        QVERIFY(!QFile::exists(dir_->filePath(u"clip_QNo480.gif"_s)));
+        QVERIFY(!QFile::exists(room_.path(u"clip_QNo480.gif"_s)));
     }
 };
 

@@ -6,10 +6,9 @@
 #include "ui/path_label.h"
 #include "ui/size_text.h"
 
+#include "clean_room.h"
 #include "page_harness.h"
 #include "support/env_guard.h"
-#include "support/process_watch.h"
-#include "support/temp_home.h"
 #include "ui_test_main.h"
 
 using namespace Qt::StringLiterals;
@@ -32,26 +31,16 @@ bool all_enabled(const Host& host, bool enabled) {
            host.find<QPushButton>("browse_btn")->isEnabled() == enabled;
 }
 
-// ffmpeg that writes a partial output, then reports progress slowly for half a minute.
-const QString SLOW_FFMPEG =
-    QStringLiteral("echo partial > \"$out\"\n"
-                   "i=0\n"
-                   "while [ $i -lt 300 ]; do\n"
-                   "  echo \"out_time_us=$((i*100000))\" >> \"$progress\"; echo \"frame $i\" >&2\n"
-                   "  sleep 0.1; i=$((i+1))\n"
-                   "done\n");
-
 } // namespace
 
 class TestMp4Tab : public QObject {
     Q_OBJECT
 
 private:
-    std::optional<TempHome> home_;
-    std::optional<QTemporaryDir> dir_;
+    CleanRoom room_;
 
     QString clip(const QString& name, const media::ClipSpec& spec = {}) {
-        const QString path = dir_->filePath(name);
+        const QString path = room_.path(name);
         if (!QFile::exists(path)) {
             media::make_clip(path, spec);
         }
@@ -59,20 +48,8 @@ private:
     }
 
 private Q_SLOTS:
-    void init() {
-        home_.emplace();
-        dir_.emplace();
-        process_watch::isolate_temp_dir(dir_->path());
-    }
-    void cleanup() {
-        QTRY_COMPARE_WITH_TIMEOUT(engine::running_job_count(), 0, 20000);
-        // A page that goes abandons its probe, which then ends at once.
-        QTRY_COMPARE_WITH_TIMEOUT(ui::running_probe_count(), 0, 3000);
-        QCOMPARE(process_watch::child_process_count(), 0);
-        QVERIFY(process_watch::leftover_progress_files().isEmpty());
-        dir_.reset();
-        home_.reset();
-    }
+    void init() { room_.enter(); }
+    void cleanup() { LEAVE_CLEAN_ROOM(room_); }
 
     void a_new_page_data() {
         QTest::addColumn<Os>("os");
@@ -114,7 +91,7 @@ private Q_SLOTS:
         QCOMPARE(host.status("status"), u"길이 분석 중…"_s);
         QTRY_COMPARE(host.status("status"), u"파일 선택됨 · 길이 약 0:00:01"_s);
         QCOMPARE(host.find<ui::PathLabel>("file_label")->path(), input);
-        QCOMPARE(out_path(host), dir_->filePath(u"clip_QNo720p.mp4"_s));
+        QCOMPARE(out_path(host), room_.path(u"clip_QNo720p.mp4"_s));
         pick(host.find<QComboBox>("res"), u"480p (854×480)"_s);
         pick(host.find<QComboBox>("goal"), host.i18n.goals()[1].second);
 
@@ -125,7 +102,7 @@ private Q_SLOTS:
 
         // A clip this small grows at 480p: the result is kept and the box says so.
         const QString sizes = ui::size_change_text(
-            QFileInfo(input).size(), QFileInfo(dir_->filePath(u"clip_QNq480p.mp4"_s)).size());
+            QFileInfo(input).size(), QFileInfo(room_.path(u"clip_QNq480p.mp4"_s)).size());
         QCOMPARE(host.status("status"), u"완료 · "_s + sizes);
         QCOMPARE(host.find<QProgressBar>("progress")->value(),
                  host.find<QProgressBar>("progress")->maximum());
@@ -139,12 +116,12 @@ private Q_SLOTS:
                      host.i18n.t(u"larger_tip_video"_s));
         QCOMPARE(host.dialogs.boxes[0].icon, ui::MessageIcon::Check);
         QVERIFY(log.contains(u"[크기] "_s + sizes));
-        const media::ProbeInfo info = media::probe(dir_->filePath(u"clip_QNq480p.mp4"_s));
+        const media::ProbeInfo info = media::probe(room_.path(u"clip_QNq480p.mp4"_s));
         QVERIFY(info.ok);
         QCOMPARE(info.video_codec, u"h264"_s);
         QCOMPARE(info.width, 854);
         // The next export would not overwrite: the preview moved on.
-        QCOMPARE(out_path(host), dir_->filePath(u"clip_QNq480p (1).mp4"_s));
+        QCOMPARE(out_path(host), room_.path(u"clip_QNq480p (1).mp4"_s));
         QVERIFY(all_enabled(host, true));
         QCOMPARE(host.find<QComboBox>("res")->currentData().toString(), u"480"_s);
     }
@@ -159,8 +136,8 @@ private Q_SLOTS:
         Host host(u"en"_s);
         QString input;
         if (kind == "damaged"_L1) {
-            input = dir_->filePath(u"broken.mp4"_s);
-            QVERIFY(media::make_truncated_clip(input, dir_->path()));
+            input = room_.path(u"broken.mp4"_s);
+            QVERIFY(media::make_truncated_clip(input, room_.folder()));
         } else {
             input = clip(u"voice.m4a"_s, {160, 120, 1.0, 10, false, true});
         }
@@ -178,7 +155,7 @@ private Q_SLOTS:
         QVERIFY2(box.text.startsWith(u"This file could not be read"_s) ||
                      box.text.startsWith(u"This video format is not supported"_s),
                  qPrintable(box.text));
-        QVERIFY(!box.text.contains(dir_->path()));
+        QVERIFY(!box.text.contains(room_.folder()));
         const QString log = host.find<QPlainTextEdit>("log")->toPlainText();
         QVERIFY2(log.contains(u"[검증 실패]"_s) || log.contains(u"[ffmpeg] exit code"_s),
                  qPrintable(log));
@@ -224,17 +201,17 @@ private Q_SLOTS:
         host.find<QPushButton>("browse_btn")->click();
         auto* combo = host.page->findChild<QComboBox*>(box);
         pick(combo, combo->itemText(entry));
-        QCOMPARE(out_path(host), dir_->filePath(file_name));
+        QCOMPARE(out_path(host), room_.path(file_name));
         // A language switch keeps the choice and computes the preview again.
         host.i18n.change_language(u"en"_s);
         host.page->apply_language();
         QCOMPARE(combo->currentIndex(), entry);
-        QCOMPARE(out_path(host), dir_->filePath(file_name));
-        QCOMPARE(host.find<ui::PathLabel>("file_label")->path(), dir_->filePath(u"clip.mp4"_s));
+        QCOMPARE(out_path(host), room_.path(file_name));
+        QCOMPARE(host.find<ui::PathLabel>("file_label")->path(), room_.path(u"clip.mp4"_s));
     }
 
     void busy_state_and_a_language_switch_during_a_job() {
-        const QString fake = fake_tools::fake_ffmpeg(dir_->filePath(u"tools"_s), SLOW_FFMPEG);
+        const QString fake = fake_tools::fake_ffmpeg(room_.path(u"tools"_s), SLOW_FFMPEG);
         const EnvGuard override_guard("QUARNEL_FFMPEG", fake.toUtf8());
         Host host;
         host.dialogs.next_file = clip(u"clip.mp4"_s);
@@ -255,14 +232,14 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!host.page->busy(), 10000);
         QCOMPARE(host.status("status"), u"Stopped"_s);
         QVERIFY(host.dialogs.boxes.isEmpty());
-        QVERIFY(!QFile::exists(dir_->filePath(u"clip_QNo720p.mp4"_s)));
+        QVERIFY(!QFile::exists(room_.path(u"clip_QNo720p.mp4"_s)));
         QVERIFY(all_enabled(host, true));
     }
 
     void only_the_chosen_files_probe_speaks() {
         // ffprobe answers slowly for a.mp4 and at once for b.mp4.
         const QString tools = fake_tool_folder(
-            dir_->filePath(u"tools"_s),
+            room_.path(u"tools"_s),
             u"case \"$last\" in *a.mp4) sleep 1; echo 100.0;; *) echo 7.5;; esac\n"_s);
         const EnvGuard override_guard("QUARNEL_FFMPEG", tools.toUtf8());
         Host host;
@@ -276,7 +253,7 @@ private Q_SLOTS:
     }
 
     void a_late_probe_does_not_replace_the_job_status() {
-        const QString tools = fake_tool_folder(dir_->filePath(u"tools"_s), u"sleep 1\necho 42\n"_s,
+        const QString tools = fake_tool_folder(room_.path(u"tools"_s), u"sleep 1\necho 42\n"_s,
                                                u"#!/bin/sh\nsleep 3\nexit 1\n"_s);
         const EnvGuard override_guard("QUARNEL_FFMPEG", tools.toUtf8());
         Host host;
@@ -306,7 +283,7 @@ private Q_SLOTS:
         QFETCH(QString, printed);
         QFETCH(QString, status);
         const QString tools =
-            fake_tool_folder(dir_->filePath(u"tools"_s), u"echo '%1'\n"_s.arg(printed));
+            fake_tool_folder(room_.path(u"tools"_s), u"echo '%1'\n"_s.arg(printed));
         const EnvGuard override_guard("QUARNEL_FFMPEG", tools.toUtf8());
         Host host(u"en"_s);
         host.dialogs.next_file = clip(u"clip.mp4"_s);
@@ -321,7 +298,7 @@ private Q_SLOTS:
         const int width_before = host.holder.sizeHint().width();
         host.find<QPushButton>("browse_btn")->click();
         auto* label = host.find<ui::PathLabel>("file_label");
-        QCOMPARE(label->toolTip(), dir_->filePath(name));
+        QCOMPARE(label->toolTip(), room_.path(name));
         QVERIFY(label->text().contains(u"…"_s));
         QVERIFY(host.page->minimumSizeHint().width() < 600);
         QCOMPARE(host.holder.sizeHint().width(), width_before);

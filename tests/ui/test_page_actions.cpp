@@ -5,10 +5,9 @@
 #include "ui/mp4_tab.h"
 #include "ui/path_label.h"
 
+#include "clean_room.h"
 #include "page_harness.h"
 #include "support/env_guard.h"
-#include "support/process_watch.h"
-#include "support/temp_home.h"
 #include "ui_test_main.h"
 
 #include <QAction>
@@ -60,33 +59,25 @@ class TestPageActions : public QObject {
     Q_OBJECT
 
 private:
-    std::optional<TempHome> home_;
-    std::optional<QTemporaryDir> dir_;
+    QTemporaryDir clips_;
+    CleanRoom room_;
     QString long_clip_;
     QString short_clip_;
 
 private Q_SLOTS:
     void initTestCase() {
-        dir_.emplace();
         // Long enough that a conversion of it is still running when the test stops it.
-        long_clip_ = dir_->filePath(u"long.mp4"_s);
+        long_clip_ = clips_.filePath(u"long.mp4"_s);
         QVERIFY(media::make_clip(long_clip_, {640, 360, 20.0, 25, true, true}));
-        short_clip_ = dir_->filePath(u"short.mp4"_s);
+        short_clip_ = clips_.filePath(u"short.mp4"_s);
         QVERIFY(media::make_clip(short_clip_, {160, 120, 1.0, 10, true, true}));
     }
-    void init() {
-        home_.emplace();
-        process_watch::isolate_temp_dir(dir_->path());
-    }
+    void init() { room_.enter(); }
     void cleanup() {
-        QTRY_COMPARE_WITH_TIMEOUT(engine::running_job_count(), 0, 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(ui::running_probe_count(), 0, 5000);
-        QCOMPARE(process_watch::child_process_count(), 0);
-        QVERIFY(process_watch::leftover_progress_files().isEmpty());
-        for (const QString& name : QDir(dir_->path()).entryList({u"*_QN*"_s}, QDir::Files)) {
-            QFile::remove(dir_->filePath(name));
+        for (const QString& name : QDir(clips_.path()).entryList({u"*_QN*"_s}, QDir::Files)) {
+            QFile::remove(clips_.filePath(name));
         }
-        home_.reset();
+        LEAVE_CLEAN_ROOM(room_);
     }
 
     void stop_one_page_while_the_other_finishes_data() {
@@ -102,8 +93,8 @@ private Q_SLOTS:
         const Controls stopped = stop_video ? video_controls(w) : gif_controls(w);
         const Controls other = stop_video ? gif_controls(w) : video_controls(w);
         QWidget* stopped_page = stop_video ? static_cast<QWidget*>(w.mp4_tab()) : w.gif_tab();
-        const QString partial = stop_video ? dir_->filePath(u"long_QNq1080p.mp4"_s)
-                                           : dir_->filePath(u"long_QNq1080.gif"_s);
+        const QString partial = stop_video ? clips_.filePath(u"long_QNq1080p.mp4"_s)
+                                           : clips_.filePath(u"long_QNq1080.gif"_s);
         if (stop_video) {
             auto* res = w.mp4_tab()->findChild<QComboBox*>(u"res"_s);
             pick(res, res->itemText(2));
@@ -152,7 +143,7 @@ private Q_SLOTS:
 
         drop(w.mp4_tab(), {QUrl::fromLocalFile(short_clip_), QUrl::fromLocalFile(long_clip_)});
         QCOMPARE(video.status->text(), u"파일을 하나만 놓아 주세요."_s);
-        drop(w.mp4_tab(), {QUrl::fromLocalFile(dir_->path())});
+        drop(w.mp4_tab(), {QUrl::fromLocalFile(clips_.path())});
         QCOMPARE(video.status->text(), u"폴더가 아니라 비디오 파일을 놓아 주세요."_s);
         QCOMPARE(w.mp4_tab()->findChild<ui::PathLabel*>(u"file_label"_s)->path(), short_clip_);
 
@@ -161,7 +152,7 @@ private Q_SLOTS:
 
         // While a job runs a drop changes nothing and says why.
         const QString fake =
-            fake_tools::fake_ffmpeg(dir_->filePath(u"tools"_s), u"echo x > \"$out\"\nsleep 30\n"_s);
+            fake_tools::fake_ffmpeg(room_.path(u"tools"_s), u"echo x > \"$out\"\nsleep 30\n"_s);
         const EnvGuard override_guard("QUARNEL_FFMPEG", fake.toUtf8());
         video.exp->click();
         drop(w.mp4_tab(), {QUrl::fromLocalFile(long_clip_)});
@@ -181,7 +172,7 @@ private Q_SLOTS:
         video.browse->click();
         // The next file dialog, on either page, opens in the folder of this file.
         w.gif_tab()->findChild<QPushButton*>(u"browse"_s)->click();
-        QCOMPARE(dialogs->file_requests.last().start_dir, dir_->path());
+        QCOMPARE(dialogs->file_requests.last().start_dir, clips_.path());
 
         auto* show = w.mp4_tab()->findChild<QPushButton*>(u"show_folder_btn"_s);
         QVERIFY(!show->isVisible());

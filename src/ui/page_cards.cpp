@@ -1,0 +1,124 @@
+#include "ui/page_cards.h"
+
+#include "ui/job_footer.h"
+#include "ui/page_parts.h"
+#include "ui/path_label.h"
+#include "ui/theme.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace quarnel::ui {
+
+namespace {
+
+QGridLayout* card_grid(QFrame* card) {
+    auto* grid = new QGridLayout(card);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    return grid;
+}
+
+QLabel* card_title(QFrame* card, QGridLayout* grid) {
+    QLabel* title = make_label(card, "primary", theme::font(14, QStringLiteral("bold")));
+    title->setContentsMargins(16, 12, 16, 4);
+    grid->addWidget(title, 0, 0, Qt::AlignLeft);
+    return title;
+}
+
+PathLabel* card_path(QFrame* card, QGridLayout* grid, int bottom) {
+    auto* path = new PathLabel(card);
+    path->setProperty("role", QStringLiteral("muted"));
+    path->setFont(theme::font(13));
+    path->setContentsMargins(16, 0, 16, bottom);
+    grid->addWidget(path, 1, 0);
+    return path;
+}
+
+} // namespace
+
+PageFrame build_page_frame(QWidget* page, bool weighted_log) {
+    page->setProperty("role", QStringLiteral("transparent"));
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    grid->setColumnStretch(0, 1);
+
+    QVBoxLayout* column = nullptr;
+    grid->addWidget(make_scroll_body(page, &column), 0, 0);
+    grid->setRowStretch(0, 1);
+
+    auto* footer = new JobFooter(page, weighted_log);
+    auto* footer_holder = new QVBoxLayout;
+    footer_holder->setContentsMargins(0, 8, 0, 0);
+    footer_holder->addWidget(footer);
+    grid->addLayout(footer_holder, 1, 0);
+    return {column, footer};
+}
+
+FileCard add_file_card(QVBoxLayout* column, int browse_inset) {
+    QFrame* card = make_card(column->parentWidget());
+    QGridLayout* grid = card_grid(card);
+    grid->setColumnStretch(0, 1);
+    FileCard parts{card_title(card, grid), card_path(card, grid, 8), nullptr};
+
+    auto* row = new QWidget(card);
+    row->setProperty("role", QStringLiteral("transparent"));
+    auto* row_layout = new QGridLayout(row);
+    row_layout->setContentsMargins(12 + browse_inset, 0, 12 + browse_inset, 12);
+    parts.browse = make_browse_button(row);
+    row_layout->addWidget(parts.browse, 0, 0);
+    grid->addWidget(row, 2, 0);
+
+    column->addWidget(card);
+    return parts;
+}
+
+QGridLayout* add_options_card(QVBoxLayout* column) {
+    QFrame* card = make_card(column->parentWidget());
+    QGridLayout* grid = card_grid(card);
+    grid->setContentsMargins(0, 6, 0, 6);
+    grid->setColumnStretch(1, 1);
+    column->addWidget(card);
+    return grid;
+}
+
+QLabel* add_option_row(QGridLayout* grid, int row, QWidget* control) {
+    QLabel* label = make_label(grid->parentWidget(), "primary", theme::font(13));
+    label->setContentsMargins(16, 6, 8, 6);
+    grid->addWidget(label, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    auto* cell = new QVBoxLayout;
+    cell->setContentsMargins(0, 6, 14, 6);
+    cell->addWidget(control);
+    grid->addLayout(cell, row, 1);
+    return label;
+}
+
+OutputCard add_output_card(QVBoxLayout* column, int path_bottom, int show_row) {
+    QFrame* card = make_card(column->parentWidget());
+    QGridLayout* grid = card_grid(card);
+    grid->setColumnStretch(0, 1);
+    OutputCard parts{grid, card_title(card, grid), card_path(card, grid, path_bottom), nullptr};
+
+    parts.show_folder = new QPushButton(card);
+    parts.show_folder->setObjectName(QStringLiteral("show_folder_btn"));
+    parts.show_folder->setProperty("role", QStringLiteral("link"));
+    parts.show_folder->setFont(theme::font(12));
+    parts.show_folder->setCursor(Qt::PointingHandCursor);
+    parts.show_folder->hide();
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(10, 0, 16, 10);
+    row->addWidget(parts.show_folder);
+    row->addStretch(1);
+    grid->addLayout(row, show_row, 0);
+
+    column->addWidget(card);
+    return parts;
+}
+
+} // namespace quarnel::ui
