@@ -1,5 +1,6 @@
 #include "ui/export_page.h"
 
+#include "engine/output_naming.h"
 #include "ui/job_footer.h"
 #include "ui/log_panel.h"
 #include "ui/page_cards.h"
@@ -42,6 +43,14 @@ void ExportPage::stop_job(bool quiet) {
 
 PageVoice ExportPage::voice() {
     return {i18n_, dialogs_, this, page_name_key_};
+}
+
+std::optional<QString> ExportPage::ask_for_video(const QString& title_key) {
+    const config::I18n& tr = i18n_;
+    return dialogs_.open_file(
+        window(), tr.t(title_key), last_folder(),
+        {{tr.t(QStringLiteral("filetype_video")), engine::VIDEO_FILE_DIALOG_GLOB},
+         {tr.t(QStringLiteral("filetype_all")), QStringLiteral("*.*")}});
 }
 
 void ExportPage::dragEnterEvent(QDragEnterEvent* event) {

@@ -55,6 +55,9 @@ protected:
     // A file dropped onto the page, taken as Browse takes a chosen file.
     virtual void choose_file(const QString& path) = 0;
     PageVoice voice();
+    // The file dialog over the window, with the video filter and "all files", opening in the
+    // folder of the file chosen last; nothing when the user cancels.
+    std::optional<QString> ask_for_video(const QString& title_key);
 
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;

@@ -194,11 +194,7 @@ void GifTab::on_browse() {
     if (busy()) {
         return;
     }
-    const config::I18n& tr = i18n_;
-    const std::optional<QString> path = dialogs_.open_file(
-        window(), tr.t(QStringLiteral("browse_title_gif")), last_folder(),
-        {{tr.t(QStringLiteral("filetype_video")), engine::VIDEO_FILE_DIALOG_GLOB},
-         {tr.t(QStringLiteral("filetype_all")), QStringLiteral("*.*")}});
+    const std::optional<QString> path = ask_for_video(QStringLiteral("browse_title_gif"));
     if (path) {
         set_file(*path);
     }

@@ -175,11 +175,7 @@ void Mp4Tab::on_browse() {
     if (busy()) {
         return;
     }
-    const config::I18n& tr = i18n_;
-    const std::optional<QString> path = dialogs_.open_file(
-        window(), tr.t(QStringLiteral("browse_video")), last_folder(),
-        {{tr.t(QStringLiteral("filetype_video")), engine::VIDEO_FILE_DIALOG_GLOB},
-         {tr.t(QStringLiteral("filetype_all")), QStringLiteral("*.*")}});
+    const std::optional<QString> path = ask_for_video(QStringLiteral("browse_video"));
     if (path) {
         set_file(*path);
     }
