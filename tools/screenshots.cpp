@@ -14,9 +14,14 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -104,7 +109,12 @@ template <typename Page> bool export_on(Page* page, const char* browse, const ch
     return wait_until([page] { return !page->busy(); });
 }
 
-bool shoot(const QString& clip, const QString& out_dir, const QString& lang, const QString& mode) {
+bool shoot(const QString& source, const QString& out_dir, const QString& lang,
+           const QString& mode) {
+    // A folder of its own for each set, so every set shows the same output names.
+    QTemporaryDir folder;
+    const QString clip = folder.filePath(QFileInfo(source).fileName());
+    QFile::copy(source, clip);
     config::set_language(lang);
     config::set_appearance(mode);
     ui::theme::set_appearance_mode(mode);
@@ -126,6 +136,26 @@ bool shoot(const QString& clip, const QString& out_dir, const QString& lang, con
     }
     wait_until([] { return false; }, 300);
     window.grab().save(stem + QStringLiteral("-video.png"));
+    // The lower part of the page: the output card with "Show in folder".
+    auto* body = video->findChild<QScrollArea*>();
+    body->verticalScrollBar()->setValue(body->verticalScrollBar()->maximum());
+    wait_until([] { return false; }, 100);
+    window.grab().save(stem + QStringLiteral("-output.png"));
+    body->verticalScrollBar()->setValue(0);
+
+    // The same export at 1080p and the quality goal takes a while: the running page, with its
+    // Stop button and, once it has settled, the time left.
+    resolution->setCurrentIndex(2);
+    Q_EMIT resolution->textActivated(resolution->currentText());
+    auto* goal = video->findChild<QComboBox*>(QStringLiteral("goal"));
+    goal->setCurrentIndex(1);
+    Q_EMIT goal->textActivated(goal->currentText());
+    video->findChild<QPushButton*>(QStringLiteral("export_btn"))->click();
+    auto* status = video->findChild<QLabel*>(QStringLiteral("status"));
+    wait_until([status] { return status->text().contains(QStringLiteral(" \u00B7 ")); }, 20000);
+    window.grab().save(stem + QStringLiteral("-running.png"));
+    video->findChild<QPushButton*>(QStringLiteral("stop_btn"))->click();
+    wait_until([video] { return !video->busy(); });
 
     auto* gif_segment = window.findChildren<QPushButton*>().value(0);
     for (QPushButton* button : window.findChildren<QPushButton*>()) {

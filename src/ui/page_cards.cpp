@@ -112,7 +112,7 @@ OutputCard add_output_card(QVBoxLayout* column, int path_bottom, int show_row) {
     parts.show_folder->setCursor(Qt::PointingHandCursor);
     parts.show_folder->hide();
     auto* row = new QHBoxLayout;
-    row->setContentsMargins(10, 0, 16, 10);
+    row->setContentsMargins(12, 0, 16, 10);
     row->addWidget(parts.show_folder);
     row->addStretch(1);
     grid->addLayout(row, show_row, 0);

@@ -248,7 +248,7 @@ QPushButton[role="accent"] { background-color: @ACCENT@; color: #FFFFFF; border:
 QPushButton[role="accent"]:hover { background-color: @ACCENT_HOVER@; }
 QPushButton[role="accent"]:disabled { background-color: @BORDER@; color: @TEXT_MUTED@; }
 QPushButton[role="link"] { background: transparent; color: @ACCENT@; border: none;
-    border-radius: 6px; }
+    border-radius: 6px; padding: 2px 4px; }
 QPushButton[role="link"]:hover { background-color: @BORDER@; }
 QFrame[role="separator"] { background-color: @BORDER@; border: none; }
 QFrame[role="logframe"] { background-color: @LOG_BG@; border: none;
