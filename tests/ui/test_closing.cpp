@@ -70,6 +70,24 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(process_watch::child_process_count(), 0, 5000);
     }
 
+    void a_window_that_goes_without_closing_stops_its_jobs() {
+        // The program can end without a close (the session ends): the jobs stop all the same.
+        const QString fake = fake_tools::fake_ffmpeg(room_.path(u"tools"_s), SLOW_FFMPEG);
+        const EnvGuard override_guard("QUARNEL_FFMPEG", fake.toUtf8());
+        const QString input = room_.path(u"clip.mp4"_s);
+        QVERIFY(media::make_clip(input));
+        {
+            auto dialogs = std::make_shared<FakeDialogs>();
+            ui::MainApp w(dialogs);
+            start_both_jobs(w, *dialogs, input);
+            QTRY_VERIFY(QFile::exists(room_.path(u"clip_QNo720p.mp4"_s)));
+            QTRY_VERIFY(QFile::exists(room_.path(u"clip_QNo480.gif"_s)));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(engine::running_job_count(), 0, 10000);
+        QVERIFY(!QFile::exists(room_.path(u"clip_QNo720p.mp4"_s)));
+        QVERIFY(!QFile::exists(room_.path(u"clip_QNo480.gif"_s)));
+    }
+
     void closing_while_idle_asks_nothing() {
         auto dialogs = std::make_shared<FakeDialogs>();
         ui::MainApp w(dialogs);
