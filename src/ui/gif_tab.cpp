@@ -111,7 +111,7 @@ void GifTab::build_options(QGridLayout* grid) {
     gdu_->setObjectName(QStringLiteral("gdu"));
     for (QLineEdit* entry : {gss_, gdu_}) {
         entry->setFixedHeight(32);
-        entry->setFont(theme::font(13));
+        theme::apply_font(entry, theme::font(13));
     }
     ow_ = {gw_, fps_slider_, gcol_, ggoal_, gss_, gdu_};
 

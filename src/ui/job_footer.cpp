@@ -26,14 +26,13 @@ constexpr int LOG_HEIGHT = 140;
 JobFooter::JobFooter(QWidget* parent, bool weighted_log)
     : QWidget(parent), export_btn_(new QPushButton(this)), stop_btn_(new QPushButton(this)),
       progress_(new QProgressBar(this)), status_(new QLabel(this)), log_(new LogPanel) {
-    setProperty("role", QStringLiteral("transparent"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
     // Created in the accent style, then given the primary style, whose settings replace it.
     export_btn_->setFixedHeight(46);
-    export_btn_->setFont(theme::font(15, QStringLiteral("bold")));
+    theme::apply_font(export_btn_, theme::font(15, QStringLiteral("bold")));
     export_btn_->setProperty("role", QStringLiteral("accent"));
     style_neon_primary_button(export_btn_);
     column->addWidget(export_btn_);
@@ -52,7 +51,7 @@ JobFooter::JobFooter(QWidget* parent, bool weighted_log)
     column->addSpacing(4);
 
     status_->setProperty("role", QStringLiteral("muted"));
-    status_->setFont(theme::font(13));
+    theme::apply_font(status_, theme::font(13));
     status_->setTextFormat(Qt::PlainText);
     column->addWidget(status_, 0, Qt::AlignLeft);
 

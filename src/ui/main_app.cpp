@@ -106,7 +106,6 @@ void MainApp::apply_window_size() {
 
 void MainApp::build_header() {
     auto* header = new QWidget(this);
-    header->setProperty("role", QStringLiteral("transparent"));
     auto* grid = new QGridLayout(header);
     grid->setContentsMargins(22, 18, 22, 8);
     grid->setHorizontalSpacing(0);
@@ -118,7 +117,6 @@ void MainApp::build_header() {
     title_row->setSpacing(10);
     header_icon_label_ = new QLabel(header);
     header_icon_label_->setObjectName(QStringLiteral("header_icon_label"));
-    header_icon_label_->setProperty("role", QStringLiteral("transparent"));
     header_icon_label_->setFixedSize(HEADER_ICON_SIZE, HEADER_ICON_SIZE);
     header_icon_label_->hide();
     title_label_ = make_label(header, "primary", theme::font(26, QStringLiteral("bold"), true));
@@ -139,7 +137,6 @@ void MainApp::build_header() {
     grid->addWidget(subtitle_, 1, 0);
 
     auto* settings = new QWidget(header);
-    settings->setProperty("role", QStringLiteral("transparent"));
     auto* column = new QGridLayout(settings);
     column->setContentsMargins(16, 0, 0, 0);
     column->setHorizontalSpacing(6);
@@ -193,7 +190,6 @@ void MainApp::build_tabs() {
             [this] { guard_slot("tab change", [&] { on_tab_changed(); }); });
 
     auto* holder = new QWidget(this);
-    holder->setProperty("role", QStringLiteral("transparent"));
     auto* margins = new QVBoxLayout(holder);
     margins->setContentsMargins(18, 0, 18, 8);
     margins->addWidget(tabs_);
@@ -204,7 +200,6 @@ void MainApp::build_tabs() {
 
 void MainApp::build_footer() {
     auto* footer = new QWidget(this);
-    footer->setProperty("role", QStringLiteral("transparent"));
     auto* column = new QVBoxLayout(footer);
     column->setContentsMargins(18, 0, 18, 14);
     column->setSpacing(0);
@@ -220,7 +215,7 @@ void MainApp::build_footer() {
     support_link_->setProperty("role", QStringLiteral("link"));
     support_link_->setFlat(true);
     support_link_->setFixedHeight(22);
-    support_link_->setFont(theme::font(11));
+    theme::apply_font(support_link_, theme::font(11));
     support_link_->setCursor(Qt::PointingHandCursor);
     column->addWidget(support_link_);
     connect(support_link_, &QPushButton::clicked, this,
@@ -326,7 +321,7 @@ void MainApp::sync_tab_segment_styles() {
         // after, since polishing puts back the font the widget had before.
         segment->style()->unpolish(segment);
         segment->style()->polish(segment);
-        segment->setFont(theme::tab_font(is_selected));
+        theme::apply_font(segment, theme::tab_font(is_selected));
         segment->update();
     }
 }

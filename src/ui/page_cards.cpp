@@ -34,7 +34,7 @@ QLabel* card_title(QFrame* card, QGridLayout* grid) {
 PathLabel* card_path(QFrame* card, QGridLayout* grid, int bottom) {
     auto* path = new PathLabel(card);
     path->setProperty("role", QStringLiteral("muted"));
-    path->setFont(theme::font(13));
+    theme::apply_font(path, theme::font(13));
     path->setContentsMargins(16, 0, 16, bottom);
     grid->addWidget(path, 1, 0);
     return path;
@@ -43,7 +43,6 @@ PathLabel* card_path(QFrame* card, QGridLayout* grid, int bottom) {
 } // namespace
 
 PageFrame build_page_frame(QWidget* page, bool weighted_log) {
-    page->setProperty("role", QStringLiteral("transparent"));
     auto* grid = new QGridLayout(page);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
@@ -68,7 +67,6 @@ FileCard add_file_card(QVBoxLayout* column, int browse_inset) {
     FileCard parts{card_title(card, grid), card_path(card, grid, 8), nullptr};
 
     auto* row = new QWidget(card);
-    row->setProperty("role", QStringLiteral("transparent"));
     auto* row_layout = new QGridLayout(row);
     row_layout->setContentsMargins(12 + browse_inset, 0, 12 + browse_inset, 12);
     parts.browse = make_browse_button(row);
@@ -108,7 +106,7 @@ OutputCard add_output_card(QVBoxLayout* column, int path_bottom, int show_row) {
     parts.show_folder = new QPushButton(card);
     parts.show_folder->setObjectName(QStringLiteral("show_folder_btn"));
     parts.show_folder->setProperty("role", QStringLiteral("link"));
-    parts.show_folder->setFont(theme::font(12));
+    theme::apply_font(parts.show_folder, theme::font(12));
     parts.show_folder->setCursor(Qt::PointingHandCursor);
     parts.show_folder->hide();
     auto* row = new QHBoxLayout;

@@ -48,7 +48,7 @@ void refill_options(QComboBox* box, const Options& options, const QString& shown
 QLabel* make_label(QWidget* parent, const char* role, const QFont& font) {
     auto* label = new QLabel(parent);
     label->setProperty("role", QLatin1String(role));
-    label->setFont(font);
+    theme::apply_font(label, font);
     label->setTextFormat(Qt::PlainText);
     return label;
 }
@@ -81,7 +81,7 @@ QComboBox* make_option_box(QWidget* parent, const char* object_name) {
     auto* box = new QComboBox(parent);
     box->setObjectName(QLatin1String(object_name));
     box->setFixedHeight(32);
-    box->setFont(theme::font(13));
+    theme::apply_font(box, theme::font(13));
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setMinimumContentsLength(12);
     return box;
@@ -91,7 +91,7 @@ QPushButton* make_browse_button(QWidget* parent) {
     auto* button = new QPushButton(parent);
     button->setProperty("role", QStringLiteral("accent"));
     button->setFixedHeight(40);
-    button->setFont(theme::font(13, QStringLiteral("bold")));
+    theme::apply_font(button, theme::font(13, QStringLiteral("bold")));
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }

@@ -46,7 +46,6 @@ SegmentedTabs::SegmentedTabs(QWidget* parent)
 
 QWidget* SegmentedTabs::add_page(const QString& name) {
     auto* container = new QWidget(stack_);
-    container->setProperty("role", QStringLiteral("transparent"));
     const int index = stack_->addWidget(container);
     auto* button = new QPushButton(literal_text(name), selector_);
     button->setProperty("role", QStringLiteral("segment"));

@@ -7,6 +7,7 @@
 #include <QStyleFactory>
 #include <QStyleHints>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
 
 #include <utility>
@@ -226,10 +227,9 @@ QPalette blue_palette(Scheme scheme) {
 QString style_sheet(Scheme s) {
     QString sheet = QStringLiteral(R"(
 QWidget[role="window"] { background-color: @BODY_BG@; }
-QWidget[role="transparent"] { background: transparent; }
-QLabel[role="primary"] { color: @TEXT_PRIMARY@; background: transparent; }
-QLabel[role="secondary"] { color: @TEXT_SECONDARY@; background: transparent; }
-QLabel[role="muted"] { color: @TEXT_MUTED@; background: transparent; }
+QLabel[role="primary"] { color: @TEXT_PRIMARY@; }
+QLabel[role="secondary"] { color: @TEXT_SECONDARY@; }
+QLabel[role="muted"] { color: @TEXT_MUTED@; }
 QScrollArea[role="scroll"] { background-color: @SCROLL_BG@; border: none;
     border-radius: @CORNER_LG@px; }
 QWidget[role="scrollbody"] { background: transparent; }
@@ -311,10 +311,17 @@ QFont tab_font(bool selected, Os os) {
     return font(13, selected ? QStringLiteral("bold") : QStringLiteral("normal"), false, os);
 }
 
+void apply_font(QWidget* widget, const QFont& f) {
+    if (widget->font() != f) {
+        widget->setFont(f);
+    }
+}
+
 void init_appearance(const QString& mode) {
     AppearanceState& s = state();
     if (!s.initialised) {
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setFont(font(13));
         // The desktop's own palette, before ours replaces it.
         s.desktop_dark = read_desktop_dark();
         s.initialised = true;

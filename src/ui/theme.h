@@ -7,6 +7,8 @@
 #include <QPalette>
 #include <QString>
 
+class QWidget;
+
 // The look the whole interface shares: colour tokens as light/dark pairs, corner radii, font
 // families per operating system, the font constructors and the process-wide appearance.
 //
@@ -84,6 +86,10 @@ QFont font(int size, const QString& weight = QStringLiteral("normal"), bool disp
 QFont log_font(Os os = current_os());
 // A tab label's font: 13 pixels, bold when selected.
 QFont tab_font(bool selected = false, Os os = current_os());
+
+// Gives the widget the font unless it already has it from its parents: the application's
+// font is the 13-pixel interface font, which most widgets use.
+void apply_font(QWidget* widget, const QFont& font);
 
 // Sets the Fusion style with the blue theme and the appearance mode ("system", "light" or
 // "dark"; anything else means "system"). Call once, after the application object exists and
