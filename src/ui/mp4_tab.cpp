@@ -271,6 +271,10 @@ void Mp4Tab::on_export() {
 
     job_files_ = {input, output, QFileInfo(input).size(), QStringLiteral("larger_tip_video")};
     show_folder_btn_->hide();
+    // A length probe still under way would overwrite the job's status when it ends: the status
+    // line now belongs to the job.
+    probe_token_.request_stop();
+    ++probe_generation_;
     const QueueCallbacks callbacks = job_->begin();
     set_busy(true);
     try {

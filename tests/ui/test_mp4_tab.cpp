@@ -266,6 +266,24 @@ private Q_SLOTS:
         QCOMPARE(host.status("status"), u"인코딩 중…"_s);
         host.page->stop_job(true);
         QTRY_VERIFY_WITH_TIMEOUT(!host.page->busy(), 10000);
+        QCOMPARE(host.status("status"), u"중지됨"_s);
+    }
+
+    void a_probe_slower_than_the_job_leaves_the_job_status() {
+        // The job fails at once; the probe of the same file answers a second later.
+        const QString tools = fake_tool_folder(room_.path(u"tools"_s),
+                                               u"case \"$*\" in *format=duration*) sleep 1; "
+                                               u"echo 42;; *) echo 0;; esac\n"_s,
+                                               u"#!/bin/sh\nexit 1\n"_s);
+        const EnvGuard override_guard("QUARNEL_FFMPEG", tools.toUtf8());
+        Host host;
+        host.dialogs.next_file = clip(u"clip.mp4"_s);
+        host.find<QPushButton>("browse_btn")->click();
+        host.find<QPushButton>("export_btn")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!host.page->busy(), 10000);
+        QCOMPARE(host.status("status"), u"실패"_s);
+        QTest::qWait(1500);
+        QCOMPARE(host.status("status"), u"실패"_s);
     }
 
     void probed_lengths_data() {
