@@ -39,10 +39,10 @@ class TestMp4Tab : public QObject {
 private:
     CleanRoom room_;
 
-    QString clip(const QString& name, const media::ClipSpec& spec = {}) {
+    QString clip(const QString& name, const media::ClipSpec& shape = {}) {
         const QString path = room_.path(name);
         if (!QFile::exists(path)) {
-            media::make_clip(path, spec);
+            media::make_clip(path, shape);
         }
         return path;
     }
