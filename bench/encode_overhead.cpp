@@ -11,13 +11,13 @@
 #include "engine/video_command.h"
 #include "engine/video_job.h"
 
+#include "bench_support.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMutex>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QWaitCondition>
 
 #include <sys/resource.h>
 
@@ -49,61 +49,31 @@ struct Sample {
 };
 
 bool make_clip(const QString& path) {
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {QStringLiteral("-hide_banner"),
-                  QStringLiteral("-loglevel"),
-                  QStringLiteral("error"),
-                  QStringLiteral("-y"),
-                  QStringLiteral("-f"),
-                  QStringLiteral("lavfi"),
-                  QStringLiteral("-i"),
-                  QStringLiteral("testsrc2=size=1280x720:rate=30:duration=10"),
-                  QStringLiteral("-f"),
-                  QStringLiteral("lavfi"),
-                  QStringLiteral("-i"),
-                  QStringLiteral("sine=frequency=440:duration=10"),
-                  QStringLiteral("-c:v"),
-                  QStringLiteral("libx264"),
-                  QStringLiteral("-preset"),
-                  QStringLiteral("veryfast"),
-                  QStringLiteral("-pix_fmt"),
-                  QStringLiteral("yuv420p"),
-                  QStringLiteral("-c:a"),
-                  QStringLiteral("aac"),
-                  QStringLiteral("-shortest"),
-                  path});
-    return ffmpeg.waitForFinished(-1) && ffmpeg.exitStatus() == QProcess::NormalExit &&
-           ffmpeg.exitCode() == 0;
+    return bench::run_ffmpeg(
+        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+         QStringLiteral("testsrc2=size=1280x720:rate=30:duration=10"), QStringLiteral("-f"),
+         QStringLiteral("lavfi"), QStringLiteral("-i"),
+         QStringLiteral("sine=frequency=440:duration=10"), QStringLiteral("-c:v"),
+         QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("veryfast"),
+         QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-c:a"),
+         QStringLiteral("aac"), QStringLiteral("-shortest"), path});
 }
 
 Sample run_job(const QString& input, const QString& output, const EncodeOptions& opts) {
-    QMutex mutex;
-    QWaitCondition finished;
-    std::optional<JobOutcome> result;
+    bench::OutcomeWaiter waiter;
     const double own_before = cpu_seconds(RUSAGE_SELF);
     const double child_before = cpu_seconds(RUSAGE_CHILDREN);
     QElapsedTimer clock;
     clock.start();
     run_ffmpeg_encode(
-        input, output, opts, [](double) {},
-        [&](const JobOutcome& outcome) {
-            const QMutexLocker lock(&mutex);
-            result = outcome;
-            finished.wakeAll();
-        },
-        [](const QString&) {}, QStringLiteral("en"));
-    {
-        QMutexLocker lock(&mutex);
-        while (!result) {
-            finished.wait(&mutex);
-        }
-    }
+        input, output, opts, [](double) {}, waiter.callback(), [](const QString&) {},
+        QStringLiteral("en"));
+    const JobOutcome outcome = waiter.wait();
     Sample sample;
     sample.wall = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     sample.own_cpu = cpu_seconds(RUSAGE_SELF) - own_before;
     sample.child_cpu = cpu_seconds(RUSAGE_CHILDREN) - child_before;
-    sample.ok = result->ok();
+    sample.ok = outcome.ok();
     return sample;
 }
 
@@ -131,12 +101,6 @@ double preflight_seconds(const QString& input) {
     clock.start();
     validate_input_for_encode(input, QStringLiteral("en"));
     return static_cast<double>(clock.nsecsElapsed()) / 1e9;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2.0;
 }
 
 } // namespace
@@ -190,10 +154,10 @@ int main(int argc, char** argv) {
                     "ffmpeg CPU %.3f s\n",
                     i + 1, job.wall, bare.wall, job.wall / bare.wall, job.own_cpu, job.child_cpu);
     }
-    std::printf("median wall-time ratio job/bare: %.4f (target <= 1.02)\n", median(ratios));
+    std::printf("median wall-time ratio job/bare: %.4f (target <= 1.02)\n", bench::median(ratios));
     std::printf("  of which the preflight (one ffprobe run) takes %.3f s (median); "
                 "ratio without it: %.4f\n",
-                median(preflights), median(ratios_after_preflight));
+                bench::median(preflights), bench::median(ratios_after_preflight));
     std::printf("job's own CPU / ffmpeg CPU: %.3f %% (target <= 1 %%)\n",
                 100.0 * own_cpu / job_ffmpeg_cpu);
     return 0;

@@ -12,13 +12,13 @@
 #include "engine/gif_job.h"
 #include "engine/temp_progress_file.h"
 
+#include "bench_support.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMutex>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QWaitCondition>
 
 #include <algorithm>
 #include <cstdio>
@@ -32,34 +32,26 @@ namespace {
 // A 320x240 clip at 25 frames a second with sound, a keyframe every 2 seconds.
 bool make_clip(const QString& path, int seconds) {
     const QString length = QString::number(seconds);
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {QStringLiteral("-hide_banner"),
-                  QStringLiteral("-loglevel"),
-                  QStringLiteral("error"),
-                  QStringLiteral("-y"),
-                  QStringLiteral("-f"),
-                  QStringLiteral("lavfi"),
-                  QStringLiteral("-i"),
-                  QStringLiteral("testsrc=size=320x240:rate=25:duration=") + length,
-                  QStringLiteral("-f"),
-                  QStringLiteral("lavfi"),
-                  QStringLiteral("-i"),
-                  QStringLiteral("sine=frequency=440:duration=") + length,
-                  QStringLiteral("-c:v"),
-                  QStringLiteral("libx264"),
-                  QStringLiteral("-preset"),
-                  QStringLiteral("ultrafast"),
-                  QStringLiteral("-g"),
-                  QStringLiteral("50"),
-                  QStringLiteral("-pix_fmt"),
-                  QStringLiteral("yuv420p"),
-                  QStringLiteral("-c:a"),
-                  QStringLiteral("aac"),
-                  QStringLiteral("-shortest"),
-                  path});
-    return ffmpeg.waitForFinished(-1) && ffmpeg.exitStatus() == QProcess::NormalExit &&
-           ffmpeg.exitCode() == 0;
+    return bench::run_ffmpeg({QStringLiteral("-f"),
+                              QStringLiteral("lavfi"),
+                              QStringLiteral("-i"),
+                              QStringLiteral("testsrc=size=320x240:rate=25:duration=") + length,
+                              QStringLiteral("-f"),
+                              QStringLiteral("lavfi"),
+                              QStringLiteral("-i"),
+                              QStringLiteral("sine=frequency=440:duration=") + length,
+                              QStringLiteral("-c:v"),
+                              QStringLiteral("libx264"),
+                              QStringLiteral("-preset"),
+                              QStringLiteral("ultrafast"),
+                              QStringLiteral("-g"),
+                              QStringLiteral("50"),
+                              QStringLiteral("-pix_fmt"),
+                              QStringLiteral("yuv420p"),
+                              QStringLiteral("-c:a"),
+                              QStringLiteral("aac"),
+                              QStringLiteral("-shortest"),
+                              path});
 }
 
 GifOptions stretch() {
@@ -75,28 +67,16 @@ GifOptions stretch() {
 
 // Wall seconds of one GIF job, or no value when it did not succeed.
 std::optional<double> run_job(const QString& input, const QString& output) {
-    QMutex mutex;
-    QWaitCondition finished;
-    std::optional<JobOutcome> result;
+    bench::OutcomeWaiter waiter;
     QElapsedTimer clock;
     clock.start();
     run_gif_encode(
-        input, output, stretch(), [](double) {},
-        [&](const JobOutcome& outcome) {
-            const QMutexLocker lock(&mutex);
-            result = outcome;
-            finished.wakeAll();
-        },
-        [](const QString&) {}, QStringLiteral("en"));
-    {
-        QMutexLocker lock(&mutex);
-        while (!result) {
-            finished.wait(&mutex);
-        }
-    }
+        input, output, stretch(), [](double) {}, waiter.callback(), [](const QString&) {},
+        QStringLiteral("en"));
+    const JobOutcome outcome = waiter.wait();
     const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     QFile::remove(output);
-    if (!result->ok()) {
+    if (!outcome.ok()) {
         return std::nullopt;
     }
     return seconds;
@@ -125,12 +105,6 @@ std::optional<double> run_former_command(const QString& input, const QString& ou
         return std::nullopt;
     }
     return seconds;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2.0;
 }
 
 } // namespace
@@ -171,9 +145,9 @@ int main(int argc, char** argv) {
         std::printf("round %d: from the 10-minute clip %.3f s, from the 5-second clip %.3f s\n",
                     i + 1, *from_long, *from_short);
     }
-    const double ratio = median(long_times) / median(short_times);
-    std::printf("median: 10-minute clip %.3f s, 5-second clip %.3f s\n", median(long_times),
-                median(short_times));
+    const double ratio = bench::median(long_times) / bench::median(short_times);
+    std::printf("median: 10-minute clip %.3f s, 5-second clip %.3f s\n", bench::median(long_times),
+                bench::median(short_times));
     std::printf("ratio 10-minute / 5-second: %.3f (target <= 1.5)\n", ratio);
     if (const std::optional<double> former = run_former_command(long_clip, output)) {
         std::printf("former command (length on the output) from the 10-minute clip: %.3f s\n",

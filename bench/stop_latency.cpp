@@ -7,17 +7,16 @@
 #include "engine/job_handle.h"
 #include "engine/video_job.h"
 
+#include "bench_support.h"
+
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QMutex>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -27,15 +26,9 @@ using namespace quarnel::engine;
 namespace {
 
 bool make_clip(const QString& path) {
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
-                  QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
-                  QStringLiteral("lavfi"), QStringLiteral("-i"),
-                  QStringLiteral("testsrc2=size=640x360:rate=25:duration=20"),
-                  QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), path});
-    return ffmpeg.waitForFinished(-1) && ffmpeg.exitStatus() == QProcess::NormalExit &&
-           ffmpeg.exitCode() == 0;
+    return bench::run_ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                              QStringLiteral("testsrc2=size=640x360:rate=25:duration=20"),
+                              QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), path});
 }
 
 // Milliseconds from stop() to the report, or no value when the job did not report a stop.
@@ -44,34 +37,21 @@ std::optional<double> one_round(const QString& input, const QString& output) {
     opts.resolution_id = QStringLiteral("1080");
     opts.goal_id = QStringLiteral("quality");
     opts.encoder_id = QStringLiteral("cpu_h265");
-    QMutex mutex;
-    QWaitCondition finished;
-    std::optional<JobOutcome> result;
-    QElapsedTimer clock;
+    bench::OutcomeWaiter waiter;
     std::atomic<bool> moving{false};
     const JobHandle handle = run_ffmpeg_encode(
-        input, output, opts, [&](double pct) { moving = moving || pct > 0.0; },
-        [&](const JobOutcome& outcome) {
-            const qint64 ns = clock.isValid() ? clock.nsecsElapsed() : 0;
-            const QMutexLocker lock(&mutex);
-            result = outcome;
-            result->message = QString::number(ns);
-            finished.wakeAll();
-        },
+        input, output, opts, [&](double pct) { moving = moving || pct > 0.0; }, waiter.callback(),
         [](const QString&) {}, QStringLiteral("en"));
     while (!moving && !handle.finished()) {
         QThread::msleep(5);
     }
-    clock.start();
+    const auto stopped_at = bench::OutcomeWaiter::Clock::now();
     handle.stop();
-    QMutexLocker lock(&mutex);
-    while (!result) {
-        finished.wait(&mutex);
-    }
-    if (!result->was_stopped() || QFile::exists(output)) {
+    const JobOutcome outcome = waiter.wait();
+    if (!outcome.was_stopped() || QFile::exists(output)) {
         return std::nullopt;
     }
-    return result->message.toDouble() / 1e6;
+    return std::chrono::duration<double, std::milli>(waiter.reported_at() - stopped_at).count();
 }
 
 } // namespace
@@ -96,8 +76,7 @@ int main(int argc, char** argv) {
         delays.push_back(*ms);
         std::printf("round %d: stop to report %.1f ms\n", i + 1, *ms);
     }
-    std::sort(delays.begin(), delays.end());
     std::printf("stop to report: median %.1f ms, largest %.1f ms (target about 200 ms)\n",
-                delays[delays.size() / 2], delays.back());
+                bench::median(delays), *std::max_element(delays.begin(), delays.end()));
     return 0;
 }
