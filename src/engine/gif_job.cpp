@@ -2,7 +2,6 @@
 
 #include "engine/ffmpeg_run.h"
 #include "engine/job_steps.h"
-#include "engine/job_thread.h"
 #include "engine/output_naming.h"
 #include "engine/temp_progress_file.h"
 
@@ -87,14 +86,11 @@ void run_gif_job(const QString& input_path, const QString& output_path, const Gi
 JobHandle run_gif_encode(const QString& input_path, const QString& output_path,
                          const GifOptions& opts, ProgressCallback on_progress, DoneCallback on_done,
                          LogCallback on_log, const QString& lang) {
-    JobCallbacks callbacks =
-        detail::make_job_callbacks(std::move(on_progress), std::move(on_done), std::move(on_log));
-    JobHandle handle(callbacks.control);
-    detail::start_job_thread(
-        [input_path, output_path, opts, callbacks = std::move(callbacks), lang] {
-            detail::run_gif_job(input_path, output_path, opts, callbacks, lang);
-        });
-    return handle;
+    return detail::launch_job(std::move(on_progress), std::move(on_done), std::move(on_log),
+                              [input_path, output_path, opts, lang](const JobCallbacks& callbacks) {
+                                  detail::run_gif_job(input_path, output_path, opts, callbacks,
+                                                      lang);
+                              });
 }
 
 } // namespace quarnel::engine

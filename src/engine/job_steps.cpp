@@ -3,6 +3,7 @@
 #include "engine/engine_error.h"
 #include "engine/ffmpeg_errors.h"
 #include "engine/input_checks.h"
+#include "engine/job_thread.h"
 #include "engine/safe_call.h"
 #include "engine/tool_location.h"
 
@@ -41,6 +42,16 @@ JobCallbacks make_job_callbacks(ProgressCallback on_progress, DoneCallback on_do
     };
     callbacks.on_done = std::move(on_done);
     return callbacks;
+}
+
+JobHandle launch_job(ProgressCallback on_progress, DoneCallback on_done, LogCallback on_log,
+                     std::function<void(const JobCallbacks&)> body) {
+    JobCallbacks callbacks =
+        make_job_callbacks(std::move(on_progress), std::move(on_done), std::move(on_log));
+    JobHandle handle(callbacks.control);
+    start_job_thread(
+        [callbacks = std::move(callbacks), body = std::move(body)] { body(callbacks); });
+    return handle;
 }
 
 void job_log(const JobCallbacks& callbacks, const QString& line) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/job_callbacks.h"
+#include "engine/job_handle.h"
 
 #include <QString>
 
@@ -19,6 +20,11 @@ QString stop_log_line();
 // The job's callbacks, made so that no progress or log call follows the completion report.
 JobCallbacks make_job_callbacks(ProgressCallback on_progress, DoneCallback on_done,
                                 LogCallback on_log);
+
+// Starts a job's body on a thread of its own with callbacks made by make_job_callbacks, and
+// returns the caller's handle on it at once.
+JobHandle launch_job(ProgressCallback on_progress, DoneCallback on_done, LogCallback on_log,
+                     std::function<void(const JobCallbacks&)> body);
 
 // Passes one line to on_log; a failing receiver is ignored.
 void job_log(const JobCallbacks& callbacks, const QString& line);

@@ -2,7 +2,6 @@
 
 #include "engine/ffmpeg_run.h"
 #include "engine/job_steps.h"
-#include "engine/job_thread.h"
 #include "engine/path_utils.h"
 #include "engine/temp_progress_file.h"
 #include "engine/tool_location.h"
@@ -101,14 +100,11 @@ void run_video_job(const QString& input_path, const QString& output_path, const 
 JobHandle run_ffmpeg_encode(const QString& input_path, const QString& output_path,
                             const EncodeOptions& opts, ProgressCallback on_progress,
                             DoneCallback on_done, LogCallback on_log, const QString& lang) {
-    JobCallbacks callbacks =
-        detail::make_job_callbacks(std::move(on_progress), std::move(on_done), std::move(on_log));
-    JobHandle handle(callbacks.control);
-    detail::start_job_thread(
-        [input_path, output_path, opts, callbacks = std::move(callbacks), lang] {
-            detail::run_video_job(input_path, output_path, opts, callbacks, lang);
-        });
-    return handle;
+    return detail::launch_job(std::move(on_progress), std::move(on_done), std::move(on_log),
+                              [input_path, output_path, opts, lang](const JobCallbacks& callbacks) {
+                                  detail::run_video_job(input_path, output_path, opts, callbacks,
+                                                        lang);
+                              });
 }
 
 } // namespace quarnel::engine
