@@ -1,5 +1,7 @@
 #include "ui/segmented_tabs.h"
 
+#include "ui/page_parts.h"
+
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -7,15 +9,6 @@
 #include <QVBoxLayout>
 
 namespace quarnel::ui {
-
-namespace {
-
-// A button's text is shown as written: '&' is not a keyboard mnemonic here.
-QString literal_text(QString text) {
-    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-} // namespace
 
 SegmentedTabs::SegmentedTabs(QWidget* parent)
     : QFrame(parent), selector_(new QFrame(this)), group_(new QButtonGroup(this)),
@@ -47,7 +40,7 @@ SegmentedTabs::SegmentedTabs(QWidget* parent)
 QWidget* SegmentedTabs::add_page(const QString& name) {
     auto* container = new QWidget(stack_);
     const int index = stack_->addWidget(container);
-    auto* button = new QPushButton(literal_text(name), selector_);
+    auto* button = new QPushButton(literal_button_text(name), selector_);
     button->setProperty("role", QStringLiteral("segment"));
     button->setCheckable(true);
     button->setCursor(Qt::PointingHandCursor);
@@ -68,7 +61,7 @@ void SegmentedTabs::rename(const QString& old_name, const QString& new_name) {
         return;
     }
     names_[index] = new_name;
-    segments_[index]->setText(literal_text(new_name));
+    segments_[index]->setText(literal_button_text(new_name));
 }
 
 QString SegmentedTabs::selected_name() const {

@@ -45,23 +45,18 @@ void apply_scheme() {
     qApp->setStyleSheet(detail::style_sheet(scheme));
 }
 
-#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
-// Qt 6.4 cannot say whether the desktop is dark. The application palette is ours, so the
-// desktop's palette is read back by resetting it for a moment, once per theme change.
+// Whether the desktop is dark. Qt 6.5 says so itself; before it, the application palette is
+// ours, so the desktop's palette is read back by resetting it for a moment, once per change.
 bool read_desktop_dark() {
-    QApplication::setPalette(QPalette());
-    return detail::palette_is_dark(QGuiApplication::palette());
-}
-#else
-bool read_desktop_dark() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
     const Qt::ColorScheme scheme = QGuiApplication::styleHints()->colorScheme();
     if (scheme != Qt::ColorScheme::Unknown) {
         return scheme == Qt::ColorScheme::Dark;
     }
+#endif
     QApplication::setPalette(QPalette());
     return detail::palette_is_dark(QGuiApplication::palette());
 }
-#endif
 
 // Watches for the desktop's theme changes. Every window receives the change, so the re-read
 // is collapsed into one deferred call.
