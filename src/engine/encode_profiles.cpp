@@ -105,6 +105,10 @@ QString norm_res(const QString& resolution_id) {
 
 } // namespace detail
 
+QString default_encoder_id(Os os) {
+    return os == Os::MacOS ? QStringLiteral("cpu_h265") : QStringLiteral("cpu_h264");
+}
+
 CpuH264Profile cpu_h264(const QString& resolution_id, const QString& goal_id) {
     return lookup(detail::CPU_H264, resolution_id, goal_id);
 }

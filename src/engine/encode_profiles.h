@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/os.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -35,7 +37,8 @@ struct NvencProfile {
 };
 
 // One video conversion's choices, filled by the video tab and carried by the job. Nothing
-// validates the fields: every table falls back to a fixed entry.
+// validates the fields: every table falls back to a fixed entry. Default-constructed, they are
+// the video page's own defaults, but for the encoder, which default_encoder_id gives per system.
 struct EncodeOptions {
     QString resolution_id = QStringLiteral("720");
     QString goal_id = QStringLiteral("optimal");
@@ -43,6 +46,10 @@ struct EncodeOptions {
     int audio_kbps = 128;
     QString output_format_id = QStringLiteral("same");
 };
+
+// The encoder a new video page starts with: H.265 on macOS, where the media engine makes it
+// cheap, H.264 elsewhere.
+QString default_encoder_id(Os os = current_os());
 
 // goal id -> resolution id -> record
 template <typename Profile> using ProfileTable = QMap<QString, QMap<QString, Profile>>;

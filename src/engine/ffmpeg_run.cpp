@@ -36,23 +36,33 @@ namespace {
 // One run of the ffmpeg child, from start to completion report.
 class ChildRun {
 public:
-    ChildRun(const FfmpegRunPlan& plan, const QString& progress_path, const JobCallbacks& callbacks)
-        : plan_(plan), callbacks_(callbacks), tracker_(progress_path, callbacks.on_progress),
-          progress_path_(progress_path), output_existed_(entry_exists(plan.output_path)) {}
+    ChildRun(const FfmpegRunPlan& plan, const QString& progress_path, const detail::JobRun& run)
+        : plan_(plan), run_(run), callbacks_(run.callbacks),
+          tracker_(progress_path, run.callbacks.on_progress), progress_path_(progress_path),
+          output_existed_(entry_exists(plan.output_path)) {}
+
+    // A run that ends without its report is one that a failure cut short: the child and the
+    // partial output go before the failure reaches the job's guard.
+    ~ChildRun() {
+        if (callbacks_.control->reported()) {
+            return;
+        }
+        try {
+            if (started_) {
+                detail::kill_and_reap(process_);
+            }
+            remove_partial_output();
+        } catch (...) {
+            // The guard's report matters more than this cleanup.
+        }
+    }
+
+    ChildRun(const ChildRun&) = delete;
+    ChildRun& operator=(const ChildRun&) = delete;
 
     void run() {
-        try {
-            if (!start()) {
-                return;
-            }
-            if (!poll_until_exit()) {
-                return;
-            }
+        if (start() && poll_until_exit()) {
             finish();
-        } catch (const std::exception& e) {
-            fail_unexpectedly(detail::describe_failure(e));
-        } catch (...) {
-            fail_unexpectedly(QStringLiteral("UnknownError('')"));
         }
     }
 
@@ -73,14 +83,14 @@ private:
         detail::apply_child_process_options(process_, detail::child_process_options());
         process_.start();
         if (!process_.waitForStarted(-1)) {
-            if (detail::outcome_is_stop(callbacks_)) {
+            if (detail::settle_as_stopped(callbacks_)) {
                 detail::report_stop(callbacks_);
                 return false;
             }
             log(QStringLiteral("[오류] FFmpeg 실행 실패: %1").arg(process_.errorString()));
             // Whatever the encoder, this is FFmpeg's problem, not the hardware's.
             detail::job_done(callbacks_, JobOutcome::failed(
-                                             detail::t(message_keys::FFMPEG_MISSING, plan_.lang)));
+                                             detail::t(message_keys::FFMPEG_MISSING, run_.lang)));
             return false;
         }
         started_ = true;
@@ -179,7 +189,7 @@ private:
         process_.closeReadChannel(QProcess::StandardError);
         const qint64 code = detail::exit_code_of(process_.exitStatus(), process_.exitCode());
         log(QStringLiteral("[ffmpeg] 종료 코드: %1").arg(code));
-        if (detail::outcome_is_stop(callbacks_)) {
+        if (detail::settle_as_stopped(callbacks_)) {
             // Even a finished output goes: the caller asked for nothing to come of this job.
             remove_partial_output();
             detail::report_stop(callbacks_);
@@ -208,7 +218,7 @@ private:
     void fail_with_exit_code(qint64 code) {
         const QString tail = tail_.text();
         log(log_detail_for_failure(tail, code));
-        const QString message = user_facing_encode_error(tail, code, plan_.lang, plan_.encoder_id,
+        const QString message = user_facing_encode_error(tail, code, run_.lang, run_.encoder_id,
                                                          plan_.input_path, plan_.output_path);
         log(QStringLiteral("[실패] %1").arg(message));
         remove_partial_output();
@@ -221,16 +231,6 @@ private:
         detail::report_stop(callbacks_);
     }
 
-    void fail_unexpectedly(const QString& failure) {
-        log(QStringLiteral("[예외] %1").arg(failure));
-        if (started_) {
-            detail::kill_and_reap(process_);
-        }
-        remove_partial_output();
-        detail::job_done(callbacks_, JobOutcome::failed(detail::unexpected_failure_message(
-                                         plan_.lang, plan_.encoder_id)));
-    }
-
     // A failed or stopped run leaves no broken file beside the input; a file that was there
     // before the run is never touched.
     void remove_partial_output() {
@@ -240,6 +240,7 @@ private:
     }
 
     const FfmpegRunPlan& plan_;
+    const detail::JobRun& run_;
     const JobCallbacks& callbacks_;
     ProgressTracker tracker_;
     QString progress_path_;
@@ -256,8 +257,9 @@ private:
 } // namespace
 
 void run_ffmpeg_child(const FfmpegRunPlan& plan, const QString& progress_path,
-                      const JobCallbacks& callbacks) {
-    ChildRun(plan, progress_path, callbacks).run();
+                      detail::JobRun& run) {
+    run.guarded = true;
+    ChildRun(plan, progress_path, run).run();
 }
 
 } // namespace quarnel::engine

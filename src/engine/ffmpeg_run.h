@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/job_callbacks.h"
+#include "engine/job_launch.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,8 +20,6 @@ struct FfmpegRunPlan {
     QStringList argv;     // program path first
     QString input_path;   // as the caller gave it; never read as FFmpeg's words
     QString output_path;  // removed again after a failure or a stop when this run created it
-    QString lang;         // "ko" or "en", for the user-facing message
-    QString encoder_id;   // chooses the hardware messages; empty for GIF jobs
     QString success_line; // e.g. "[완료] 인코딩 성공"
     // The effective duration for a positive Duration d read from ffmpeg's diagnostics.
     std::function<double(double)> effective_duration = [](double d) { return d; };
@@ -34,8 +32,10 @@ QString trim_end(const QString& line);
 
 } // namespace detail
 
-// Starts ffmpeg, follows it to the end and makes exactly one completion report. Never throws.
+// Enters the job's guarded block, starts ffmpeg, follows it to the end and makes exactly one
+// completion report. A failure on the way kills the child and removes the partial output before
+// it leaves for the job's guard, which reports it.
 void run_ffmpeg_child(const FfmpegRunPlan& plan, const QString& progress_path,
-                      const JobCallbacks& callbacks);
+                      detail::JobRun& run);
 
 } // namespace quarnel::engine

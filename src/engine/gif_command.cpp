@@ -14,9 +14,6 @@ namespace quarnel::engine {
 
 namespace {
 
-constexpr int GIF_FPS_MIN = 5;
-constexpr int GIF_FPS_MAX = 30;
-
 // Fixed notation is used for decimal exponents in [-4, 16), exponent notation outside.
 constexpr int FIXED_EXP_MIN = -4;
 constexpr int FIXED_EXP_END = 16;

@@ -9,11 +9,15 @@ namespace quarnel::engine {
 
 // Start and length at or below this many seconds count as "not set".
 inline constexpr double GIF_SECONDS_UNSET_MAX = 0.001;
+// The frame rates a GIF is made at; others are clamped into this range.
+inline constexpr int GIF_FPS_MIN = 5;
+inline constexpr int GIF_FPS_MAX = 30;
 
+// Default-constructed, the options are the GIF page's own defaults.
 struct GifOptions {
     QString width_id = QStringLiteral("w480");
-    int fps = 12;
-    int colors = 128;
+    int fps = 15;
+    int colors = 256;
     QString goal_id = QStringLiteral("optimal");
     double start_sec = 0.0;    // 0.001 or less: from the beginning
     double duration_sec = 0.0; // 0.001 or less: to the end

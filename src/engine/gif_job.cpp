@@ -1,6 +1,7 @@
 #include "engine/gif_job.h"
 
 #include "engine/ffmpeg_run.h"
+#include "engine/job_launch.h"
 #include "engine/job_steps.h"
 #include "engine/output_naming.h"
 #include "engine/temp_progress_file.h"
@@ -11,9 +12,15 @@ namespace quarnel::engine {
 
 namespace {
 
-// Everything after the preflight; any failure here ends as the exception report.
-void gif_guarded_body(const QString& input_path, const QString& output_path, const GifOptions& opts,
-                      const JobCallbacks& callbacks, const QString& lang) {
+// The job's body. Everything after the preflight is the guarded block: a missing ffmpeg or a
+// command line that cannot be built ends as the job's own unexpected failure.
+void gif_body(detail::JobRun& run, const QString& input_path, const QString& output_path,
+              const GifOptions& opts) {
+    const JobCallbacks& callbacks = run.callbacks;
+    if (!detail::passes_preflight(callbacks, input_path, run.lang)) {
+        return;
+    }
+    run.guarded = true;
     detail::log_start_lines(callbacks, input_path, output_path);
     for (const QString& line : detail::gif_settings_lines(opts)) {
         detail::job_log(callbacks, line);
@@ -23,26 +30,11 @@ void gif_guarded_body(const QString& input_path, const QString& output_path, con
     plan.argv = build_gif_ffmpeg_args(input_path, output_path, opts, progress.path());
     plan.input_path = input_path;
     plan.output_path = output_path;
-    plan.lang = lang;
     plan.success_line = QStringLiteral("[완료] GIF 생성 성공");
     plan.effective_duration = [opts](double d) { return detail::gif_effective_duration(opts, d); };
     detail::job_log(callbacks,
                     QStringLiteral("[인코딩] %1").arg(plan.argv.mid(1).join(QLatin1Char(' '))));
-    run_ffmpeg_child(plan, progress.path(), callbacks);
-}
-
-void gif_worker(const QString& input_path, const QString& output_path, const GifOptions& opts,
-                const JobCallbacks& callbacks, const QString& lang) {
-    if (!detail::passes_preflight(callbacks, input_path, lang)) {
-        return;
-    }
-    try {
-        gif_guarded_body(input_path, output_path, opts, callbacks, lang);
-    } catch (const std::exception& e) {
-        detail::job_log(callbacks, QStringLiteral("[예외] %1").arg(detail::describe_failure(e)));
-        detail::job_done(callbacks,
-                         JobOutcome::failed(detail::failure_outcome_message(e, lang, QString())));
-    }
+    run_ffmpeg_child(plan, progress.path(), run);
 }
 
 } // namespace
@@ -75,21 +67,15 @@ double gif_effective_duration(const GifOptions& opts, double d) {
     return d;
 }
 
-void run_gif_job(const QString& input_path, const QString& output_path, const GifOptions& opts,
-                 const JobCallbacks& callbacks, const QString& lang) {
-    run_guarded(callbacks, lang, QString(),
-                [&] { gif_worker(input_path, output_path, opts, callbacks, lang); });
-}
-
 } // namespace detail
 
 JobHandle run_gif_encode(const QString& input_path, const QString& output_path,
                          const GifOptions& opts, ProgressCallback on_progress, DoneCallback on_done,
                          LogCallback on_log, const QString& lang) {
-    return detail::launch_job(std::move(on_progress), std::move(on_done), std::move(on_log),
-                              [input_path, output_path, opts, lang](const JobCallbacks& callbacks) {
-                                  detail::run_gif_job(input_path, output_path, opts, callbacks,
-                                                      lang);
+    // No encoder id: a GIF job never gets the hardware encoders' advice.
+    return detail::launch_job(std::move(on_progress), std::move(on_done), std::move(on_log), lang,
+                              QString(), [input_path, output_path, opts](detail::JobRun& run) {
+                                  gif_body(run, input_path, output_path, opts);
                               });
 }
 

@@ -18,9 +18,6 @@ QStringList gif_settings_lines(const GifOptions& opts);
 // The effective duration for a positive input length d: cut to the chosen start and length.
 double gif_effective_duration(const GifOptions& opts, double d);
 
-void run_gif_job(const QString& input_path, const QString& output_path, const GifOptions& opts,
-                 const JobCallbacks& callbacks, const QString& lang);
-
 } // namespace detail
 
 // As run_ffmpeg_encode, for a GIF made of a stretch of the input. Returns at once with the

@@ -3,7 +3,6 @@
 #include "engine/engine_error.h"
 #include "engine/ffmpeg_errors.h"
 #include "engine/input_checks.h"
-#include "engine/job_thread.h"
 #include "engine/safe_call.h"
 #include "engine/tool_location.h"
 
@@ -11,54 +10,15 @@
 
 namespace quarnel::engine::detail {
 
-namespace {
-
-void report_fatal(const JobCallbacks& callbacks, const QString& type, const QString& message,
-                  const QString& outcome_message) {
-    job_log(callbacks, QStringLiteral("[치명적] %1: %2").arg(type, message));
-    job_done(callbacks, JobOutcome::failed(outcome_message));
-}
-
-} // namespace
-
 QString stop_log_line() {
     return QStringLiteral("[중지] 사용자가 작업을 중지했습니다.");
-}
-
-JobCallbacks make_job_callbacks(ProgressCallback on_progress, DoneCallback on_done,
-                                LogCallback on_log) {
-    JobCallbacks callbacks;
-    const std::shared_ptr<JobControl> control = callbacks.control;
-    // The job thread makes every call, so once the report is made nothing can slip in after.
-    callbacks.on_progress = [control, on_progress = std::move(on_progress)](double pct) {
-        if (on_progress && !control->reported()) {
-            on_progress(pct);
-        }
-    };
-    callbacks.on_log = [control, on_log = std::move(on_log)](const QString& line) {
-        if (on_log && !control->reported()) {
-            on_log(line);
-        }
-    };
-    callbacks.on_done = std::move(on_done);
-    return callbacks;
-}
-
-JobHandle launch_job(ProgressCallback on_progress, DoneCallback on_done, LogCallback on_log,
-                     std::function<void(const JobCallbacks&)> body) {
-    JobCallbacks callbacks =
-        make_job_callbacks(std::move(on_progress), std::move(on_done), std::move(on_log));
-    JobHandle handle(callbacks.control);
-    start_job_thread(
-        [callbacks = std::move(callbacks), body = std::move(body)] { body(callbacks); });
-    return handle;
 }
 
 void job_log(const JobCallbacks& callbacks, const QString& line) {
     safe_call(callbacks.on_log, line);
 }
 
-bool outcome_is_stop(const JobCallbacks& callbacks) {
+bool settle_as_stopped(const JobCallbacks& callbacks) {
     return callbacks.control->settle();
 }
 
@@ -66,7 +26,7 @@ void job_done(const JobCallbacks& callbacks, JobOutcome outcome) {
     if (callbacks.control->reported()) {
         return;
     }
-    if (outcome_is_stop(callbacks)) {
+    if (settle_as_stopped(callbacks)) {
         outcome = JobOutcome::stopped();
     }
     if (outcome.was_stopped()) {
@@ -97,19 +57,6 @@ QString describe_failure(const std::exception& e) {
     return QStringLiteral("%1('%2')").arg(failure_type_name(e), failure_message(e));
 }
 
-void run_guarded(const JobCallbacks& callbacks, const QString& lang, const QString& encoder_id,
-                 const std::function<void()>& worker) {
-    try {
-        worker();
-    } catch (const std::exception& e) {
-        report_fatal(callbacks, failure_type_name(e), failure_message(e),
-                     failure_outcome_message(e, lang, encoder_id));
-    } catch (...) {
-        report_fatal(callbacks, QStringLiteral("UnknownError"), QString(),
-                     unexpected_failure_message(lang, encoder_id));
-    }
-}
-
 bool passes_preflight(const JobCallbacks& callbacks, const QString& input_path,
                       const QString& lang) {
     const std::optional<QString> refusal =
@@ -118,7 +65,7 @@ bool passes_preflight(const JobCallbacks& callbacks, const QString& input_path,
         return true;
     }
     // A probe cut short by a stop may have refused the file for that reason alone.
-    if (outcome_is_stop(callbacks)) {
+    if (settle_as_stopped(callbacks)) {
         report_stop(callbacks);
         return false;
     }

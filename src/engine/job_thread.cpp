@@ -19,7 +19,6 @@ int running_job_count() {
 namespace detail {
 
 void start_job_thread(std::function<void()> body) {
-    ++running_jobs;
     // A QThread (rather than a bare std::thread) gives the job's QProcess the event dispatcher
     // it needs for its pipe notifiers. The thread object is deleted by the thread that started
     // it, once the body has returned.
@@ -27,6 +26,7 @@ void start_job_thread(std::function<void()> body) {
         body();
         --running_jobs;
     });
+    ++running_jobs;
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();
 }

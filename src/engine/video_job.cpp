@@ -1,6 +1,7 @@
 #include "engine/video_job.h"
 
 #include "engine/ffmpeg_run.h"
+#include "engine/job_launch.h"
 #include "engine/job_steps.h"
 #include "engine/path_utils.h"
 #include "engine/temp_progress_file.h"
@@ -23,9 +24,11 @@ void log_ffprobe_line(const JobCallbacks& callbacks) {
     }
 }
 
-void video_worker(const QString& input_path, const QString& output_path, const EncodeOptions& opts,
-                  const JobCallbacks& callbacks, const QString& lang) {
-    if (!detail::passes_preflight(callbacks, input_path, lang)) {
+// The job's body; a failure before ffmpeg's start escapes it to the launcher's report.
+void video_body(detail::JobRun& run, const QString& input_path, const QString& output_path,
+                const EncodeOptions& opts) {
+    const JobCallbacks& callbacks = run.callbacks;
+    if (!detail::passes_preflight(callbacks, input_path, run.lang)) {
         return;
     }
     detail::log_start_lines(callbacks, input_path, output_path);
@@ -41,13 +44,11 @@ void video_worker(const QString& input_path, const QString& output_path, const E
     plan.argv = build_ffmpeg_args(input_path, output_path, opts, progress.path());
     plan.input_path = input_path;
     plan.output_path = output_path;
-    plan.lang = lang;
-    plan.encoder_id = opts.encoder_id;
     plan.success_line = QStringLiteral("[완료] 인코딩 성공");
     detail::job_log(
         callbacks,
         QStringLiteral("[인코딩] %1").arg(detail::encode_params(opts).join(QLatin1Char(' '))));
-    run_ffmpeg_child(plan, progress.path(), callbacks);
+    run_ffmpeg_child(plan, progress.path(), run);
 }
 
 } // namespace
@@ -89,21 +90,15 @@ QString constant_quality_note(Os os) {
         .arg(gpu);
 }
 
-void run_video_job(const QString& input_path, const QString& output_path, const EncodeOptions& opts,
-                   const JobCallbacks& callbacks, const QString& lang) {
-    run_guarded(callbacks, lang, opts.encoder_id,
-                [&] { video_worker(input_path, output_path, opts, callbacks, lang); });
-}
-
 } // namespace detail
 
 JobHandle run_ffmpeg_encode(const QString& input_path, const QString& output_path,
                             const EncodeOptions& opts, ProgressCallback on_progress,
                             DoneCallback on_done, LogCallback on_log, const QString& lang) {
-    return detail::launch_job(std::move(on_progress), std::move(on_done), std::move(on_log),
-                              [input_path, output_path, opts, lang](const JobCallbacks& callbacks) {
-                                  detail::run_video_job(input_path, output_path, opts, callbacks,
-                                                        lang);
+    return detail::launch_job(std::move(on_progress), std::move(on_done), std::move(on_log), lang,
+                              opts.encoder_id,
+                              [input_path, output_path, opts](detail::JobRun& run) {
+                                  video_body(run, input_path, output_path, opts);
                               });
 }
 

@@ -19,10 +19,6 @@ QString video_settings_line(const QString& output_path, const EncodeOptions& opt
 QStringList encoder_notes(const QString& encoder_id);
 QString constant_quality_note(Os os = current_os());
 
-// The job's body and its guard, run on the job thread.
-void run_video_job(const QString& input_path, const QString& output_path, const EncodeOptions& opts,
-                   const JobCallbacks& callbacks, const QString& lang);
-
 } // namespace detail
 
 // Checks the input, logs the settings, runs ffmpeg and reports progress, log lines and exactly
