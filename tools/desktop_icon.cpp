@@ -3,7 +3,7 @@
 //
 //   quarnel_desktop_icon <app_icon.png> <quarnel.png>
 
-#include "ui/icon_util.h"
+#include "ui/look/icon_util.h"
 
 #include <QCoreApplication>
 #include <QImage>

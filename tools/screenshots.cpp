@@ -3,11 +3,11 @@
 // its own and a clip it makes with FFmpeg; scripts/screenshots builds and runs it.
 
 #include "config/settings.h"
-#include "ui/dialogs.h"
-#include "ui/gif_tab.h"
-#include "ui/main_app.h"
-#include "ui/mp4_tab.h"
-#include "ui/theme.h"
+#include "ui/desktop/dialogs.h"
+#include "ui/pages/gif_tab.h"
+#include "ui/window/main_app.h"
+#include "ui/pages/mp4_tab.h"
+#include "ui/look/theme.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -125,9 +125,9 @@ bool shoot(const QString& source, const QString& out_dir, const QString& lang,
     wait_until([] { return false; }, 300);
 
     const QString stem = out_dir + QStringLiteral("/%1-%2").arg(lang, mode);
-    ui::Mp4Tab* video = window.mp4_tab();
+    ui::Mp4Tab* video = window.page<ui::Mp4Tab>();
     // 480p: a clip from a phone or camera usually shrinks a lot.
-    auto* resolution = video->findChild<QComboBox*>(QStringLiteral("res"));
+    auto* resolution = video->findChild<QComboBox*>(QStringLiteral("resolution"));
     resolution->setCurrentIndex(0);
     Q_EMIT resolution->textActivated(resolution->currentText());
     dialogs->box_shot = stem + QStringLiteral("-done.png");
@@ -164,8 +164,8 @@ bool shoot(const QString& source, const QString& out_dir, const QString& lang,
         }
     }
     gif_segment->click();
-    ui::GifTab* gif = window.gif_tab();
-    if (!export_on(gif, "browse", "exp")) {
+    ui::GifTab* gif = window.page<ui::GifTab>();
+    if (!export_on(gif, "browse_btn", "export_btn")) {
         return false;
     }
     wait_until([] { return false; }, 300);

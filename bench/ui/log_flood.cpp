@@ -2,10 +2,10 @@
 // 100,000 lines as fast as it can. Prints the longest stall of the UI thread (the largest gap
 // between ticks of a 5 ms timer), the log panel's line count and the number of result boxes.
 
-#include "ui/dialogs.h"
-#include "ui/log_panel.h"
-#include "ui/mp4_tab.h"
-#include "ui/theme.h"
+#include "ui/desktop/dialogs.h"
+#include "ui/look/theme.h"
+#include "ui/pages/mp4_tab.h"
+#include "ui/widgets/log_panel.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,8 +3,8 @@
 
 #include "config/settings.h"
 #include "engine/tool_location.h"
-#include "ui/main_app.h"
-#include "ui/theme.h"
+#include "ui/look/theme.h"
+#include "ui/window/main_app.h"
 
 #include "shown_report.h"
 

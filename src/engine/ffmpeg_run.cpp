@@ -89,8 +89,8 @@ private:
             }
             log(QStringLiteral("[오류] FFmpeg 실행 실패: %1").arg(process_.errorString()));
             // Whatever the encoder, this is FFmpeg's problem, not the hardware's.
-            detail::job_done(callbacks_, JobOutcome::failed(
-                                             detail::t(message_keys::FFMPEG_MISSING, run_.lang)));
+            detail::job_done(
+                callbacks_, JobOutcome::failed(detail::t(message_keys::FFMPEG_MISSING, run_.lang)));
             return false;
         }
         started_ = true;

@@ -35,7 +35,6 @@ QString trim_end(const QString& line);
 // Enters the job's guarded block, starts ffmpeg, follows it to the end and makes exactly one
 // completion report. A failure on the way kills the child and removes the partial output before
 // it leaves for the job's guard, which reports it.
-void run_ffmpeg_child(const FfmpegRunPlan& plan, const QString& progress_path,
-                      detail::JobRun& run);
+void run_ffmpeg_child(const FfmpegRunPlan& plan, const QString& progress_path, detail::JobRun& run);
 
 } // namespace quarnel::engine

@@ -50,10 +50,10 @@ void report_escaped_failure(const JobRun& run, const std::exception_ptr& failure
         try {
             std::rethrow_exception(failure);
         } catch (const std::exception& e) {
-            job_log(run.callbacks,
-                    run.guarded ? QStringLiteral("[예외] %1").arg(describe_failure(e))
-                                : QStringLiteral("[치명적] %1: %2")
-                                      .arg(failure_type_name(e), failure_message(e)));
+            job_log(run.callbacks, run.guarded
+                                       ? QStringLiteral("[예외] %1").arg(describe_failure(e))
+                                       : QStringLiteral("[치명적] %1: %2")
+                                             .arg(failure_type_name(e), failure_message(e)));
             job_done(run.callbacks,
                      JobOutcome::failed(failure_outcome_message(e, run.lang, run.encoder_id)));
         } catch (...) {

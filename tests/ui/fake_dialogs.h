@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/dialogs.h"
+#include "ui/desktop/dialogs.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "engine/job_thread.h"
-#include "ui/duration_probe.h"
-#include "ui/gif_tab.h"
-#include "ui/main_app.h"
-#include "ui/mp4_tab.h"
+#include "ui/flow/duration_probe.h"
+#include "ui/pages/gif_tab.h"
+#include "ui/pages/mp4_tab.h"
+#include "ui/window/main_app.h"
 
 #include "clean_room.h"
 #include "page_harness.h"
@@ -18,10 +18,10 @@ namespace {
 
 void start_both_jobs(ui::MainApp& w, FakeDialogs& dialogs, const QString& input) {
     dialogs.next_file = input;
-    w.mp4_tab()->findChild<QPushButton*>(u"browse_btn"_s)->click();
-    w.mp4_tab()->findChild<QPushButton*>(u"export_btn"_s)->click();
-    w.gif_tab()->findChild<QPushButton*>(u"browse"_s)->click();
-    w.gif_tab()->findChild<QPushButton*>(u"exp"_s)->click();
+    w.page<ui::Mp4Tab>()->findChild<QPushButton*>(u"browse_btn"_s)->click();
+    w.page<ui::Mp4Tab>()->findChild<QPushButton*>(u"export_btn"_s)->click();
+    w.page<ui::GifTab>()->findChild<QPushButton*>(u"browse_btn"_s)->click();
+    w.page<ui::GifTab>()->findChild<QPushButton*>(u"export_btn"_s)->click();
 }
 
 } // namespace
@@ -53,7 +53,7 @@ private Q_SLOTS:
         QVERIFY(!w.close());
         QCOMPARE(dialogs->questions.size(), 1);
         QVERIFY(w.isVisible());
-        QVERIFY(w.mp4_tab()->busy() && w.gif_tab()->busy());
+        QVERIFY(w.page<ui::Mp4Tab>()->busy() && w.page<ui::GifTab>()->busy());
 
         // "Stop and close": both jobs end, then the window goes.
         dialogs->confirm_answer = true;
@@ -63,7 +63,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 10000);
         qInfo("closed %lld ms after the answer", clock.elapsed());
         QCOMPARE(dialogs->questions.size(), 2);
-        QVERIFY(!w.mp4_tab()->busy() && !w.gif_tab()->busy());
+        QVERIFY(!w.page<ui::Mp4Tab>()->busy() && !w.page<ui::GifTab>()->busy());
         QVERIFY(dialogs->boxes.isEmpty()); // no result box while closing
         QVERIFY(!QFile::exists(room_.path(u"clip_QNo720p.mp4"_s)));
         QVERIFY(!QFile::exists(room_.path(u"clip_QNo480.gif"_s)));
@@ -105,7 +105,7 @@ private Q_SLOTS:
             auto dialogs = std::make_shared<FakeDialogs>();
             dialogs->next_file = input;
             ui::MainApp w(dialogs);
-            w.mp4_tab()->findChild<QPushButton*>(u"browse_btn"_s)->click();
+            w.page<ui::Mp4Tab>()->findChild<QPushButton*>(u"browse_btn"_s)->click();
             QTRY_COMPARE(process_watch::child_process_count(), 1);
             QCOMPARE(ui::running_probe_count(), 1);
         }
@@ -127,9 +127,9 @@ private Q_SLOTS:
         dialogs->next_file = input;
         ui::MainApp w(dialogs);
         w.show();
-        w.gif_tab()->findChild<QPushButton*>(u"browse"_s)->click();
-        w.gif_tab()->findChild<QPushButton*>(u"exp"_s)->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!w.gif_tab()->busy(), 20000);
+        w.page<ui::GifTab>()->findChild<QPushButton*>(u"browse_btn"_s)->click();
+        w.page<ui::GifTab>()->findChild<QPushButton*>(u"export_btn"_s)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.page<ui::GifTab>()->busy(), 20000);
         QTest::qWait(500);
         QCOMPARE(dialogs->boxes.size(), 1);
         // The video page is on screen: the GIF page's box says where it comes from.

@@ -1,4 +1,4 @@
-#include "ui/dialogs.h"
+#include "ui/desktop/dialogs.h"
 
 #include "engine/output_naming.h"
 

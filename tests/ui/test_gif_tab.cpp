@@ -1,7 +1,7 @@
-#include "ui/gif_tab.h"
+#include "ui/pages/gif_tab.h"
 
 #include "engine/job_thread.h"
-#include "ui/path_label.h"
+#include "ui/widgets/path_label.h"
 
 #include "clean_room.h"
 #include "page_harness.h"
@@ -22,7 +22,8 @@ using Host = PageHost<ui::GifTab>;
 namespace {
 
 bool controls_enabled(const Host& host, bool enabled) {
-    for (const char* name : {"gw", "gcol", "ggoal", "fps_slider", "gss", "gdu", "exp", "browse"}) {
+    for (const char* name : {"gif_width", "gif_colors", "gif_goal", "gif_fps", "start_sec",
+                             "duration_sec", "export_btn", "browse_btn"}) {
         if (host.find<QWidget>(name)->isEnabled() != enabled) {
             return false;
         }
@@ -31,7 +32,7 @@ bool controls_enabled(const Host& host, bool enabled) {
 }
 
 QString out_path(const Host& host) {
-    return host.find<ui::PathLabel>("ol")->path();
+    return host.find<ui::PathLabel>("out_label")->path();
 }
 
 } // namespace
@@ -56,52 +57,52 @@ private Q_SLOTS:
 
     void a_new_page() {
         Host host;
-        QCOMPARE(host.find<QComboBox>("gw")->currentData().toString(), u"w480"_s);
-        QCOMPARE(host.find<QSlider>("fps_slider")->value(), 15);
-        QCOMPARE(host.status("lbl_fps_val"), u"프레임 속도: 15 fps"_s);
-        QCOMPARE(host.find<QComboBox>("gcol")->currentData().toInt(), 256);
-        QCOMPARE(host.find<QComboBox>("ggoal")->currentData().toString(), u"optimal"_s);
-        QCOMPARE(host.find<QLineEdit>("gss")->text(), u"0"_s);
-        QVERIFY(host.find<QLineEdit>("gdu")->text().isEmpty());
-        QCOMPARE(host.find<QLineEdit>("gdu")->placeholderText(), u"비우면 끝까지"_s);
-        QCOMPARE(host.status("st"), u"준비됨"_s);
-        QCOMPARE(host.find<QProgressBar>("prog")->value(), 0);
-        QCOMPARE(host.status("ol"), host.i18n.t(u"output_gif_hint"_s));
+        QCOMPARE(host.find<QComboBox>("gif_width")->currentData().toString(), u"w480"_s);
+        QCOMPARE(host.find<QSlider>("gif_fps")->value(), 15);
+        QCOMPARE(host.status("gif_fps_note"), u"프레임 속도: 15 fps"_s);
+        QCOMPARE(host.find<QComboBox>("gif_colors")->currentData().toInt(), 256);
+        QCOMPARE(host.find<QComboBox>("gif_goal")->currentData().toString(), u"optimal"_s);
+        QCOMPARE(host.find<QLineEdit>("start_sec")->text(), u"0"_s);
+        QVERIFY(host.find<QLineEdit>("duration_sec")->text().isEmpty());
+        QCOMPARE(host.find<QLineEdit>("duration_sec")->placeholderText(), u"비우면 끝까지"_s);
+        QCOMPARE(host.status("status"), u"준비됨"_s);
+        QCOMPARE(host.find<QProgressBar>("progress")->value(), 0);
+        QCOMPARE(host.status("out_label"), host.i18n.t(u"output_gif_hint"_s));
     }
 
     void the_slider_has_26_stops() {
         Host host;
-        auto* slider = host.find<QSlider>("fps_slider");
+        auto* slider = host.find<QSlider>("gif_fps");
         QCOMPARE(slider->minimum(), 5);
         QCOMPARE(slider->maximum(), 30);
         QCOMPARE(slider->singleStep(), 1);
         QCOMPARE(slider->pageStep(), 1);
         slider->setValue(22);
-        QCOMPARE(host.status("lbl_fps_val"), u"프레임 속도: 22 fps"_s);
+        QCOMPARE(host.status("gif_fps_note"), u"프레임 속도: 22 fps"_s);
         slider->triggerAction(QAbstractSlider::SliderToMaximum);
-        QCOMPARE(host.status("lbl_fps_val"), u"프레임 속도: 30 fps"_s);
+        QCOMPARE(host.status("gif_fps_note"), u"프레임 속도: 30 fps"_s);
     }
 
     void a_whole_export_of_a_stretch() {
         Host host;
         const QString input = clip(u"clip.mp4"_s);
         host.dialogs.next_file = input;
-        host.find<QPushButton>("browse")->click();
+        host.find<QPushButton>("browse_btn")->click();
         QCOMPARE(host.dialogs.file_requests[0].title, u"동영상 선택"_s);
-        QCOMPARE(host.status("st"), u"준비됨"_s); // no probe on this page
+        QCOMPARE(host.status("status"), u"준비됨"_s); // no probe on this page
         const QString output = room_.path(u"clip_QNo480.gif"_s);
         QCOMPARE(out_path(host), output);
 
-        host.find<QSlider>("fps_slider")->setValue(8);
-        host.find<QLineEdit>("gss")->setText(u" 0,5 "_s);
-        host.find<QLineEdit>("gdu")->setText(u"1"_s);
-        host.find<QPushButton>("exp")->click();
+        host.find<QSlider>("gif_fps")->setValue(8);
+        host.find<QLineEdit>("start_sec")->setText(u" 0,5 "_s);
+        host.find<QLineEdit>("duration_sec")->setText(u"1"_s);
+        host.find<QPushButton>("export_btn")->click();
         QVERIFY(host.page->busy());
         QVERIFY(controls_enabled(host, false));
-        QCOMPARE(host.status("st"), u"인코딩 중…"_s);
+        QCOMPARE(host.status("status"), u"인코딩 중…"_s);
         QTRY_VERIFY_WITH_TIMEOUT(!host.page->busy(), 60000);
 
-        QVERIFY(host.status("st").startsWith(u"완료 · "_s));
+        QVERIFY(host.status("status").startsWith(u"완료 · "_s));
         QCOMPARE(host.dialogs.boxes.size(), 1);
         QCOMPARE(host.dialogs.boxes[0].icon, ui::MessageIcon::Check);
         const QStringList log = log_lines(host.find<QPlainTextEdit>("log"));
@@ -117,30 +118,30 @@ private Q_SLOTS:
         QCOMPARE(out_path(host), output);
         QVERIFY(controls_enabled(host, true));
         // Choosing a file afterwards leaves the status alone.
-        const QString done_text = host.status("st");
-        host.find<QPushButton>("browse")->click();
-        QCOMPARE(host.status("st"), done_text);
+        const QString done_text = host.status("status");
+        host.find<QPushButton>("browse_btn")->click();
+        QCOMPARE(host.status("status"), done_text);
         QCOMPARE(out_path(host), room_.path(u"clip_QNo480 (1).gif"_s));
     }
 
     void choices_and_the_preview_data() {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("file_name");
-        QTest::newRow("width") << u"gw"_s << u"clip_QNo720.gif"_s;
-        QTest::newRow("goal") << u"ggoal"_s << u"clip_QNq480.gif"_s;
-        QTest::newRow("colours") << u"gcol"_s << u"clip_QNo480.gif"_s;
-        QTest::newRow("frame rate") << u"fps_slider"_s << u"clip_QNo480.gif"_s;
+        QTest::newRow("width") << u"gif_width"_s << u"clip_QNo720.gif"_s;
+        QTest::newRow("goal") << u"gif_goal"_s << u"clip_QNq480.gif"_s;
+        QTest::newRow("colours") << u"gif_colors"_s << u"clip_QNo480.gif"_s;
+        QTest::newRow("frame rate") << u"gif_fps"_s << u"clip_QNo480.gif"_s;
     }
     void choices_and_the_preview() {
         QFETCH(QString, control);
         QFETCH(QString, file_name);
         Host host;
         host.dialogs.next_file = clip(u"clip.mp4"_s);
-        host.find<QPushButton>("browse")->click();
+        host.find<QPushButton>("browse_btn")->click();
         if (auto* combo = host.page->findChild<QComboBox*>(control)) {
             pick(combo, combo->itemText(1 - qMin(1, combo->currentIndex())));
         } else {
-            host.find<QSlider>("fps_slider")->setValue(25);
+            host.find<QSlider>("gif_fps")->setValue(25);
         }
         QCOMPARE(out_path(host), room_.path(file_name));
     }
@@ -179,7 +180,7 @@ private Q_SLOTS:
 
     void a_failed_job_and_nothing_chosen() {
         Host host(u"en"_s);
-        host.find<QPushButton>("exp")->click();
+        host.find<QPushButton>("export_btn")->click();
         QCOMPARE(host.dialogs.boxes.size(), 1);
         QCOMPARE(host.dialogs.boxes[0].text, u"Please choose a file to convert first."_s);
 
@@ -187,10 +188,10 @@ private Q_SLOTS:
             room_.path(u"tools"_s), u"echo 'Error while decoding stream' >&2\nexit 1\n"_s);
         const EnvGuard override_guard("QUARNEL_FFMPEG", fake.toUtf8());
         host.dialogs.next_file = clip(u"clip.mp4"_s);
-        host.find<QPushButton>("browse")->click();
-        host.find<QPushButton>("exp")->click();
+        host.find<QPushButton>("browse_btn")->click();
+        host.find<QPushButton>("export_btn")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!host.page->busy(), 30000);
-        QCOMPARE(host.status("st"), u"Failed"_s);
+        QCOMPARE(host.status("status"), u"Failed"_s);
         QCOMPARE(host.dialogs.boxes.size(), 2);
         QCOMPARE(host.dialogs.boxes[1].title, u"Failed"_s);
         QVERIFY(host.dialogs.boxes[1].text.startsWith(u"This video format is not supported"_s));

@@ -1,5 +1,5 @@
-#include "ui/icon_util.h"
-#include "ui/resource_location.h"
+#include "ui/desktop/resource_location.h"
+#include "ui/look/icon_util.h"
 
 #include <QColor>
 #include <QHash>

@@ -1,8 +1,9 @@
 #include "config/i18n.h"
-#include "ui/file_reveal.h"
-#include "ui/page_parts.h"
-#include "ui/size_text.h"
-#include "ui/time_left.h"
+#include "ui/desktop/file_reveal.h"
+#include "ui/flow/file_drop.h"
+#include "ui/flow/size_text.h"
+#include "ui/flow/status_text.h"
+#include "ui/flow/time_left.h"
 
 #include "ui/fake_dialogs.h"
 

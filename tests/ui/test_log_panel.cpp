@@ -1,4 +1,4 @@
-#include "ui/log_panel.h"
+#include "ui/widgets/log_panel.h"
 
 #include "ui_test_main.h"
 

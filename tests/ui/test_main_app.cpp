@@ -1,9 +1,9 @@
 #include "config/i18n.h"
 #include "config/settings.h"
-#include "ui/gif_tab.h"
-#include "ui/main_app.h"
-#include "ui/mp4_tab.h"
-#include "ui/theme.h"
+#include "ui/look/theme.h"
+#include "ui/pages/gif_tab.h"
+#include "ui/pages/mp4_tab.h"
+#include "ui/window/main_app.h"
 
 #include "support/env_guard.h"
 #include "support/temp_home.h"
@@ -159,14 +159,14 @@ private Q_SLOTS:
         const QList<QPushButton*> segs = segments(w);
         QCOMPARE(segs.size(), 2);
         segs[1]->click();
-        QVERIFY(w.gif_tab()->isVisible());
+        QVERIFY(w.page<ui::GifTab>()->isVisible());
 
         pick(box(w, "lang_box"), u"English"_s);
 
         QCOMPARE(segs[0]->text(), u"Resize Video"_s);
         QCOMPARE(segs[1]->text(), u"Make GIF"_s);
-        QVERIFY(w.gif_tab()->isVisible());
-        QVERIFY(!w.mp4_tab()->isVisible());
+        QVERIFY(w.page<ui::GifTab>()->isVisible());
+        QVERIFY(!w.page<ui::Mp4Tab>()->isVisible());
         QVERIFY(segs[1]->font().bold());
         QVERIFY(!segs[0]->font().bold());
         QCOMPARE(segs[1]->palette().color(QPalette::ButtonText),

@@ -1,10 +1,10 @@
-#include "ui/mp4_tab.h"
+#include "ui/pages/mp4_tab.h"
 
 #include "engine/job_thread.h"
-#include "ui/duration_probe.h"
-#include "ui/log_panel.h"
-#include "ui/path_label.h"
-#include "ui/size_text.h"
+#include "ui/flow/duration_probe.h"
+#include "ui/flow/size_text.h"
+#include "ui/widgets/log_panel.h"
+#include "ui/widgets/path_label.h"
 
 #include "clean_room.h"
 #include "page_harness.h"
@@ -22,7 +22,7 @@ QString out_path(const Host& host) {
 }
 
 bool all_enabled(const Host& host, bool enabled) {
-    for (const char* name : {"res", "goal", "encoder", "format", "audio"}) {
+    for (const char* name : {"resolution", "goal", "encoder", "output_format", "audio"}) {
         if (host.find<QComboBox>(name)->isEnabled() != enabled) {
             return false;
         }
@@ -68,10 +68,10 @@ private Q_SLOTS:
         const auto shown = [&](const char* name) {
             return page.findChild<QComboBox*>(QLatin1String(name))->currentData();
         };
-        QCOMPARE(shown("res").toString(), u"720"_s);
+        QCOMPARE(shown("resolution").toString(), u"720"_s);
         QCOMPARE(shown("goal").toString(), u"optimal"_s);
         QCOMPARE(shown("encoder").toString(), encoder);
-        QCOMPARE(shown("format").toString(), u"same"_s);
+        QCOMPARE(shown("output_format").toString(), u"same"_s);
         QCOMPARE(shown("audio").toInt(), 128);
         QCOMPARE(page.findChild<QLabel*>(u"status"_s)->text(), u"준비됨"_s);
         QCOMPARE(page.findChild<QProgressBar*>(u"progress"_s)->value(), 0);
@@ -92,7 +92,7 @@ private Q_SLOTS:
         QTRY_COMPARE(host.status("status"), u"파일 선택됨 · 길이 약 0:00:01"_s);
         QCOMPARE(host.find<ui::PathLabel>("file_label")->path(), input);
         QCOMPARE(out_path(host), room_.path(u"clip_QNo720p.mp4"_s));
-        pick(host.find<QComboBox>("res"), u"480p (854×480)"_s);
+        pick(host.find<QComboBox>("resolution"), u"480p (854×480)"_s);
         pick(host.find<QComboBox>("goal"), host.i18n.goals()[1].second);
 
         host.find<QPushButton>("export_btn")->click();
@@ -123,7 +123,7 @@ private Q_SLOTS:
         // The next export would not overwrite: the preview moved on.
         QCOMPARE(out_path(host), room_.path(u"clip_QNq480p (1).mp4"_s));
         QVERIFY(all_enabled(host, true));
-        QCOMPARE(host.find<QComboBox>("res")->currentData().toString(), u"480"_s);
+        QCOMPARE(host.find<QComboBox>("resolution")->currentData().toString(), u"480"_s);
     }
 
     void failures_show_the_fixed_message_data() {
@@ -185,10 +185,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("box");
         QTest::addColumn<int>("entry");
         QTest::addColumn<QString>("file_name");
-        QTest::newRow("resolution") << u"res"_s << 2 << u"clip_QNo1080p.mp4"_s;
-        QTest::newRow("original") << u"res"_s << 3 << u"clip_QNo.mp4"_s;
+        QTest::newRow("resolution") << u"resolution"_s << 2 << u"clip_QNo1080p.mp4"_s;
+        QTest::newRow("original") << u"resolution"_s << 3 << u"clip_QNo.mp4"_s;
         QTest::newRow("goal") << u"goal"_s << 1 << u"clip_QNq720p.mp4"_s;
-        QTest::newRow("format") << u"format"_s << 3 << u"clip_QNo720p.mkv"_s;
+        QTest::newRow("output_format") << u"output_format"_s << 3 << u"clip_QNo720p.mkv"_s;
         QTest::newRow("encoder") << u"encoder"_s << 1 << u"clip_QNo720p.mp4"_s;
         QTest::newRow("audio") << u"audio"_s << 3 << u"clip_QNo720p.mp4"_s;
     }

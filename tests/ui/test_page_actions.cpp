@@ -1,9 +1,9 @@
 #include "engine/job_thread.h"
-#include "ui/duration_probe.h"
-#include "ui/gif_tab.h"
-#include "ui/main_app.h"
-#include "ui/mp4_tab.h"
-#include "ui/path_label.h"
+#include "ui/flow/duration_probe.h"
+#include "ui/pages/gif_tab.h"
+#include "ui/pages/mp4_tab.h"
+#include "ui/widgets/path_label.h"
+#include "ui/window/main_app.h"
 
 #include "clean_room.h"
 #include "page_harness.h"
@@ -29,16 +29,17 @@ struct Controls {
 };
 
 Controls video_controls(ui::MainApp& w) {
-    QWidget* page = w.mp4_tab();
+    QWidget* page = w.page<ui::Mp4Tab>();
     return {page->findChild<QPushButton*>(u"browse_btn"_s),
             page->findChild<QPushButton*>(u"export_btn"_s),
             page->findChild<QPushButton*>(u"stop_btn"_s), page->findChild<QLabel*>(u"status"_s)};
 }
 
 Controls gif_controls(ui::MainApp& w) {
-    QWidget* page = w.gif_tab();
-    return {page->findChild<QPushButton*>(u"browse"_s), page->findChild<QPushButton*>(u"exp"_s),
-            page->findChild<QPushButton*>(u"stop_btn"_s), page->findChild<QLabel*>(u"st"_s)};
+    QWidget* page = w.page<ui::GifTab>();
+    return {page->findChild<QPushButton*>(u"browse_btn"_s),
+            page->findChild<QPushButton*>(u"export_btn"_s),
+            page->findChild<QPushButton*>(u"stop_btn"_s), page->findChild<QLabel*>(u"status"_s)};
 }
 
 // Drops the URLs onto a page as the file manager would.
@@ -92,18 +93,19 @@ private Q_SLOTS:
         w.show();
         const Controls stopped = stop_video ? video_controls(w) : gif_controls(w);
         const Controls other = stop_video ? gif_controls(w) : video_controls(w);
-        QWidget* stopped_page = stop_video ? static_cast<QWidget*>(w.mp4_tab()) : w.gif_tab();
+        QWidget* stopped_page =
+            stop_video ? static_cast<QWidget*>(w.page<ui::Mp4Tab>()) : w.page<ui::GifTab>();
         const QString partial = stop_video ? clips_.filePath(u"long_QNq1080p.mp4"_s)
                                            : clips_.filePath(u"long_QNq1080.gif"_s);
         if (stop_video) {
-            auto* res = w.mp4_tab()->findChild<QComboBox*>(u"res"_s);
+            auto* res = w.page<ui::Mp4Tab>()->findChild<QComboBox*>(u"resolution"_s);
             pick(res, res->itemText(2));
-            auto* goal = w.mp4_tab()->findChild<QComboBox*>(u"goal"_s);
+            auto* goal = w.page<ui::Mp4Tab>()->findChild<QComboBox*>(u"goal"_s);
             pick(goal, goal->itemText(1));
         } else {
-            auto* width = w.gif_tab()->findChild<QComboBox*>(u"gw"_s);
+            auto* width = w.page<ui::GifTab>()->findChild<QComboBox*>(u"gif_width"_s);
             pick(width, width->itemText(2));
-            auto* goal = w.gif_tab()->findChild<QComboBox*>(u"ggoal"_s);
+            auto* goal = w.page<ui::GifTab>()->findChild<QComboBox*>(u"gif_goal"_s);
             pick(goal, goal->itemText(1));
         }
 
@@ -137,30 +139,35 @@ private Q_SLOTS:
         w.show();
         const Controls video = video_controls(w);
 
-        drop(w.mp4_tab(), {QUrl::fromLocalFile(short_clip_)});
-        QCOMPARE(w.mp4_tab()->findChild<ui::PathLabel*>(u"file_label"_s)->path(), short_clip_);
+        drop(w.page<ui::Mp4Tab>(), {QUrl::fromLocalFile(short_clip_)});
+        QCOMPARE(w.page<ui::Mp4Tab>()->findChild<ui::PathLabel*>(u"file_label"_s)->path(),
+                 short_clip_);
         QTRY_COMPARE(video.status->text(), u"파일 선택됨 · 길이 약 0:00:01"_s);
 
-        drop(w.mp4_tab(), {QUrl::fromLocalFile(short_clip_), QUrl::fromLocalFile(long_clip_)});
+        drop(w.page<ui::Mp4Tab>(),
+             {QUrl::fromLocalFile(short_clip_), QUrl::fromLocalFile(long_clip_)});
         QCOMPARE(video.status->text(), u"파일을 하나만 놓아 주세요."_s);
-        drop(w.mp4_tab(), {QUrl::fromLocalFile(clips_.path())});
+        drop(w.page<ui::Mp4Tab>(), {QUrl::fromLocalFile(clips_.path())});
         QCOMPARE(video.status->text(), u"폴더가 아니라 비디오 파일을 놓아 주세요."_s);
-        QCOMPARE(w.mp4_tab()->findChild<ui::PathLabel*>(u"file_label"_s)->path(), short_clip_);
+        QCOMPARE(w.page<ui::Mp4Tab>()->findChild<ui::PathLabel*>(u"file_label"_s)->path(),
+                 short_clip_);
 
-        drop(w.gif_tab(), {QUrl::fromLocalFile(long_clip_)});
-        QCOMPARE(w.gif_tab()->findChild<ui::PathLabel*>(u"fl"_s)->path(), long_clip_);
+        drop(w.page<ui::GifTab>(), {QUrl::fromLocalFile(long_clip_)});
+        QCOMPARE(w.page<ui::GifTab>()->findChild<ui::PathLabel*>(u"file_label"_s)->path(),
+                 long_clip_);
 
         // While a job runs a drop changes nothing and says why.
         const QString fake =
             fake_tools::fake_ffmpeg(room_.path(u"tools"_s), u"echo x > \"$out\"\nsleep 30\n"_s);
         const EnvGuard override_guard("QUARNEL_FFMPEG", fake.toUtf8());
         video.exp->click();
-        drop(w.mp4_tab(), {QUrl::fromLocalFile(long_clip_)});
+        drop(w.page<ui::Mp4Tab>(), {QUrl::fromLocalFile(long_clip_)});
         QCOMPARE(video.status->text(),
                  u"변환 중에는 파일을 바꿀 수 없습니다. 끝난 뒤에 놓아 주세요."_s);
-        QCOMPARE(w.mp4_tab()->findChild<ui::PathLabel*>(u"file_label"_s)->path(), short_clip_);
+        QCOMPARE(w.page<ui::Mp4Tab>()->findChild<ui::PathLabel*>(u"file_label"_s)->path(),
+                 short_clip_);
         video.stop->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!w.mp4_tab()->busy(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.page<ui::Mp4Tab>()->busy(), 5000);
     }
 
     void the_result_can_be_found() {
@@ -171,20 +178,20 @@ private Q_SLOTS:
         dialogs->next_file = short_clip_;
         video.browse->click();
         // The next file dialog, on either page, opens in the folder of this file.
-        w.gif_tab()->findChild<QPushButton*>(u"browse"_s)->click();
+        w.page<ui::GifTab>()->findChild<QPushButton*>(u"browse_btn"_s)->click();
         QCOMPARE(dialogs->file_requests.last().start_dir, clips_.path());
 
-        auto* show = w.mp4_tab()->findChild<QPushButton*>(u"show_folder_btn"_s);
+        auto* show = w.page<ui::Mp4Tab>()->findChild<QPushButton*>(u"show_folder_btn"_s);
         QVERIFY(!show->isVisible());
         video.exp->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!w.mp4_tab()->busy(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.page<ui::Mp4Tab>()->busy(), 60000);
         QVERIFY(show->isVisible());
         show->click();
         QCOMPARE(dialogs->started.size(), 1);
         QCOMPARE(dialogs->started[0].first(), u"dbus-send"_s);
         QVERIFY(dialogs->started[0].join(u' ').contains(u"short_QNo720p.mp4"_s));
 
-        auto* out = w.mp4_tab()->findChild<ui::PathLabel*>(u"out_label"_s);
+        auto* out = w.page<ui::Mp4Tab>()->findChild<ui::PathLabel*>(u"out_label"_s);
         QCOMPARE(out->actions().size(), 1);
         QCOMPARE(out->actions()[0]->text(), u"경로 복사"_s);
         out->actions()[0]->trigger();

@@ -1,4 +1,4 @@
-#include "ui/resource_location.h"
+#include "ui/desktop/resource_location.h"
 
 #include <QDir>
 #include <QFile>

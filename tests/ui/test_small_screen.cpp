@@ -1,5 +1,5 @@
-#include "ui/main_app.h"
-#include "ui/mp4_tab.h"
+#include "ui/pages/mp4_tab.h"
+#include "ui/window/main_app.h"
 
 #include "support/temp_home.h"
 #include "ui/fake_dialogs.h"
@@ -30,7 +30,7 @@ private Q_SLOTS:
         QVERIFY(w.minimumHeight() <= w.height());
         const QRect inside = w.rect();
         for (const char* name : {"export_btn", "progress", "log", "browse_btn"}) {
-            auto* widget = w.mp4_tab()->findChild<QWidget*>(QLatin1String(name));
+            auto* widget = w.page<ui::Mp4Tab>()->findChild<QWidget*>(QLatin1String(name));
             QVERIFY2(widget != nullptr, name);
             QVERIFY2(widget->isVisible(), name);
             const QRect box(widget->mapTo(&w, QPoint(0, 0)), widget->size());

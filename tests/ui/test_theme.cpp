@@ -1,5 +1,5 @@
-#include "ui/neon_widgets.h"
-#include "ui/theme.h"
+#include "ui/look/theme.h"
+#include "ui/widgets/neon_widgets.h"
 
 #include "ui_test_main.h"
 

@@ -3,7 +3,7 @@
 // A main for widget tests: the offscreen platform with one screen of a chosen size (the
 // default offscreen screen is only 800 x 600), the Fusion blue theme, then the test object.
 
-#include "ui/theme.h"
+#include "ui/look/theme.h"
 
 #include <QApplication>
 #include <QDir>

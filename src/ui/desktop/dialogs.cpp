@@ -1,0 +1,105 @@
+#include "ui/desktop/dialogs.h"
+
+#include <QAbstractButton>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QStyle>
+
+namespace quarnel::ui {
+
+namespace detail {
+
+QString file_dialog_filter(const QList<FileFilter>& filters, Os os) {
+    const bool case_sensitive_names = os == Os::Linux;
+    QStringList entries;
+    for (const FileFilter& filter : filters) {
+        QStringList patterns;
+        for (const QString& pattern : filter.patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (pattern == QLatin1String("*.*")) {
+                patterns << QStringLiteral("*");
+                continue;
+            }
+            patterns << pattern;
+            if (case_sensitive_names && pattern.toUpper() != pattern) {
+                patterns << pattern.toUpper();
+            }
+        }
+        patterns.removeDuplicates();
+        entries << QStringLiteral("%1 (%2)").arg(filter.description,
+                                                 patterns.join(QLatin1Char(' ')));
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+} // namespace detail
+
+std::optional<QString> QtDialogs::open_file(QWidget* owner, const QString& title,
+                                            const QString& start_dir,
+                                            const QList<FileFilter>& filters) {
+    const QString path =
+        QFileDialog::getOpenFileName(owner, title, start_dir, detail::file_dialog_filter(filters),
+                                     nullptr, QFileDialog::HideNameFilterDetails);
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+std::unique_ptr<QMessageBox> make_message_box(QWidget* owner, const QString& title,
+                                              const QString& text, MessageIcon icon) {
+    auto box = std::make_unique<QMessageBox>(owner);
+    box->setWindowTitle(title);
+    // File names and messages are shown as they are, never as markup.
+    box->setTextFormat(Qt::PlainText);
+    box->setText(text);
+    switch (icon) {
+    case MessageIcon::Info:
+        box->setIcon(QMessageBox::Information);
+        break;
+    case MessageIcon::Cancel:
+        box->setIcon(QMessageBox::Critical);
+        break;
+    case MessageIcon::Check: {
+        const int size =
+            box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box.get());
+        box->setIconPixmap(
+            box->style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(size, size));
+        break;
+    }
+    }
+    box->setStandardButtons(QMessageBox::Ok);
+    return box;
+}
+
+void QtDialogs::message(QWidget* owner, const QString& title, const QString& text,
+                        MessageIcon icon) {
+    make_message_box(owner, title, text, icon)->exec();
+}
+
+bool QtDialogs::confirm(QWidget* owner, const QString& title, const QString& text,
+                        const QString& yes_text, const QString& no_text) {
+    QMessageBox box(owner);
+    box.setWindowTitle(title);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.setIcon(QMessageBox::Warning);
+    QPushButton* yes = box.addButton(yes_text, QMessageBox::AcceptRole);
+    QPushButton* no = box.addButton(no_text, QMessageBox::RejectRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+bool QtDialogs::open_url(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+}
+
+bool QtDialogs::start_detached(const QString& program, const QStringList& arguments) {
+    return QProcess::startDetached(program, arguments);
+}
+
+} // namespace quarnel::ui

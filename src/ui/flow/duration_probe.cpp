@@ -1,0 +1,71 @@
+#include "ui/flow/duration_probe.h"
+
+#include "engine/input_checks.h"
+
+#include <QMap>
+#include <QMutex>
+#include <QThread>
+
+#include <atomic>
+
+namespace quarnel::ui {
+
+namespace {
+
+std::atomic<int> running_probes{0};
+
+QMutex& registry_mutex() {
+    static QMutex mutex;
+    return mutex;
+}
+
+// The stop tokens of the probes that are running, by probe number.
+QMap<quint64, engine::StopToken>& registry() {
+    static QMap<quint64, engine::StopToken> tokens;
+    return tokens;
+}
+
+quint64 remember(const engine::StopToken& token) {
+    static quint64 next_id = 0;
+    const QMutexLocker lock(&registry_mutex());
+    registry().insert(++next_id, token);
+    return next_id;
+}
+
+void forget(quint64 id) {
+    const QMutexLocker lock(&registry_mutex());
+    registry().remove(id);
+}
+
+} // namespace
+
+engine::StopToken start_duration_probe(const QString& path,
+                                       std::function<void(std::optional<double>)> deliver) {
+    const engine::StopToken token;
+    const quint64 id = remember(token);
+    QThread* thread = QThread::create([path, token, id, deliver = std::move(deliver)] {
+        const std::optional<double> seconds = engine::probe_duration_seconds(path, token);
+        forget(id);
+        if (!token.stop_requested() && deliver) {
+            deliver(seconds);
+        }
+        --running_probes;
+    });
+    ++running_probes;
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+    return token;
+}
+
+void stop_all_probes() {
+    const QMutexLocker lock(&registry_mutex());
+    for (const engine::StopToken& token : registry()) {
+        token.request_stop();
+    }
+}
+
+int running_probe_count() {
+    return running_probes.load();
+}
+
+} // namespace quarnel::ui

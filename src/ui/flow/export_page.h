@@ -1,0 +1,135 @@
+#pragma once
+
+#include "config/i18n.h"
+#include "engine/job_handle.h"
+#include "ui/desktop/dialogs.h"
+#include "ui/flow/job_report.h"
+#include "ui/flow/mailbox.h"
+#include "ui/flow/options_card.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QDragEnterEvent;
+class QDropEvent;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+// What every page is, whatever it makes: a file to convert (chosen with Browse or dropped onto
+// the page, its length probed), the page's options, the output preview with "Show in folder",
+// and one job at a time on the job footer, from the checks before Export to the result box.
+// A page adds only what is its own: its traits, its option rows, the output name for an input
+// and how its job starts with the options chosen.
+//
+// Jobs and probes report through the page's mailbox, which the page's pump empties every
+// 100 ms on the UI thread.
+
+namespace quarnel::ui {
+
+class JobFooter;
+class PageJob;
+class PathLabel;
+
+class ExportPage : public QWidget {
+    Q_OBJECT
+
+public:
+    // What tells one page from another, besides its options and its job.
+    struct Traits {
+        const char* object_name;
+        const char* name_key;         // the catalogue key of the page's name on its tab
+        const char* browse_title_key; // the file dialog's title
+        const char* output_hint_key;  // the output card's text while no file is chosen
+        const char* tip_key;          // a tip under the output path, or nullptr
+        const char* larger_tip_key;   // what to try when the result is larger than the input
+        bool probes_length;           // the status line shows the chosen file's length
+        // After an export (and on a language switch) the preview moves on to the next free
+        // name; otherwise it keeps naming the file just written.
+        bool preview_moves_on;
+        bool weighted_log; // the log frame's cell takes spare space
+        int browse_inset;  // the Browse button's extra margin on each side
+    };
+
+    ~ExportPage() override;
+
+    // The catalogue key of the page's name.
+    QString name_key() const;
+    // Re-labels the whole page in the current language of the shared catalogue.
+    void apply_language();
+    bool busy() const;
+    // Takes the file to convert, as Browse and a drop do.
+    void choose_file(const QString& path);
+    // Stops the running job, if any; quiet: no result box for it (the window is closing).
+    void stop_job(bool quiet);
+
+Q_SIGNALS:
+    // A job of this page has ended and the page is ready again.
+    void job_finished();
+
+protected:
+    // What the page's job is given when Export starts it.
+    struct JobOrder {
+        QString input;
+        QString output;
+        QString lang;
+        JobSenders senders;
+    };
+
+    ExportPage(QWidget* parent, config::I18n& i18n, Dialogs& dialogs, const Traits& traits);
+
+    // Builds the cards around the page's option rows and shows every text. The page calls it
+    // once, at the end of its constructor, when the fields the rows hold exist.
+    void build(const QList<OptionRow>& rows);
+
+    // The output path the page's options give for an input, before it is moved past the names
+    // of existing files.
+    virtual QString output_path_for(const QString& input) const = 0;
+    // Starts the page's job with the options as they are now; returns at once.
+    virtual engine::JobHandle start_job(const JobOrder& order) = 0;
+
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+    config::I18n& i18n_;
+    Dialogs& dialogs_;
+
+private:
+    void connect_handlers();
+    void on_browse();
+    void start_probe(const QString& path);
+    void show_length(std::optional<double> seconds);
+    void refresh_output_preview();
+    void show_output();
+    void on_export();
+    void set_controls_enabled(bool enabled);
+    void on_job_end(const engine::JobOutcome& outcome, bool quiet);
+    void pump();
+    PageVoice voice() const;
+
+    Traits traits_;
+    std::shared_ptr<Mailbox> mailbox_ = std::make_shared<Mailbox>();
+    QTimer* pump_timer_;
+    JobFooter* footer_ = nullptr;
+    PageJob* job_ = nullptr;
+    OptionsCard* options_ = nullptr;
+
+    QLabel* input_title_ = nullptr;
+    PathLabel* file_label_ = nullptr;
+    QPushButton* browse_button_ = nullptr;
+    QLabel* output_title_ = nullptr;
+    PathLabel* output_label_ = nullptr;
+    QLabel* tip_ = nullptr;
+    QPushButton* show_folder_button_ = nullptr;
+
+    std::optional<QString> file_path_;
+    JobFiles job_files_;
+    QString last_output_; // the file the last successful export wrote
+    quint64 last_errand_ = 0;
+    quint64 probe_errand_ = 0;
+    engine::StopToken probe_token_;
+};
+
+} // namespace quarnel::ui

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "config/i18n.h"
+#include "ui/widgets/choice_box.h"
+
+#include <QObject>
+#include <QVariant>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QSlider;
+class QWidget;
+
+// The controls of a page's option rows. Each shows the value that its field holds, in the
+// current language, and writes every change the user makes into the field before reporting it.
+
+namespace quarnel::ui {
+
+// Where an option's value lives, read and written as a QVariant.
+struct OptionField {
+    std::function<QVariant()> get;
+    std::function<void(const QVariant&)> set;
+};
+
+// A member of the options a page hands to its job, as an option's field. The options must
+// outlive the field.
+template <typename Options, typename Value>
+OptionField field_of(Options& options, Value Options::*member) {
+    return {[&options, member] { return QVariant::fromValue(options.*member); },
+            [&options, member](const QVariant& value) { options.*member = value.value<Value>(); }};
+}
+
+// The entries of a choice in the current language.
+using ChoiceSource = std::function<Choices(const config::I18n&)>;
+
+// One of the catalogue's option lists, as a choice source.
+template <typename Id>
+ChoiceSource catalogue_list(QList<std::pair<Id, QString>> (config::I18n::*list)() const) {
+    return [list](const config::I18n& tr) { return choices_of((tr.*list)()); };
+}
+
+class OptionControl : public QObject {
+    Q_OBJECT
+
+public:
+    // `parent` is the card that holds the row; `i18n` the page's catalogue.
+    OptionControl(QWidget* parent, const config::I18n& i18n, OptionField field);
+
+    // The control, for the row's right-hand column.
+    virtual QWidget* widget() const = 0;
+    // A line of its own under the control, if it has one.
+    virtual QWidget* note() const { return nullptr; }
+    // Shows the field's value, and the control's texts in the current language.
+    virtual void show_value() = 0;
+
+Q_SIGNALS:
+    // The user changed the value; the field holds it already.
+    void changed();
+
+protected:
+    // Keeps a value the user gave and reports the change.
+    void take(const QVariant& value);
+
+    const config::I18n& i18n_;
+    OptionField field_;
+};
+
+// A read-only box of choices. An id the list lacks gives way to the list's first one.
+class ChoiceControl : public OptionControl {
+    Q_OBJECT
+
+public:
+    ChoiceControl(QWidget* parent, const config::I18n& i18n, OptionField field,
+                  ChoiceSource choices);
+
+    QWidget* widget() const override;
+    void show_value() override;
+
+private:
+    ChoiceSource choices_;
+    ChoiceBox* box_;
+};
+
+// A slider over whole numbers, one step at a time, with a note under it that names the value.
+class SliderControl : public OptionControl {
+    Q_OBJECT
+
+public:
+    struct Note {
+        const char* key;         // catalogue key of the note
+        const char* placeholder; // its placeholder for the value
+    };
+
+    SliderControl(QWidget* parent, const config::I18n& i18n, OptionField field, int minimum,
+                  int maximum, Note note);
+
+    QWidget* widget() const override;
+    QWidget* note() const override;
+    void show_value() override;
+
+private:
+    void show_note();
+
+    Note note_text_;
+    QSlider* slider_;
+    QLabel* note_;
+};
+
+// A single-line entry of seconds, read the same under every locale. An entry with a placeholder
+// key starts empty and shows that text while empty; one without starts at "0".
+class SecondsControl : public OptionControl {
+    Q_OBJECT
+
+public:
+    SecondsControl(QWidget* parent, const config::I18n& i18n, OptionField field,
+                   const char* placeholder_key);
+
+    QWidget* widget() const override;
+    void show_value() override;
+
+private:
+    const char* placeholder_key_;
+    QLineEdit* entry_;
+};
+
+namespace detail {
+
+// Reads a seconds entry the same under every locale: white space trimmed, a comma read as the
+// decimal point, then an optional sign, digits with an optional point and an optional
+// exponent. Empty, unreadable or not finite gives `fallback`; a negative number gives 0.
+double parse_float(const QString& text, double fallback);
+
+} // namespace detail
+
+} // namespace quarnel::ui

@@ -1,0 +1,105 @@
+#include "ui/flow/options_card.h"
+
+#include "ui/look/theme.h"
+#include "ui/widgets/styled_widgets.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace quarnel::ui {
+
+namespace {
+
+QLabel* add_row_label(QGridLayout* grid, int row) {
+    QLabel* label = make_label(grid->parentWidget(), "primary", theme::font(13));
+    label->setContentsMargins(16, 6, 8, 6);
+    grid->addWidget(label, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+void add_row_control(QGridLayout* grid, int row, QWidget* control) {
+    auto* cell = new QVBoxLayout;
+    cell->setContentsMargins(0, 6, 14, 6);
+    cell->addWidget(control);
+    grid->addLayout(cell, row, 1);
+}
+
+// A line under a control, in the control's column, without a label of its own.
+void add_row_note(QGridLayout* grid, int row, QWidget* note) {
+    auto* cell = new QVBoxLayout;
+    cell->setContentsMargins(0, 0, 14, 6);
+    cell->addWidget(note, 0, Qt::AlignLeft);
+    grid->addLayout(cell, row, 1);
+}
+
+} // namespace
+
+OptionRow choice_row(const char* key, ChoiceSource choices, OptionField field, Preview preview) {
+    return {key,
+            [choices = std::move(choices),
+             field = std::move(field)](QWidget* card, const config::I18n& i18n) -> OptionControl* {
+                return new ChoiceControl(card, i18n, field, choices);
+            },
+            preview};
+}
+
+OptionRow slider_row(const char* key, int minimum, int maximum, SliderControl::Note note,
+                     OptionField field) {
+    return {key,
+            [minimum, maximum, note,
+             field = std::move(field)](QWidget* card, const config::I18n& i18n) -> OptionControl* {
+                return new SliderControl(card, i18n, field, minimum, maximum, note);
+            },
+            Preview::Stays};
+}
+
+OptionRow seconds_row(const char* key, OptionField field, const char* placeholder_key) {
+    return {key,
+            [placeholder_key,
+             field = std::move(field)](QWidget* card, const config::I18n& i18n) -> OptionControl* {
+                return new SecondsControl(card, i18n, field, placeholder_key);
+            },
+            Preview::Stays};
+}
+
+OptionsCard::OptionsCard(QVBoxLayout* column, const config::I18n& i18n,
+                         const QList<OptionRow>& rows)
+    : QObject(column->parentWidget()), i18n_(i18n) {
+    QFrame* card = make_card(column->parentWidget());
+    auto* grid = new QGridLayout(card);
+    grid->setContentsMargins(0, 6, 0, 6);
+    grid->setSpacing(0);
+    grid->setColumnStretch(1, 1);
+    int grid_row = 0;
+    for (const OptionRow& row : rows) {
+        OptionControl* control = row.make_control(card, i18n_);
+        control->widget()->setObjectName(QLatin1String(row.key));
+        QLabel* label = add_row_label(grid, grid_row);
+        add_row_control(grid, grid_row++, control->widget());
+        if (QWidget* note = control->note()) {
+            add_row_note(grid, grid_row++, note);
+        }
+        if (row.preview == Preview::Moves) {
+            connect(control, &OptionControl::changed, this, &OptionsCard::preview_moved);
+        }
+        rows_.append({QLatin1String(row.key), label, control});
+    }
+    column->addWidget(card);
+}
+
+void OptionsCard::apply_language() {
+    for (const Shown& row : rows_) {
+        row.label->setText(i18n_.t(row.key));
+        row.control->show_value();
+    }
+}
+
+void OptionsCard::set_enabled(bool enabled) {
+    for (const Shown& row : rows_) {
+        row.control->widget()->setEnabled(enabled);
+    }
+}
+
+} // namespace quarnel::ui

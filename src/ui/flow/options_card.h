@@ -1,0 +1,66 @@
+#pragma once
+
+#include "config/i18n.h"
+#include "ui/flow/option_controls.h"
+
+#include <QList>
+#include <QObject>
+
+#include <functional>
+
+class QLabel;
+class QVBoxLayout;
+class QWidget;
+
+// A page's options as data: one row per option, described once (its label, its control, the
+// field it holds and whether a change moves the output preview), and the card that shows the
+// rows and re-labels them by walking them.
+
+namespace quarnel::ui {
+
+// Whether changing an option changes the name of the file the page would write.
+enum class Preview { Stays, Moves };
+
+struct OptionRow {
+    // The catalogue key of the row's label; also the object name of its control.
+    const char* key;
+    std::function<OptionControl*(QWidget* card, const config::I18n& i18n)> make_control;
+    Preview preview = Preview::Stays;
+};
+
+// A row with a box of the source's choices.
+OptionRow choice_row(const char* key, ChoiceSource choices, OptionField field,
+                     Preview preview = Preview::Stays);
+// A row with a slider from minimum to maximum and a note under it.
+OptionRow slider_row(const char* key, int minimum, int maximum, SliderControl::Note note,
+                     OptionField field);
+// A row with an entry of seconds; see SecondsControl for the placeholder.
+OptionRow seconds_row(const char* key, OptionField field, const char* placeholder_key = nullptr);
+
+class OptionsCard : public QObject {
+    Q_OBJECT
+
+public:
+    // Adds the card with its rows to the column.
+    OptionsCard(QVBoxLayout* column, const config::I18n& i18n, const QList<OptionRow>& rows);
+
+    // Labels in the current language; every control shows the value its field holds.
+    void apply_language();
+    void set_enabled(bool enabled);
+
+Q_SIGNALS:
+    // The user changed an option that moves the output preview.
+    void preview_moved();
+
+private:
+    struct Shown {
+        QString key;
+        QLabel* label;
+        OptionControl* control;
+    };
+
+    const config::I18n& i18n_;
+    QList<Shown> rows_;
+};
+
+} // namespace quarnel::ui

@@ -1,0 +1,107 @@
+#include "ui/flow/page_job.h"
+
+#include "ui/flow/job_footer.h"
+#include "ui/flow/status_text.h"
+#include "ui/widgets/log_panel.h"
+#include "ui/widgets/slot_guard.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace quarnel::ui {
+
+namespace {
+
+constexpr qint64 NOTICE_MS = 4000;
+
+// The job's line that says the input's length is known, so its percentages are real.
+bool announces_length(const QString& log_text) {
+    return log_text.startsWith(QLatin1String("[meta] "));
+}
+
+} // namespace
+
+PageJob::PageJob(QObject* parent, JobFooter* footer, const config::I18n& i18n, EndHandler on_end)
+    : QObject(parent), footer_(footer), i18n_(i18n), on_end_(std::move(on_end)) {
+    clock_.start();
+    footer_->stop_button()->hide();
+    connect(footer_->stop_button(), &QPushButton::clicked, this,
+            [this] { guard_slot("stop", [&] { stop(false); }); });
+}
+
+PageJob::~PageJob() {
+    job_.stop();
+}
+
+void PageJob::begin(quint64 errand) {
+    errand_ = errand;
+    quiet_ = false;
+    time_left_.reset();
+    notice_until_ms_ = 0;
+    footer_->set_progress(0.0);
+    footer_->log()->clear_log();
+    footer_->status_label()->setText(i18n_.t(QStringLiteral("encoding")));
+    show_running(true);
+}
+
+void PageJob::start_failed(const engine::JobOutcome& outcome) {
+    end(outcome);
+}
+
+void PageJob::stop(bool quiet) {
+    if (!busy()) {
+        return;
+    }
+    quiet_ = quiet_ || quiet;
+    footer_->stop_button()->setEnabled(false);
+    job_.stop();
+}
+
+void PageJob::show_notice(const QString& text) {
+    footer_->status_label()->setText(text);
+    if (busy()) {
+        notice_until_ms_ = clock_.elapsed() + NOTICE_MS;
+    }
+}
+
+void PageJob::take(const JobNews& news) {
+    if (!news.logs.isEmpty()) {
+        if (std::any_of(news.logs.begin(), news.logs.end(), announces_length)) {
+            time_left_.set_length_known();
+        }
+        footer_->log()->append_logs(news.logs);
+    }
+    if (news.progress) {
+        footer_->set_progress(*news.progress / 100.0);
+        time_left_.add(clock_.elapsed(), *news.progress);
+    }
+    if (!busy()) {
+        return;
+    }
+    if (news.done) {
+        end(*news.done);
+    } else if (clock_.elapsed() >= notice_until_ms_) {
+        footer_->status_label()->setText(busy_status_text(i18n_, time_left_, clock_.elapsed()));
+    }
+}
+
+void PageJob::end(const engine::JobOutcome& outcome) {
+    errand_ = 0;
+    job_ = engine::JobHandle();
+    show_running(false);
+    const bool quiet = std::exchange(quiet_, false);
+    if (on_end_) {
+        on_end_(outcome, quiet);
+    }
+    Q_EMIT finished();
+}
+
+void PageJob::show_running(bool running) {
+    footer_->export_button()->setVisible(!running);
+    footer_->stop_button()->setVisible(running);
+    footer_->stop_button()->setEnabled(running);
+}
+
+} // namespace quarnel::ui

@@ -1,0 +1,49 @@
+#include "ui/flow/status_text.h"
+
+#include "ui/flow/time_left.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quarnel::ui {
+
+namespace {
+
+constexpr double MAX_PLAUSIBLE_SECONDS = 7.0 * 24 * 3600;
+
+} // namespace
+
+namespace detail {
+
+bool plausible_duration(double seconds) {
+    return std::isfinite(seconds) && seconds > 0.0 && seconds < MAX_PLAUSIBLE_SECONDS;
+}
+
+} // namespace detail
+
+QString length_status_text(const config::I18n& i18n, std::optional<double> seconds) {
+    if (!seconds || !detail::plausible_duration(*seconds)) {
+        return i18n.t(QStringLiteral("file_selected"));
+    }
+    const auto whole = static_cast<qint64>(*seconds);
+    return i18n.t(QStringLiteral("file_duration"), {{QStringLiteral("h"), whole / 3600},
+                                                    {QStringLiteral("m"), (whole / 60) % 60},
+                                                    {QStringLiteral("s"), whole % 60}});
+}
+
+QString busy_status_text(const config::I18n& i18n, const TimeLeft& time_left, qint64 now_ms) {
+    const std::optional<double> percent = time_left.percent();
+    if (!time_left.length_known() || !percent) {
+        return i18n.t(QStringLiteral("encoding"));
+    }
+    const auto whole = static_cast<qint64>(std::clamp(*percent, 0.0, 100.0));
+    QString text = i18n.t(QStringLiteral("encoding_pct"), {{QStringLiteral("pct"), whole}});
+    if (const std::optional<qint64> left = time_left.seconds_left(now_ms)) {
+        text +=
+            QStringLiteral(" \u00B7 ") +
+            i18n.text(QStringLiteral("time_left"), {{QStringLiteral("time"), clock_text(*left)}});
+    }
+    return text;
+}
+
+} // namespace quarnel::ui

@@ -1,0 +1,53 @@
+#include "ui/pages/gif_tab.h"
+
+#include "engine/gif_job.h"
+#include "engine/output_naming.h"
+
+namespace quarnel::ui {
+
+namespace {
+
+const ExportPage::Traits GIF_PAGE{
+    .object_name = "GifTab",
+    .name_key = "tab_gif",
+    .browse_title_key = "browse_title_gif",
+    .output_hint_key = "output_gif_hint",
+    .tip_key = "gif_tip",
+    .larger_tip_key = "larger_tip_gif",
+    .probes_length = false,
+    .preview_moves_on = false,
+    .weighted_log = false,
+    .browse_inset = 0,
+};
+
+} // namespace
+
+GifTab::GifTab(QWidget* parent, config::I18n& i18n, Dialogs& dialogs)
+    : ExportPage(parent, i18n, dialogs, GIF_PAGE) {
+    using config::I18n;
+    using engine::GifOptions;
+    build({
+        choice_row("gif_width", catalogue_list(&I18n::gif_widths),
+                   field_of(options_, &GifOptions::width_id), Preview::Moves),
+        slider_row("gif_fps", engine::GIF_FPS_MIN, engine::GIF_FPS_MAX, {"gif_fps_note", "fps"},
+                   field_of(options_, &GifOptions::fps)),
+        choice_row("gif_colors", catalogue_list(&I18n::gif_colors),
+                   field_of(options_, &GifOptions::colors)),
+        choice_row("gif_goal", catalogue_list(&I18n::gif_goals),
+                   field_of(options_, &GifOptions::goal_id), Preview::Moves),
+        // An empty start is the beginning; an empty length runs to the end.
+        seconds_row("start_sec", field_of(options_, &GifOptions::start_sec)),
+        seconds_row("duration_sec", field_of(options_, &GifOptions::duration_sec), "duration_ph"),
+    });
+}
+
+QString GifTab::output_path_for(const QString& input) const {
+    return engine::gif_output_path_for(input, options_.goal_id, options_.width_id);
+}
+
+engine::JobHandle GifTab::start_job(const JobOrder& order) {
+    return engine::run_gif_encode(order.input, order.output, options_, order.senders.on_progress,
+                                  order.senders.on_done, order.senders.on_log, order.lang);
+}
+
+} // namespace quarnel::ui

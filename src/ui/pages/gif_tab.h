@@ -1,0 +1,26 @@
+#pragma once
+
+#include "config/i18n.h"
+#include "engine/gif_command.h"
+#include "ui/flow/export_page.h"
+
+// The GIF page: pick a video, choose width, frame rate, colours and goal, optionally a start
+// second and a length, see the output path, export, and follow the job.
+
+namespace quarnel::ui {
+
+class GifTab : public ExportPage {
+    Q_OBJECT
+
+public:
+    GifTab(QWidget* parent, config::I18n& i18n, Dialogs& dialogs);
+
+protected:
+    QString output_path_for(const QString& input) const override;
+    engine::JobHandle start_job(const JobOrder& order) override;
+
+private:
+    engine::GifOptions options_;
+};
+
+} // namespace quarnel::ui

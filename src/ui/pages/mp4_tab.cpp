@@ -1,0 +1,55 @@
+#include "ui/pages/mp4_tab.h"
+
+#include "engine/output_naming.h"
+#include "engine/video_job.h"
+
+namespace quarnel::ui {
+
+namespace {
+
+const ExportPage::Traits VIDEO_PAGE{
+    .object_name = "Mp4Tab",
+    .name_key = "tab_mp4",
+    .browse_title_key = "browse_video",
+    .output_hint_key = "output_mp4_hint",
+    .tip_key = nullptr,
+    .larger_tip_key = "larger_tip_video",
+    .probes_length = true,
+    .preview_moves_on = true,
+    .weighted_log = true,
+    .browse_inset = 4,
+};
+
+} // namespace
+
+Mp4Tab::Mp4Tab(QWidget* parent, config::I18n& i18n, Dialogs& dialogs, Os os)
+    : ExportPage(parent, i18n, dialogs, VIDEO_PAGE) {
+    using config::I18n;
+    using engine::EncodeOptions;
+    options_.encoder_id = engine::default_encoder_id(os);
+    build({
+        choice_row("resolution", catalogue_list(&I18n::resolutions),
+                   field_of(options_, &EncodeOptions::resolution_id), Preview::Moves),
+        choice_row("goal", catalogue_list(&I18n::goals),
+                   field_of(options_, &EncodeOptions::goal_id), Preview::Moves),
+        choice_row(
+            "encoder", [os](const I18n& tr) { return choices_of(tr.encoders(os)); },
+            field_of(options_, &EncodeOptions::encoder_id)),
+        choice_row("output_format", catalogue_list(&I18n::output_formats),
+                   field_of(options_, &EncodeOptions::output_format_id), Preview::Moves),
+        choice_row("audio", catalogue_list(&I18n::audio),
+                   field_of(options_, &EncodeOptions::audio_kbps)),
+    });
+}
+
+QString Mp4Tab::output_path_for(const QString& input) const {
+    return engine::output_path_for(input, options_.output_format_id, options_.resolution_id,
+                                   options_.goal_id);
+}
+
+engine::JobHandle Mp4Tab::start_job(const JobOrder& order) {
+    return engine::run_ffmpeg_encode(order.input, order.output, options_, order.senders.on_progress,
+                                     order.senders.on_done, order.senders.on_log, order.lang);
+}
+
+} // namespace quarnel::ui

@@ -1,0 +1,26 @@
+#include "ui/widgets/choice_box.h"
+
+#include <QSignalBlocker>
+
+#include <algorithm>
+
+namespace quarnel::ui {
+
+ChoiceBox::ChoiceBox(QWidget* parent) : QComboBox(parent) {
+    // Only the user's picks arrive here: activated is not emitted for changes made from code.
+    connect(this, &QComboBox::activated, this,
+            [this](int index) { Q_EMIT picked(itemData(index)); });
+}
+
+void ChoiceBox::fill(const Choices& choices, const QVariant& id) {
+    const QSignalBlocker blocker(this);
+    const int previous = currentIndex();
+    clear();
+    for (const auto& [entry_id, label] : choices) {
+        addItem(label, entry_id);
+    }
+    const int index = findData(id);
+    setCurrentIndex(index >= 0 ? index : std::clamp(previous, 0, count() - 1));
+}
+
+} // namespace quarnel::ui

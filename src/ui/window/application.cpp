@@ -1,0 +1,52 @@
+#include "ui/window/application.h"
+
+#include "config/settings.h"
+#include "engine/job_thread.h"
+#include "engine/tool_location.h"
+#include "ui/flow/duration_probe.h"
+#include "ui/look/theme.h"
+#include "ui/window/main_app.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <memory>
+
+namespace quarnel::ui {
+
+namespace {
+
+// Stopped jobs and abandoned probes end within moments; this only bounds the wait.
+constexpr int BACKGROUND_WAIT_MS = 5000;
+
+void wait_for_background_threads() {
+    stop_all_probes();
+    const QDeadlineTimer deadline(BACKGROUND_WAIT_MS);
+    while ((engine::running_job_count() > 0 || running_probe_count() > 0) &&
+           !deadline.hasExpired()) {
+        QThread::msleep(10);
+    }
+}
+
+} // namespace
+
+int run_application(int argc, char* argv[]) {
+    engine::bootstrap_ffmpeg_env();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QLatin1String(APP_BUNDLE_NAME));
+    QApplication::setApplicationVersion(QLatin1String(APP_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("quarnel"));
+    theme::init_appearance(config::get_appearance());
+
+    int code = 0;
+    {
+        MainApp window;
+        window.show();
+        code = QApplication::exec();
+    }
+    wait_for_background_threads();
+    return code;
+}
+
+} // namespace quarnel::ui
