@@ -102,6 +102,13 @@ bool make_clip(const QString& path) {
     return proc.waitForFinished(60000) && proc.exitCode() == 0;
 }
 
+// Picks an entry of a combo box as a user does: the box reports it as the user's choice.
+void pick(QComboBox* box, int index) {
+    box->setCurrentIndex(index);
+    Q_EMIT box->activated(index);
+    Q_EMIT box->textActivated(box->currentText());
+}
+
 template <typename Page> bool export_on(Page* page, const char* browse, const char* exp) {
     page->template findChild<QPushButton*>(QLatin1String(browse))->click();
     QApplication::processEvents();
@@ -128,8 +135,7 @@ bool shoot(const QString& source, const QString& out_dir, const QString& lang,
     ui::Mp4Tab* video = window.page<ui::Mp4Tab>();
     // 480p: a clip from a phone or camera usually shrinks a lot.
     auto* resolution = video->findChild<QComboBox*>(QStringLiteral("resolution"));
-    resolution->setCurrentIndex(0);
-    Q_EMIT resolution->textActivated(resolution->currentText());
+    pick(resolution, 0);
     dialogs->box_shot = stem + QStringLiteral("-done.png");
     if (!export_on(video, "browse_btn", "export_btn")) {
         return false;
@@ -145,11 +151,9 @@ bool shoot(const QString& source, const QString& out_dir, const QString& lang,
 
     // The same export at 1080p and the quality goal takes a while: the running page, with its
     // Stop button and, once it has settled, the time left.
-    resolution->setCurrentIndex(2);
-    Q_EMIT resolution->textActivated(resolution->currentText());
+    pick(resolution, 2);
     auto* goal = video->findChild<QComboBox*>(QStringLiteral("goal"));
-    goal->setCurrentIndex(1);
-    Q_EMIT goal->textActivated(goal->currentText());
+    pick(goal, 1);
     video->findChild<QPushButton*>(QStringLiteral("export_btn"))->click();
     auto* status = video->findChild<QLabel*>(QStringLiteral("status"));
     wait_until([status] { return status->text().contains(QStringLiteral(" \u00B7 ")); }, 20000);

@@ -45,8 +45,10 @@ private Q_SLOTS:
         ui::MainApp w(dialogs);
         w.show();
         start_both_jobs(w, *dialogs, input);
-        QTRY_VERIFY(QFile::exists(room_.path(u"clip_QNo720p.mp4"_s)));
-        QTRY_VERIFY(QFile::exists(room_.path(u"clip_QNo480.gif"_s)));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(room_.path(u"clip_QNo720p.mp4"_s)),
+                                 ui_test::PROCESS_WAIT_MS);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(room_.path(u"clip_QNo480.gif"_s)),
+                                 ui_test::PROCESS_WAIT_MS);
 
         // "Keep converting": nothing changes.
         dialogs->confirm_answer = false;
@@ -80,8 +82,10 @@ private Q_SLOTS:
             auto dialogs = std::make_shared<FakeDialogs>();
             ui::MainApp w(dialogs);
             start_both_jobs(w, *dialogs, input);
-            QTRY_VERIFY(QFile::exists(room_.path(u"clip_QNo720p.mp4"_s)));
-            QTRY_VERIFY(QFile::exists(room_.path(u"clip_QNo480.gif"_s)));
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(room_.path(u"clip_QNo720p.mp4"_s)),
+                                     ui_test::PROCESS_WAIT_MS);
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(room_.path(u"clip_QNo480.gif"_s)),
+                                     ui_test::PROCESS_WAIT_MS);
         }
         QTRY_COMPARE_WITH_TIMEOUT(engine::running_job_count(), 0, 10000);
         QVERIFY(!QFile::exists(room_.path(u"clip_QNo720p.mp4"_s)));
@@ -106,7 +110,8 @@ private Q_SLOTS:
             dialogs->next_file = input;
             ui::MainApp w(dialogs);
             w.page<ui::Mp4Tab>()->findChild<QPushButton*>(u"browse_btn"_s)->click();
-            QTRY_COMPARE(process_watch::child_process_count(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(process_watch::child_process_count(), 1,
+                                      ui_test::PROCESS_WAIT_MS);
             QCOMPARE(ui::running_probe_count(), 1);
         }
         // The result has nowhere to go; the program's end abandons the probe at once.

@@ -137,7 +137,8 @@ private Q_SLOTS:
 
         MainApp w(dialogs_);
         w.show();
-        QTest::qWait(50); // the deferred restyle runs too
+        // The deferred restyle runs too.
+        QTRY_VERIFY(segments(w)[0]->font().bold());
 
         const config::I18n tr(lang);
         QCOMPARE(w.i18n().lang(), lang);
@@ -181,8 +182,7 @@ private Q_SLOTS:
         MainApp w(dialogs_);
         w.show();
         const QList<QPushButton*> segs = segments(w);
-        QTest::qWait(50);
-        QVERIFY(segs[0]->font().bold());
+        QTRY_VERIFY(segs[0]->font().bold());
         segs[1]->click();
         QVERIFY(segs[1]->font().bold());
         QVERIFY(!segs[0]->font().bold());
@@ -193,7 +193,7 @@ private Q_SLOTS:
     void appearance_switch_stores_and_recolours() {
         MainApp w(dialogs_);
         w.show();
-        QTest::qWait(50);
+        QTRY_VERIFY(segments(w)[0]->font().bold());
         const QPoint corner(3, 3); // window background, left of the header
         QCOMPARE(pixel(w, corner), QColor(ui::theme::BODY_BG.light));
 
@@ -202,8 +202,8 @@ private Q_SLOTS:
         QCOMPARE(config::get_appearance(), u"dark"_s);
         QCOMPARE(ui::theme::current_scheme(), ui::theme::Scheme::Dark);
         QCOMPARE(pixel(w, corner), QColor(ui::theme::BODY_BG.dark));
-        QTest::qWait(50);
-        QVERIFY(segments(w)[0]->font().bold());
+        // The segments are styled again after the switch.
+        QTRY_VERIFY(segments(w)[0]->font().bold());
     }
 
     void system_mode_follows_the_desktop() {
@@ -267,7 +267,7 @@ private Q_SLOTS:
         QVERIFY(ui::support_url().isEmpty());
         MainApp w(dialogs_);
         w.findChild<QPushButton*>(u"support_link"_s)->click();
-        QTRY_COMPARE(dialogs_->boxes.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs_->boxes.size(), 1, ui_test::PROCESS_WAIT_MS);
         const QString text = dialogs_->boxes[0].text;
         QCOMPARE(dialogs_->boxes[0].title, u"Quarnel 정보"_s);
         QVERIFY2(text.contains(u"1.6.3"_s), qPrintable(text));
@@ -281,7 +281,7 @@ private Q_SLOTS:
         const EnvGuard missing("QUARNEL_FFMPEG", "/nonexistent/ffmpeg");
         MainApp w(dialogs_);
         w.findChild<QPushButton*>(u"support_link"_s)->click();
-        QTRY_COMPARE(dialogs_->boxes.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs_->boxes.size(), 1, ui_test::PROCESS_WAIT_MS);
         QVERIFY(
             dialogs_->boxes[0].text.contains(config::I18n(u"ko"_s).t(u"about_ffmpeg_missing"_s)));
     }

@@ -17,6 +17,9 @@ using Host = PageHost<ui::Mp4Tab>;
 
 namespace {
 
+// Long enough for the page's pump (every 100 ms) to run a few times.
+constexpr int PUMP_RUNS_MS = 400;
+
 QString out_path(const Host& host) {
     return host.find<ui::PathLabel>("out_label")->path();
 }
@@ -89,7 +92,8 @@ private Q_SLOTS:
         QCOMPARE(host.dialogs.file_requests[0].filters.size(), 2);
         QCOMPARE(host.dialogs.file_requests[0].filters[1].patterns, u"*.*"_s);
         QCOMPARE(host.status("status"), u"길이 분석 중…"_s);
-        QTRY_COMPARE(host.status("status"), u"파일 선택됨 · 길이 약 0:00:01"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(host.status("status"), u"파일 선택됨 · 길이 약 0:00:01"_s,
+                                  ui_test::PROCESS_WAIT_MS);
         QCOMPARE(host.find<ui::PathLabel>("file_label")->path(), input);
         QCOMPARE(out_path(host), room_.path(u"clip_QNo720p.mp4"_s));
         pick(host.find<QComboBox>("resolution"), u"480p (854×480)"_s);
@@ -219,7 +223,8 @@ private Q_SLOTS:
         host.find<QPushButton>("export_btn")->click();
         QVERIFY(host.page->busy());
         QVERIFY(all_enabled(host, false));
-        QTRY_VERIFY(log_lines(host.find<QPlainTextEdit>("log")).contains(u"frame 3"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(log_lines(host.find<QPlainTextEdit>("log")).contains(u"frame 3"_s),
+                                 ui_test::PROCESS_WAIT_MS);
 
         host.find<QPushButton>("export_btn")->click(); // disabled: nothing happens
         QCOMPARE(engine::running_job_count(), 1);
@@ -247,21 +252,25 @@ private Q_SLOTS:
         host.find<QPushButton>("browse_btn")->click();
         host.dialogs.next_file = clip(u"b.mp4"_s);
         host.find<QPushButton>("browse_btn")->click();
-        QTRY_COMPARE(host.status("status"), u"파일 선택됨 · 길이 약 0:00:07"_s);
-        QTest::qWait(1500);
+        QTRY_COMPARE_WITH_TIMEOUT(host.status("status"), u"파일 선택됨 · 길이 약 0:00:07"_s,
+                                  ui_test::PROCESS_WAIT_MS);
+        // Once a.mp4's probe has ended too, nothing of it reaches the page.
+        QTRY_COMPARE_WITH_TIMEOUT(ui::running_probe_count(), 0, ui_test::PROCESS_WAIT_MS);
+        QTest::qWait(PUMP_RUNS_MS);
         QCOMPARE(host.status("status"), u"파일 선택됨 · 길이 약 0:00:07"_s);
     }
 
     void a_late_probe_does_not_replace_the_job_status() {
         const QString tools = fake_tool_folder(room_.path(u"tools"_s), u"sleep 1\necho 42\n"_s,
-                                               u"#!/bin/sh\nsleep 3\nexit 1\n"_s);
+                                               u"#!/bin/sh\nsleep 30\nexit 1\n"_s);
         const EnvGuard override_guard("QUARNEL_FFMPEG", tools.toUtf8());
         Host host;
         host.dialogs.next_file = clip(u"clip.mp4"_s);
         host.find<QPushButton>("browse_btn")->click();
         host.find<QPushButton>("export_btn")->click();
         QVERIFY(host.page->busy());
-        QTest::qWait(1600);
+        QTRY_COMPARE_WITH_TIMEOUT(ui::running_probe_count(), 0, ui_test::PROCESS_WAIT_MS);
+        QTest::qWait(PUMP_RUNS_MS);
         QVERIFY(host.page->busy());
         QCOMPARE(host.status("status"), u"인코딩 중…"_s);
         host.page->stop_job(true);
@@ -282,7 +291,8 @@ private Q_SLOTS:
         host.find<QPushButton>("export_btn")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!host.page->busy(), 10000);
         QCOMPARE(host.status("status"), u"실패"_s);
-        QTest::qWait(1500);
+        QTRY_COMPARE_WITH_TIMEOUT(ui::running_probe_count(), 0, ui_test::PROCESS_WAIT_MS);
+        QTest::qWait(PUMP_RUNS_MS);
         QCOMPARE(host.status("status"), u"실패"_s);
     }
 
@@ -306,7 +316,7 @@ private Q_SLOTS:
         Host host(u"en"_s);
         host.dialogs.next_file = clip(u"clip.mp4"_s);
         host.find<QPushButton>("browse_btn")->click();
-        QTRY_COMPARE(host.status("status"), status);
+        QTRY_COMPARE_WITH_TIMEOUT(host.status("status"), status, ui_test::PROCESS_WAIT_MS);
     }
 
     void a_long_name_never_widens_the_page() {

@@ -142,7 +142,8 @@ private Q_SLOTS:
         drop(w.page<ui::Mp4Tab>(), {QUrl::fromLocalFile(short_clip_)});
         QCOMPARE(w.page<ui::Mp4Tab>()->findChild<ui::PathLabel*>(u"file_label"_s)->path(),
                  short_clip_);
-        QTRY_COMPARE(video.status->text(), u"파일 선택됨 · 길이 약 0:00:01"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(video.status->text(), u"파일 선택됨 · 길이 약 0:00:01"_s,
+                                  ui_test::PROCESS_WAIT_MS);
 
         drop(w.page<ui::Mp4Tab>(),
              {QUrl::fromLocalFile(short_clip_), QUrl::fromLocalFile(long_clip_)});

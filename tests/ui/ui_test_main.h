@@ -12,6 +12,10 @@
 
 namespace ui_test {
 
+// How long a test waits for something that a child process brings about (ffprobe's answer,
+// ffmpeg's first output): generous, so that a loaded machine makes a test slower, not red.
+inline constexpr int PROCESS_WAIT_MS = 30000;
+
 inline QString write_screen_config(int width, int height) {
     const QString path = QDir::temp().filePath(QStringLiteral("quarnel_offscreen_%1x%2_%3.json")
                                                    .arg(width)
