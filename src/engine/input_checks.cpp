@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cstdlib>
+
 namespace quarnel::engine {
 
 namespace {
@@ -63,7 +65,57 @@ std::optional<double> probe_duration_seconds(const QString& path, const StopToke
     return seconds;
 }
 
+MediaFacts probe_media(const QString& path, const StopToken& stop) {
+    const std::optional<QString> ffprobe = detail::resolve_ffprobe_path();
+    if (!ffprobe) {
+        return {};
+    }
+    const QStringList query{QStringLiteral("-select_streams"),
+                            QStringLiteral("v:0"),
+                            QStringLiteral("-show_entries"),
+                            QStringLiteral("format=duration:stream=width,height:"
+                                           "stream_side_data=rotation"),
+                            QStringLiteral("-of"),
+                            QStringLiteral("default=noprint_wrappers=1")};
+    const detail::CapturedRun run =
+        detail::run_captured(ffprobe_args(*ffprobe, query, path), PROBE_TIMEOUT_SEC, stop);
+    if (!run.started || run.timed_out || run.stopped || run.exit_code != 0) {
+        return {};
+    }
+    return detail::media_facts_from(run.standard_output);
+}
+
 namespace detail {
+
+MediaFacts media_facts_from(const QString& ffprobe_output) {
+    MediaFacts facts;
+    int width = 0;
+    int height = 0;
+    int rotation = 0;
+    for (const QString& line :
+         ffprobe_output.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
+        const QString key = line.section(QLatin1Char('='), 0, 0).trimmed();
+        const QString value = line.section(QLatin1Char('='), 1).trimmed();
+        bool ok = false;
+        if (key == QLatin1String("duration")) {
+            const double seconds = value.toDouble(&ok);
+            if (ok) {
+                facts.seconds = seconds;
+            }
+        } else if (key == QLatin1String("width") && width == 0) {
+            width = value.toInt(&ok);
+        } else if (key == QLatin1String("height") && height == 0) {
+            height = value.toInt(&ok);
+        } else if (key == QLatin1String("rotation")) {
+            rotation = qRound(value.toDouble(&ok));
+        }
+    }
+    if (width > 0 && height > 0) {
+        const bool quarter_turn = std::abs(rotation) % 180 == 90;
+        facts.frame = quarter_turn ? FrameSize{height, width} : FrameSize{width, height};
+    }
+    return facts;
+}
 
 bool stream_list_has_video(const QString& ffmpeg_diagnostics) {
     static const QRegularExpression video_stream(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/frame_size.h"
 #include "engine/stop_token.h"
 
 #include <QString>
@@ -19,7 +20,23 @@ inline constexpr char PROBE_ANALYZE_US[] = "5000000";
 std::optional<double> probe_duration_seconds(const QString& path,
                                              const StopToken& stop = StopToken());
 
+// What a page shows of a chosen file, from one ffprobe run: its length, and the size of its
+// first video stream's picture as it is shown (a clip that its display matrix turns by a
+// quarter has width and height swapped, as ffmpeg turns it upright when converting).
+struct MediaFacts {
+    std::optional<double> seconds;
+    std::optional<FrameSize> frame;
+};
+
+// Facts that ffprobe does not give (no ffprobe, a failure, a time out, "N/A") stay empty. A
+// requested stop kills the ffprobe child at once and gives no facts.
+MediaFacts probe_media(const QString& path, const StopToken& stop = StopToken());
+
 namespace detail {
+
+// The facts in ffprobe's "key=value" lines for format=duration and the stream's width,
+// height and display rotation.
+MediaFacts media_facts_from(const QString& ffprobe_output);
 
 // Whether the file has a video stream. Asks ffprobe; without an ffprobe that starts, reads the
 // stream list that ffmpeg prints for "-i". When no ffmpeg can be located or started there is

@@ -1,6 +1,7 @@
 #include "engine/video_command.h"
 
 #include "engine/command_head.h"
+#include "engine/frame_size.h"
 #include "engine/path_utils.h"
 
 namespace quarnel::engine {
@@ -16,21 +17,15 @@ QString flag01(bool on) {
 namespace detail {
 
 std::optional<QString> video_filter(const QString& resolution_id, const QString& goal_id) {
-    if (resolution_id == QLatin1String("original")) {
+    const std::optional<int> width = video_target_width(resolution_id);
+    if (!width) {
         return std::nullopt;
-    }
-    int width = 1280;
-    if (resolution_id == QLatin1String("1080")) {
-        width = 1920;
-    } else if (resolution_id == QLatin1String("480")) {
-        width = 854;
-    } else if (resolution_id == QLatin1String("360")) {
-        width = 640;
     }
     const QString flags = goal_id == QLatin1String("quality") ? QStringLiteral("lanczos")
                                                               : QStringLiteral("fast_bilinear");
     // The width is fixed whatever the input's size; -2 keeps the aspect with an even height.
-    return QStringLiteral("scale=%1:-2:flags=%2,format=yuv420p").arg(QString::number(width), flags);
+    return QStringLiteral("scale=%1:-2:flags=%2,format=yuv420p")
+        .arg(QString::number(*width), flags);
 }
 
 QStringList encode_params(const EncodeOptions& opts) {

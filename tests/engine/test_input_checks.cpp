@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,6 +18,7 @@ using namespace quarnel::engine;
 
 Q_DECLARE_METATYPE(quarnel::Os)
 Q_DECLARE_METATYPE(std::optional<double>)
+Q_DECLARE_METATYPE(std::optional<quarnel::engine::FrameSize>)
 
 namespace {
 
@@ -149,6 +151,55 @@ private Q_SLOTS:
         QVERIFY2(qAbs(*seconds - 1.0) < 0.1, qPrintable(QString::number(*seconds)));
         QVERIFY(!probe_duration_seconds(path("nothing.mp4")).has_value());
         QVERIFY(!probe_duration_seconds(empty_).has_value());
+    }
+
+    void media_facts_of_real_clips() {
+        // A phone clip filmed upright is stored on its side with a display matrix that turns
+        // it; ffmpeg turns it upright, so its picture counts as 120 wide and 160 high.
+        const QString turned = path("turned.mp4");
+        QProcess copy;
+        copy.start(media::system_ffmpeg(), {"-v", "error", "-y", "-i", clip_, "-c", "copy",
+                                            "-metadata:s:v:0", "rotate=90", turned});
+        QVERIFY(copy.waitForFinished(30000) && copy.exitCode() == 0);
+
+        const MediaFacts plain = probe_media(clip_);
+        QVERIFY(plain.seconds && qAbs(*plain.seconds - 1.0) < 0.1);
+        QCOMPARE(plain.frame, std::optional<FrameSize>(FrameSize{160, 120}));
+        QCOMPARE(probe_media(turned).frame, std::optional<FrameSize>(FrameSize{120, 160}));
+        const MediaFacts sound = probe_media(sound_only_);
+        QVERIFY(sound.seconds.has_value());
+        QVERIFY(!sound.frame.has_value());
+        QVERIFY(!probe_media(empty_).seconds.has_value());
+        QVERIFY(!probe_media(path("folder.mp4")).frame.has_value());
+    }
+
+    void media_facts_from_output_data() {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<std::optional<double>>("seconds");
+        QTest::addColumn<std::optional<FrameSize>>("frame");
+        QTest::newRow("all") << "width=720\nheight=528\nduration=10.5\n"
+                             << std::optional<double>(10.5)
+                             << std::optional<FrameSize>(FrameSize{720, 528});
+        QTest::newRow("turned back")
+            << "width=1920\nheight=1080\nrotation=-90\nduration=3\n"
+            << std::optional<double>(3.0) << std::optional<FrameSize>(FrameSize{1080, 1920});
+        QTest::newRow("upside down")
+            << "width=640\nheight=480\nrotation=180\n"
+            << std::optional<double>() << std::optional<FrameSize>(FrameSize{640, 480});
+        QTest::newRow("no length")
+            << "width=640\nheight=480\nduration=N/A\n"
+            << std::optional<double>() << std::optional<FrameSize>(FrameSize{640, 480});
+        QTest::newRow("no size") << "width=0\nheight=0\nduration=2.0\n"
+                                 << std::optional<double>(2.0) << std::optional<FrameSize>();
+        QTest::newRow("nothing") << "" << std::optional<double>() << std::optional<FrameSize>();
+    }
+    void media_facts_from_output() {
+        QFETCH(QString, output);
+        QFETCH(std::optional<double>, seconds);
+        QFETCH(std::optional<FrameSize>, frame);
+        const MediaFacts facts = detail::media_facts_from(output);
+        QCOMPARE(facts.seconds, seconds);
+        QCOMPARE(facts.frame, frame);
     }
 
     void duration_output_data() {

@@ -1,4 +1,5 @@
 #include "engine/engine_error.h"
+#include "engine/frame_size.h"
 #include "engine/video_command.h"
 
 #include "support/env_guard.h"
@@ -6,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -269,6 +271,46 @@ private Q_SLOTS:
         if (filter) {
             QCOMPARE(*filter, expected);
         }
+    }
+
+    // The frame the program promises before Export is the one ffmpeg's scale filter makes.
+    void output_frame_matches_ffmpeg_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QString>("res");
+        QTest::addColumn<int>("out_width");
+        QTest::addColumn<int>("out_height");
+        QTest::newRow("4:3 grows at 720p") << 720 << 528 << "720" << 1280 << 938;
+        QTest::newRow("16:9 at 1080p") << 1920 << 1080 << "1080" << 1920 << 1080;
+        QTest::newRow("portrait at 480p") << 1080 << 1920 << "480" << 854 << 1518;
+        QTest::newRow("uneven proportion at 360p") << 334 << 202 << "360" << 640 << 388;
+        QTest::newRow("rounds down at 720p") << 1000 << 750 << "720" << 1280 << 960;
+        QTest::newRow("original") << 334 << 202 << "original" << 334 << 202;
+    }
+    void output_frame_matches_ffmpeg() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(QString, res);
+        QFETCH(int, out_width);
+        QFETCH(int, out_height);
+        const FrameSize promised = video_output_frame({width, height}, res);
+        QCOMPARE(promised, (FrameSize{out_width, out_height}));
+
+        const QString filter =
+            detail::video_filter(res, "optimal").value_or("null").split(',').first();
+        QTemporaryDir dir;
+        const QString out = dir.filePath("frame.nut");
+        QProcess ffmpeg;
+        ffmpeg.start("ffmpeg", {"-v", "error", "-f", "lavfi", "-i",
+                                QString("color=size=%1x%2:duration=0.1").arg(width).arg(height),
+                                "-vf", filter, "-frames:v", "1", "-c:v", "rawvideo", out});
+        QVERIFY(ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0);
+        QProcess size;
+        size.start("ffprobe",
+                   {"-v", "error", "-show_entries", "stream=width,height", "-of", "csv=p=0", out});
+        QVERIFY(size.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(size.readAllStandardOutput()).trimmed(),
+                 QString("%1,%2").arg(out_width).arg(out_height));
     }
 
     void filter_or_pixel_format_after_input_data() {
