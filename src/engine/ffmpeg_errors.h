@@ -15,6 +15,8 @@ namespace message_keys {
 inline constexpr QLatin1StringView INVALID_DATA{"invalid_data"};
 inline constexpr QLatin1StringView NO_VIDEO{"no_video"};
 inline constexpr QLatin1StringView FILE_MISSING{"file_missing"};
+// The input is a folder (a name such as "clips.mp4" can belong to one).
+inline constexpr QLatin1StringView INPUT_IS_FOLDER{"input_is_folder"};
 inline constexpr QLatin1StringView FILE_EMPTY{"file_empty"};
 inline constexpr QLatin1StringView UNREADABLE{"unreadable"};
 inline constexpr QLatin1StringView HW_NVENC{"hw_nvenc"};

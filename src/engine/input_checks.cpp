@@ -153,14 +153,18 @@ bool probe_has_video_stream(const QString& path, const StopToken& stop) {
 std::optional<QString> validate_input_for_encode(const QString& path, const QString& lang,
                                                  const StopToken& stop) {
     const QFileInfo info(path);
+    // A folder is there, so "not found" would be untrue; it is simply no video.
+    if (info.isDir()) {
+        return detail::t(message_keys::INPUT_IS_FOLDER, lang);
+    }
     if (!info.exists() || !info.isFile()) {
-        return detail::t(QStringLiteral("file_missing"), lang);
+        return detail::t(message_keys::FILE_MISSING, lang);
     }
     if (info.size() < 1) {
-        return detail::t(QStringLiteral("file_empty"), lang);
+        return detail::t(message_keys::FILE_EMPTY, lang);
     }
     if (!detail::probe_has_video_stream(path, stop)) {
-        return detail::t(QStringLiteral("unreadable"), lang);
+        return detail::t(message_keys::UNREADABLE, lang);
     }
     return std::nullopt;
 }

@@ -48,9 +48,9 @@ bool stream_list_has_video(const QString& ffmpeg_diagnostics);
 
 } // namespace detail
 
-// No value when the file looks encodable, else one short message ("file_missing",
-// "file_empty" or "unreadable") in the language "ko" or "en". A requested stop cuts the probe
-// short; the caller then ignores the answer.
+// No value when the file looks encodable, else one short message ("input_is_folder",
+// "file_missing", "file_empty" or "unreadable") in the language "ko" or "en". A requested stop
+// cuts the probe short; the caller then ignores the answer.
 std::optional<QString> validate_input_for_encode(const QString& path,
                                                  const QString& lang = QStringLiteral("ko"),
                                                  const StopToken& stop = StopToken());

@@ -8,9 +8,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QStringList ALL_KEYS = {
-    u"invalid_data"_s, u"no_video"_s,          u"file_missing"_s,  u"file_empty"_s,
-    u"unreadable"_s,   u"hw_nvenc"_s,          u"hw_vtb"_s,        u"generic"_s,
-    u"disk_full"_s,    u"output_unwritable"_s, u"ffmpeg_missing"_s};
+    u"invalid_data"_s, u"no_video"_s,          u"file_missing"_s,   u"file_empty"_s,
+    u"unreadable"_s,   u"hw_nvenc"_s,          u"hw_vtb"_s,         u"generic"_s,
+    u"disk_full"_s,    u"output_unwritable"_s, u"ffmpeg_missing"_s, u"input_is_folder"_s};
 
 // Every text that makes _stderr_hints give a hint, with the hint it gives.
 const QList<std::pair<QString, QString>> HINT_TEXTS = {
@@ -551,6 +551,11 @@ private Q_SLOTS:
         QTest::newRow("ffmpeg, ko: the web site") << "ffmpeg_missing"
                                                   << "ko"
                                                   << "ffmpeg.org";
+        QTest::newRow("folder input, en") << "input_is_folder"
+                                          << "en"
+                                          << "a folder, not a video file";
+        QTest::newRow("folder input, ko") << "input_is_folder"
+                                          << "ko" << u"폴더입니다"_s;
     }
     void new_texts() {
         QFETCH(QString, key);
@@ -562,12 +567,12 @@ private Q_SLOTS:
     }
 
     void the_keys_are_exposed() {
-        const QStringList exposed{message_keys::INVALID_DATA,  message_keys::NO_VIDEO,
-                                  message_keys::FILE_MISSING,  message_keys::FILE_EMPTY,
-                                  message_keys::UNREADABLE,    message_keys::HW_NVENC,
-                                  message_keys::HW_VTB,        message_keys::GENERIC,
-                                  message_keys::DISK_FULL,     message_keys::OUTPUT_UNWRITABLE,
-                                  message_keys::FFMPEG_MISSING};
+        const QStringList exposed{message_keys::INVALID_DATA,   message_keys::NO_VIDEO,
+                                  message_keys::FILE_MISSING,   message_keys::FILE_EMPTY,
+                                  message_keys::UNREADABLE,     message_keys::HW_NVENC,
+                                  message_keys::HW_VTB,         message_keys::GENERIC,
+                                  message_keys::DISK_FULL,      message_keys::OUTPUT_UNWRITABLE,
+                                  message_keys::FFMPEG_MISSING, message_keys::INPUT_IS_FOLDER};
         QCOMPARE(exposed, ALL_KEYS);
     }
 };

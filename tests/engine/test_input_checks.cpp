@@ -23,6 +23,10 @@ Q_DECLARE_METATYPE(std::optional<quarnel::engine::FrameSize>)
 namespace {
 
 const QString MISSING_KO = QStringLiteral("입력 파일을 찾을 수 없습니다.");
+const QString FOLDER_KO =
+    QStringLiteral("입력이 비디오 파일이 아니라 폴더입니다. 비디오 파일을 선택해 주세요.");
+const QString FOLDER_EN =
+    QStringLiteral("The input is a folder, not a video file. Please choose a video file.");
 const QString EMPTY_EN = QStringLiteral("The input file is empty.");
 const QString UNREADABLE_EN =
     QStringLiteral("This file could not be read. Please choose another video file.\n"
@@ -80,6 +84,7 @@ private Q_SLOTS:
         QVERIFY(media::make_empty_file(empty_));
         QVERIFY(media::make_truncated_clip(truncated_, dir_.path()));
         QVERIFY(QDir().mkpath(path("folder.mp4")));
+        QVERIFY(QFile::link(path("folder.mp4"), path("folder-link.mp4")));
     }
 
     void preflight_data() {
@@ -95,7 +100,16 @@ private Q_SLOTS:
         QTest::newRow("nothing there, Korean") << "nothing.mp4"
                                                << "ko" << MISSING_KO;
         QTest::newRow("a folder") << "folder.mp4"
-                                  << "ko" << MISSING_KO;
+                                  << "ko" << FOLDER_KO;
+        QTest::newRow("a folder, English") << "folder.mp4"
+                                           << "en" << FOLDER_EN;
+        QTest::newRow("a folder given with its slash") << "folder.mp4/"
+                                                       << "en" << FOLDER_EN;
+        QTest::newRow("a link to a folder") << "folder-link.mp4"
+                                            << "en" << FOLDER_EN;
+        QTest::newRow("a file given with a slash") << "clip.mp4/"
+                                                   << "en"
+                                                   << "The input file could not be found.";
         QTest::newRow("empty file") << "empty.mp4"
                                     << "en" << EMPTY_EN;
         QTest::newRow("sound only") << "sound.m4a"

@@ -221,6 +221,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("missing") << "missing.mp4"
                                  << "The input file could not be found.";
+        QTest::newRow("a folder") << "folder.mp4"
+                                  << "The input is a folder, not a video file. Please choose a "
+                                     "video file.";
         QTest::newRow("empty") << "empty.mp4"
                                << "The input file is empty.";
         QTest::newRow("sound only")
@@ -241,6 +244,7 @@ private Q_SLOTS:
             no_video.video = false;
             QVERIFY(media::make_clip(path("sound.m4a"), no_video));
             QVERIFY(media::make_truncated_clip(path("corrupt.mov"), dir_.path()));
+            QVERIFY(QDir().mkpath(path("folder.mp4")));
         }
         const QString output = path(name + ".out.mp4");
         const Recorder rec =
