@@ -12,14 +12,6 @@
 
 namespace quarnel::engine {
 
-namespace {
-
-// Fixed notation is used for decimal exponents in [-4, 16), exponent notation outside.
-constexpr int FIXED_EXP_MIN = -4;
-constexpr int FIXED_EXP_END = 16;
-
-} // namespace
-
 namespace detail {
 
 QString gif_filter(const GifOptions& opts) {
@@ -45,16 +37,13 @@ QString seconds_text(double seconds) {
         return seconds < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
     }
     // The shortest digits that read back as the same number, in scientific form:
-    // "[-]d[.ddd]e(+|-)XX".
+    // "[-]d[.ddd]e(+|-)XX"; then written out around the point.
     std::array<char, 64> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), seconds,
                                       std::chars_format::scientific);
     const std::string_view sci(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
     const std::size_t e_pos = sci.find('e');
     const int exponent = std::stoi(std::string(sci.substr(e_pos + 1)));
-    if (exponent < FIXED_EXP_MIN || exponent >= FIXED_EXP_END) {
-        return QString::fromLatin1(sci.data(), static_cast<qsizetype>(sci.size()));
-    }
 
     const bool negative = sci.front() == '-';
     std::string digits;
@@ -80,6 +69,13 @@ QString seconds_text(double seconds) {
     return QString::fromStdString(text);
 }
 
+QString gif_seconds_arg(double seconds) {
+    if (std::isnan(seconds)) {
+        return seconds_text(0.0);
+    }
+    return seconds_text(std::clamp(seconds, -GIF_SECONDS_MAX, GIF_SECONDS_MAX));
+}
+
 } // namespace detail
 
 bool gif_has_start(const GifOptions& opts) {
@@ -97,10 +93,10 @@ QStringList build_gif_ffmpeg_args(const QString& input_path, const QString& outp
     // stretch. The palette step waits for the end of its input, so this way it sees exactly
     // the frames of the GIF, and nothing after the stretch is ever decoded.
     if (gif_has_start(opts)) {
-        args << QStringLiteral("-ss") << detail::seconds_text(opts.start_sec);
+        args << QStringLiteral("-ss") << detail::gif_seconds_arg(opts.start_sec);
     }
     if (gif_has_length(opts)) {
-        args << QStringLiteral("-t") << detail::seconds_text(opts.duration_sec);
+        args << QStringLiteral("-t") << detail::gif_seconds_arg(opts.duration_sec);
     }
     args << QStringLiteral("-i") << path_argument(input_path);
     args << QStringLiteral("-vf") << detail::gif_filter(opts) << QStringLiteral("-loop")

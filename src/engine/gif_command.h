@@ -9,6 +9,10 @@ namespace quarnel::engine {
 
 // Start and length at or below this many seconds count as "not set".
 inline constexpr double GIF_SECONDS_UNSET_MAX = 0.001;
+// The largest start or length written on the command line; larger ones, infinity included, are
+// written as this. It lies past the end of any video (over 31,000 years) and well inside
+// ffmpeg's times, which are 64-bit counts of microseconds: ffmpeg refuses a larger number.
+inline constexpr double GIF_SECONDS_MAX = 1e12;
 // The frame rates a GIF is made at; others are clamped into this range.
 inline constexpr int GIF_FPS_MIN = 5;
 inline constexpr int GIF_FPS_MAX = 30;
@@ -27,9 +31,14 @@ namespace detail {
 
 // "fps=..,scale=..,split[s0][s1];[s0]palettegen=..[p];[s1][p]paletteuse=.."
 QString gif_filter(const GifOptions& opts);
-// The shortest decimal text that reads back as the same number, always with a point
-// (10.0 stays "10.0"); exponent notation from 1e16 on and below 1e-4 ("1e+16").
+// The fewest significant digits that read back as the same number, written out in plain
+// decimal, always with a point: 10.0 stays "10.0", 1e17 is "100000000000000000.0", 0.00005 is
+// "0.00005". Never exponent notation, which ffmpeg does not read as a time. Infinity and NaN
+// give "inf" and "nan"; gif_seconds_arg keeps them off the command line.
 QString seconds_text(double seconds);
+// A start or length as the command line and the log show it: seconds_text of the value, kept
+// within GIF_SECONDS_MAX either side of 0 (NaN gives "0.0"), so always a number ffmpeg reads.
+QString gif_seconds_arg(double seconds);
 
 } // namespace detail
 

@@ -49,10 +49,10 @@ QStringList gif_settings_lines(const GifOptions& opts) {
                           .arg(opts.fps)
                           .arg(opts.colors)};
     if (gif_has_start(opts)) {
-        lines << QStringLiteral("[설정] 시작=%1s").arg(seconds_text(opts.start_sec));
+        lines << QStringLiteral("[설정] 시작=%1s").arg(gif_seconds_arg(opts.start_sec));
     }
     lines << (gif_has_length(opts)
-                  ? QStringLiteral("[설정] 길이=%1s").arg(seconds_text(opts.duration_sec))
+                  ? QStringLiteral("[설정] 길이=%1s").arg(gif_seconds_arg(opts.duration_sec))
                   : QStringLiteral("[설정] 길이=끝까지"));
     return lines;
 }

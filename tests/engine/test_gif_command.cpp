@@ -125,18 +125,20 @@ private Q_SLOTS:
         QTest::newRow("0.0011") << 0.0011 << "0.0011";
         QTest::newRow("0.0001 still fixed") << 0.0001 << "0.0001";
         QTest::newRow("0.00012") << 0.00012 << "0.00012";
-        QTest::newRow("0.00001 exponent") << 0.00001 << "1e-05";
-        QTest::newRow("1.5e-7") << 1.5e-7 << "1.5e-07";
+        QTest::newRow("0.00001 plain") << 0.00001 << "0.00001";
+        QTest::newRow("0.00005 plain") << 0.00005 << "0.00005";
+        QTest::newRow("1.5e-7 plain") << 1.5e-7 << "0.00000015";
         QTest::newRow("just below 1e16") << 9999999999999998.0 << "9999999999999998.0";
         QTest::newRow("1e15") << 1e15 << "1000000000000000.0";
-        QTest::newRow("1e16") << 1e16 << "1e+16";
-        QTest::newRow("1.5e16") << 1.5e16 << "1.5e+16";
-        QTest::newRow("1e100") << 1e100 << "1e+100";
-        QTest::newRow("1e-100") << 1e-100 << "1e-100";
+        QTest::newRow("1e16 plain") << 1e16 << "10000000000000000.0";
+        QTest::newRow("1.5e16 plain") << 1.5e16 << "15000000000000000.0";
+        QTest::newRow("1e17 plain") << 1e17 << "100000000000000000.0";
+        QTest::newRow("1e100 plain") << 1e100 << "1" + QString(100, u'0') + ".0";
+        QTest::newRow("1e-100 plain") << 1e-100 << "0." + QString(99, u'0') + "1";
         QTest::newRow("negative") << -2.5 << "-2.5";
         QTest::newRow("negative whole") << -3.0 << "-3.0";
         QTest::newRow("negative zero") << -0.0 << "-0.0";
-        QTest::newRow("negative small") << -0.00001 << "-1e-05";
+        QTest::newRow("negative small") << -0.00001 << "-0.00001";
         QTest::newRow("3600.25") << 3600.25 << "3600.25";
         QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << "inf";
         QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << "nan";
@@ -148,13 +150,40 @@ private Q_SLOTS:
     }
 
     void seconds_text_reads_back_exactly() {
-        // Fixed and exponent forms both read back as the same double.
-        for (double v = 0.000013; v < 1e18; v *= 3.7) {
+        // Plain decimal over the whole range of doubles, with a point and never an exponent.
+        const QList<double> ends{std::numeric_limits<double>::denorm_min(),
+                                 std::numeric_limits<double>::min(),
+                                 std::numeric_limits<double>::max()};
+        QList<double> values = ends;
+        for (double v = 1.3e-300; v < 1e300; v *= 37.7) {
+            values << v << -v;
+        }
+        for (const double v : values) {
             const QString text = detail::seconds_text(v);
+            QVERIFY2(!text.contains(u'e') && text.contains(u'.'), qPrintable(text));
             bool ok = false;
             QCOMPARE(text.toDouble(&ok), v);
             QVERIFY(ok);
         }
+    }
+
+    void seconds_on_the_command_line_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("expected");
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("ordinary") << 2.5 << "2.5";
+        QTest::newRow("the largest kept") << GIF_SECONDS_MAX << "1000000000000.0";
+        QTest::newRow("1e17 is cut to the largest") << 1e17 << "1000000000000.0";
+        QTest::newRow("the largest double")
+            << std::numeric_limits<double>::max() << "1000000000000.0";
+        QTest::newRow("infinity") << inf << "1000000000000.0";
+        QTest::newRow("minus infinity") << -inf << "-1000000000000.0";
+        QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << "0.0";
+    }
+    void seconds_on_the_command_line() {
+        QFETCH(double, value);
+        QFETCH(QString, expected);
+        QCOMPARE(detail::gif_seconds_arg(value), expected);
     }
 
     // ---- argument list ---------------------------------------------------------------------
@@ -184,6 +213,19 @@ private Q_SLOTS:
             << gif(u"w480"_s, 12, 128, u"optimal"_s, -4.0, -1.0) << row("-i {input}");
         QTest::newRow("fractional seconds") << gif(u"w480"_s, 12, 128, u"optimal"_s, 1.25, 10.0)
                                             << row("-ss 1.25 -t 10.0 -i {input}");
+        const double inf = std::numeric_limits<double>::infinity();
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("huge start and length: plain and within ffmpeg's times")
+            << gif(u"w480"_s, 12, 128, u"optimal"_s, 1e17, 2e16)
+            << row("-ss 1000000000000.0 -t 1000000000000.0 -i {input}");
+        QTest::newRow("infinite start and length: never inf")
+            << gif(u"w480"_s, 12, 128, u"optimal"_s, inf, inf)
+            << row("-ss 1000000000000.0 -t 1000000000000.0 -i {input}");
+        QTest::newRow("nan: not set")
+            << gif(u"w480"_s, 12, 128, u"optimal"_s, nan, nan) << row("-i {input}");
+        QTest::newRow("a tiny start and a long length, written out")
+            << gif(u"w480"_s, 12, 128, u"optimal"_s, 0.0025, 1e11)
+            << row("-ss 0.0025 -t 100000000000.0 -i {input}");
     }
     void build_args() {
         QFETCH(GifOptions, opts);

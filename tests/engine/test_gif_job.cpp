@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
+
 using namespace quarnel::engine;
 
 Q_DECLARE_METATYPE(quarnel::engine::GifOptions)
@@ -94,6 +96,10 @@ private Q_SLOTS:
             << gif("w9999", 2, 64, "fast", 0.001, 1.25)
             << QStringList{"[설정] 목표=품질 우선 · 가로=480px · fps=2 · 색=64",
                            "[설정] 길이=1.25s"};
+        QTest::newRow("huge values as ffmpeg gets them")
+            << gif("w480", 12, 128, "optimal", 1e17, std::numeric_limits<double>::infinity())
+            << QStringList{"[설정] 목표=최적(빠르고 작게) · 가로=480px · fps=12 · 색=128",
+                           "[설정] 시작=1000000000000.0s", "[설정] 길이=1000000000000.0s"};
     }
     void settings_lines() {
         QFETCH(GifOptions, opts);
@@ -220,11 +226,21 @@ private Q_SLOTS:
         QVERIFY(has_red);
     }
 
+    void a_start_past_the_end_gives_no_empty_gif_data() {
+        QTest::addColumn<double>("start");
+        QTest::newRow("10 s into a 2 s clip") << 10.0;
+        // Written out in plain decimal and within ffmpeg's times, so ffmpeg takes the command
+        // and simply finds nothing there.
+        QTest::newRow("1e17 s") << 1e17;
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity();
+    }
     void a_start_past_the_end_gives_no_empty_gif() {
-        const GifOptions opts = gif("w480", 10, 128, "optimal", 10.0, 0);
+        QFETCH(double, start);
+        const GifOptions opts = gif("w480", 10, 128, "optimal", start, 0);
         const QString output = path("beyond.gif");
         const Recorder rec = start_gif(clip_, output, opts, "en");
         FINISH_JOB(rec);
+        QVERIFY2(!rec->log_text().contains("Invalid duration"), qPrintable(rec->log_text()));
         QCOMPARE(rec->lines_starting("[meta]"), QStringList{"[meta] 입력 길이(Duration): 0.00s"});
         QCOMPARE(rec->message(),
                  std::optional<QString>("Conversion failed. Please try another file or settings."));
