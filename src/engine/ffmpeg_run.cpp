@@ -68,12 +68,15 @@ public:
 
 private:
     void log(const QString& line) { detail::job_log(callbacks_, line); }
+    template <typename... Values> void log(detail::LogText text, const Values&... values) {
+        detail::job_log(run_, text, values...);
+    }
 
     bool stop_requested() const { return callbacks_.control->stop_requested(); }
 
     bool start() {
         if (stop_requested()) {
-            detail::report_stop(callbacks_);
+            detail::report_stop(run_);
             return false;
         }
         process_.setProgram(plan_.argv.value(0));
@@ -84,18 +87,18 @@ private:
         process_.start();
         if (!process_.waitForStarted(-1)) {
             if (detail::settle_as_stopped(callbacks_)) {
-                detail::report_stop(callbacks_);
+                detail::report_stop(run_);
                 return false;
             }
-            log(QStringLiteral("[오류] FFmpeg 실행 실패: %1").arg(process_.errorString()));
+            log(detail::LogText::StartFailed, process_.errorString());
             // Whatever the encoder, this is FFmpeg's problem, not the hardware's.
             detail::job_done(
-                callbacks_, JobOutcome::failed(detail::t(message_keys::FFMPEG_MISSING, run_.lang)));
+                run_, JobOutcome::failed(detail::t(message_keys::FFMPEG_MISSING, run_.lang)));
             return false;
         }
         started_ = true;
         pid_ = process_.processId();
-        log(QStringLiteral("[ffmpeg] 프로세스 시작 pid=%1").arg(pid_));
+        log(detail::LogText::FfmpegStarted, QString::number(pid_));
         detail::safe_call(callbacks_.on_progress, 0.0);
         return true;
     }
@@ -167,32 +170,31 @@ private:
             const std::optional<double> d = detail::parse_duration_hms(line);
             if (d && *d > 0.0) {
                 dur_sec_ = plan_.effective_duration(*d);
-                log(QStringLiteral("[meta] 입력 길이(Duration): %1s")
-                        .arg(QString::number(*dur_sec_, 'f', 2)));
+                log(detail::LogText::InputLength, QString::number(*dur_sec_, 'f', 2));
             }
         }
         log(line);
     }
 
     void log_heartbeat() {
-        const QString duration = dur_sec_ ? QString::number(*dur_sec_, 'f', 1) + QLatin1Char('s')
-                                          : QStringLiteral("미확인");
+        const QString duration =
+            dur_sec_ ? QString::number(*dur_sec_, 'f', 1) + QLatin1Char('s')
+                     : detail::log_text(detail::LogText::DurationUnknown, run_.lang);
         const QString out =
             QString::number(static_cast<double>(tracker_.max_out_us()) / 1e6, 'f', 2);
         const QString file =
             QFileInfo(progress_path_).isFile() ? QStringLiteral("Y") : QStringLiteral("N");
-        log(QStringLiteral("[heartbeat] pid=%1 duration=%2 out≈%3s progress=%4")
-                .arg(QString::number(pid_), duration, out, file));
+        log(detail::LogText::Heartbeat, QString::number(pid_), duration, out, file);
     }
 
     void finish() {
         process_.closeReadChannel(QProcess::StandardError);
         const qint64 code = detail::exit_code_of(process_.exitStatus(), process_.exitCode());
-        log(QStringLiteral("[ffmpeg] 종료 코드: %1").arg(code));
+        log(detail::LogText::FfmpegExitCode, QString::number(code));
         if (detail::settle_as_stopped(callbacks_)) {
             // Even a finished output goes: the caller asked for nothing to come of this job.
             remove_partial_output();
-            detail::report_stop(callbacks_);
+            detail::report_stop(run_);
             return;
         }
         if (code != 0) {
@@ -207,7 +209,7 @@ private:
         }
         detail::safe_call(callbacks_.on_progress, 100.0);
         log(plan_.success_line);
-        detail::job_done(callbacks_, JobOutcome::succeeded());
+        detail::job_done(run_, JobOutcome::succeeded());
     }
 
     bool output_written() const {
@@ -220,15 +222,15 @@ private:
         log(log_detail_for_failure(tail, code));
         const QString message = user_facing_encode_error(tail, code, run_.lang, run_.encoder_id,
                                                          plan_.input_path, plan_.output_path);
-        log(QStringLiteral("[실패] %1").arg(message));
+        log(detail::LogText::Failed, message);
         remove_partial_output();
-        detail::job_done(callbacks_, JobOutcome::failed(message));
+        detail::job_done(run_, JobOutcome::failed(message));
     }
 
     void stop_child() {
         detail::kill_and_reap(process_);
         remove_partial_output();
-        detail::report_stop(callbacks_);
+        detail::report_stop(run_);
     }
 
     // A failed or stopped run leaves no broken file beside the input; a file that was there

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/job_launch.h"
+#include "engine/job_log_text.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,10 +18,10 @@ inline constexpr int POLL_SLEEP_MS = 120;
 inline constexpr int HEARTBEAT_INTERVAL_MS = 8000;
 
 struct FfmpegRunPlan {
-    QStringList argv;     // program path first
-    QString input_path;   // as the caller gave it; never read as FFmpeg's words
-    QString output_path;  // removed again after a failure or a stop when this run created it
-    QString success_line; // e.g. "[완료] 인코딩 성공"
+    QStringList argv;    // program path first
+    QString input_path;  // as the caller gave it; never read as FFmpeg's words
+    QString output_path; // removed again after a failure or a stop when this run created it
+    detail::LogText success_line = detail::LogText::VideoDone; // "[완료] 인코딩 성공"
     // The effective duration for a positive Duration d read from ffmpeg's diagnostics.
     std::function<double(double)> effective_duration = [](double d) { return d; };
 };

@@ -17,12 +17,12 @@ namespace {
 void gif_body(detail::JobRun& run, const QString& input_path, const QString& output_path,
               const GifOptions& opts) {
     const JobCallbacks& callbacks = run.callbacks;
-    if (!detail::passes_preflight(callbacks, input_path, run.lang)) {
+    if (!detail::passes_preflight(run, input_path)) {
         return;
     }
     run.guarded = true;
-    detail::log_start_lines(callbacks, input_path, output_path);
-    for (const QString& line : detail::gif_settings_lines(opts)) {
+    detail::log_start_lines(run, input_path, output_path);
+    for (const QString& line : detail::gif_settings_lines(opts, run.lang)) {
         detail::job_log(callbacks, line);
     }
     const TempProgressFile progress(QStringLiteral("kxgif_"));
@@ -30,10 +30,9 @@ void gif_body(detail::JobRun& run, const QString& input_path, const QString& out
     plan.argv = build_gif_ffmpeg_args(input_path, output_path, opts, progress.path());
     plan.input_path = input_path;
     plan.output_path = output_path;
-    plan.success_line = QStringLiteral("[완료] GIF 생성 성공");
+    plan.success_line = detail::LogText::GifDone;
     plan.effective_duration = [opts](double d) { return detail::gif_effective_duration(opts, d); };
-    detail::job_log(callbacks,
-                    QStringLiteral("[인코딩] %1").arg(plan.argv.mid(1).join(QLatin1Char(' '))));
+    detail::job_log(run, detail::LogText::Encode, plan.argv.mid(1).join(QLatin1Char(' ')));
     run_ffmpeg_child(plan, progress.path(), run);
 }
 
@@ -41,19 +40,16 @@ void gif_body(detail::JobRun& run, const QString& input_path, const QString& out
 
 namespace detail {
 
-QStringList gif_settings_lines(const GifOptions& opts) {
-    const QString goal = goal_log_label(opts.goal_id);
-    QStringList lines{QStringLiteral("[설정] 목표=%1 · 가로=%2px · fps=%3 · 색=%4")
-                          .arg(goal)
-                          .arg(gif_width_px(opts.width_id))
-                          .arg(opts.fps)
-                          .arg(opts.colors)};
+QStringList gif_settings_lines(const GifOptions& opts, const QString& lang) {
+    QStringList lines{log_line(LogText::GifSettings, lang, goal_log_label(opts.goal_id, lang),
+                               QString::number(gif_width_px(opts.width_id)),
+                               QString::number(opts.fps), QString::number(opts.colors))};
     if (gif_has_start(opts)) {
-        lines << QStringLiteral("[설정] 시작=%1s").arg(gif_seconds_arg(opts.start_sec));
+        lines << log_line(LogText::GifStart, lang, gif_seconds_arg(opts.start_sec));
     }
     lines << (gif_has_length(opts)
-                  ? QStringLiteral("[설정] 길이=%1s").arg(gif_seconds_arg(opts.duration_sec))
-                  : QStringLiteral("[설정] 길이=끝까지"));
+                  ? log_line(LogText::GifLength, lang, gif_seconds_arg(opts.duration_sec))
+                  : log_text(LogText::GifLengthToTheEnd, lang));
     return lines;
 }
 

@@ -13,8 +13,8 @@ namespace quarnel::engine {
 
 namespace detail {
 
-// The "[설정]" lines of a GIF job.
-QStringList gif_settings_lines(const GifOptions& opts);
+// The "[설정]" ("[settings]") lines of a GIF job in the job's language.
+QStringList gif_settings_lines(const GifOptions& opts, const QString& lang);
 // The effective duration for a positive input length d: cut to the chosen start and length.
 double gif_effective_duration(const GifOptions& opts, double d);
 

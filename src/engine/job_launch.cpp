@@ -50,17 +50,20 @@ void report_escaped_failure(const JobRun& run, const std::exception_ptr& failure
         try {
             std::rethrow_exception(failure);
         } catch (const std::exception& e) {
-            job_log(run.callbacks, run.guarded
-                                       ? QStringLiteral("[예외] %1").arg(describe_failure(e))
-                                       : QStringLiteral("[치명적] %1: %2")
-                                             .arg(failure_type_name(e), failure_message(e)));
-            job_done(run.callbacks,
-                     JobOutcome::failed(failure_outcome_message(e, run.lang, run.encoder_id)));
+            if (run.guarded) {
+                job_log(run, LogText::Exception, describe_failure(e));
+            } else {
+                job_log(run, LogText::Fatal, failure_type_name(e), failure_message(e));
+            }
+            job_done(run, JobOutcome::failed(failure_outcome_message(e, run.lang, run.encoder_id)));
         } catch (...) {
-            job_log(run.callbacks, run.guarded ? QStringLiteral("[예외] UnknownError('')")
-                                               : QStringLiteral("[치명적] UnknownError: "));
-            job_done(run.callbacks,
-                     JobOutcome::failed(unexpected_failure_message(run.lang, run.encoder_id)));
+            const QString type = QStringLiteral("UnknownError");
+            if (run.guarded) {
+                job_log(run, LogText::Exception, type + QStringLiteral("('')"));
+            } else {
+                job_log(run, LogText::Fatal, type, QString());
+            }
+            job_done(run, JobOutcome::failed(unexpected_failure_message(run.lang, run.encoder_id)));
         }
     } catch (...) {
         // Not even the report could be made (no memory left); the job ends without one.

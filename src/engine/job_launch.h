@@ -16,10 +16,11 @@ namespace quarnel::engine::detail {
 // One job as its body sees it on the job thread.
 struct JobRun {
     JobCallbacks callbacks;
-    QString lang;       // "ko" or "en", for the user-facing messages
+    QString lang;       // "ko" or "en", for the user-facing messages and the job's log lines
     QString encoder_id; // chooses the hardware advice; empty for a GIF job
     // Set once the job is inside its guarded block: a failure from there on is one of the job's
-    // own ("[예외] Type('message')"); before, it escapes the job ("[치명적] Type: message").
+    // own ("[예외] Type('message')", "[exception]" in English); before, it escapes the job
+    // ("[치명적] Type: message", "[fatal]").
     bool guarded = false;
 };
 

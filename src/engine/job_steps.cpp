@@ -10,8 +10,8 @@
 
 namespace quarnel::engine::detail {
 
-QString stop_log_line() {
-    return QStringLiteral("[중지] 사용자가 작업을 중지했습니다.");
+QString stop_log_line(const QString& lang) {
+    return log_text(LogText::Stopped, lang);
 }
 
 void job_log(const JobCallbacks& callbacks, const QString& line) {
@@ -22,7 +22,8 @@ bool settle_as_stopped(const JobCallbacks& callbacks) {
     return callbacks.control->settle();
 }
 
-void job_done(const JobCallbacks& callbacks, JobOutcome outcome) {
+void job_done(const JobRun& run, JobOutcome outcome) {
+    const JobCallbacks& callbacks = run.callbacks;
     if (callbacks.control->reported()) {
         return;
     }
@@ -30,15 +31,15 @@ void job_done(const JobCallbacks& callbacks, JobOutcome outcome) {
         outcome = JobOutcome::stopped();
     }
     if (outcome.was_stopped()) {
-        job_log(callbacks, stop_log_line());
+        job_log(callbacks, stop_log_line(run.lang));
     }
     if (callbacks.control->begin_report()) {
         safe_call(callbacks.on_done, outcome);
     }
 }
 
-void report_stop(const JobCallbacks& callbacks) {
-    job_done(callbacks, JobOutcome::stopped());
+void report_stop(const JobRun& run) {
+    job_done(run, JobOutcome::stopped());
 }
 
 QString unexpected_failure_message(const QString& lang, const QString& encoder_id) {
@@ -57,33 +58,32 @@ QString describe_failure(const std::exception& e) {
     return QStringLiteral("%1('%2')").arg(failure_type_name(e), failure_message(e));
 }
 
-bool passes_preflight(const JobCallbacks& callbacks, const QString& input_path,
-                      const QString& lang) {
+bool passes_preflight(const JobRun& run, const QString& input_path) {
+    const JobCallbacks& callbacks = run.callbacks;
     const std::optional<QString> refusal =
-        validate_input_for_encode(input_path, lang, callbacks.control->stop_token());
+        validate_input_for_encode(input_path, run.lang, callbacks.control->stop_token());
     if (!refusal && !callbacks.control->stop_requested()) {
         return true;
     }
     // A probe cut short by a stop may have refused the file for that reason alone.
     if (settle_as_stopped(callbacks)) {
-        report_stop(callbacks);
+        report_stop(run);
         return false;
     }
-    job_log(callbacks, QStringLiteral("[검증 실패] %1").arg(*refusal));
-    job_done(callbacks, JobOutcome::failed(*refusal));
+    job_log(run, LogText::CheckFailed, *refusal);
+    job_done(run, JobOutcome::failed(*refusal));
     return false;
 }
 
-void log_start_lines(const JobCallbacks& callbacks, const QString& input_path,
-                     const QString& output_path) {
-    job_log(callbacks, QStringLiteral("[시작] 입력: %1").arg(input_path));
-    job_log(callbacks, QStringLiteral("[시작] 출력: %1").arg(output_path));
-    job_log(callbacks, QStringLiteral("[시작] FFmpeg: %1").arg(ffmpeg_exe()));
+void log_start_lines(const JobRun& run, const QString& input_path, const QString& output_path) {
+    job_log(run, LogText::StartInput, input_path);
+    job_log(run, LogText::StartOutput, output_path);
+    job_log(run, LogText::StartFfmpeg, ffmpeg_exe());
 }
 
-QString goal_log_label(const QString& goal_id) {
-    return goal_id == QLatin1String("optimal") ? QStringLiteral("최적(빠르고 작게)")
-                                               : QStringLiteral("품질 우선");
+QString goal_log_label(const QString& goal_id, const QString& lang) {
+    return log_text(
+        goal_id == QLatin1String("optimal") ? LogText::GoalOptimal : LogText::GoalQuality, lang);
 }
 
 } // namespace quarnel::engine::detail

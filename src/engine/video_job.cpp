@@ -12,15 +12,11 @@ namespace quarnel::engine {
 
 namespace {
 
-const QString SEPARATOR = QStringLiteral(" · ");
-
-void log_ffprobe_line(const JobCallbacks& callbacks) {
+void log_ffprobe_line(const detail::JobRun& run) {
     if (const std::optional<QString> ffprobe = detail::resolve_ffprobe_path()) {
-        detail::job_log(callbacks, QStringLiteral("[시작] FFprobe(동봉, 선택): %1").arg(*ffprobe));
+        detail::job_log(run, detail::LogText::StartFfprobe, *ffprobe);
     } else {
-        detail::job_log(
-            callbacks,
-            QStringLiteral("[시작] 동봉 ffprobe 없음 — 길이는 ffmpeg Duration으로 추정."));
+        detail::job_log(run, detail::LogText::StartNoFfprobe);
     }
 }
 
@@ -28,26 +24,25 @@ void log_ffprobe_line(const JobCallbacks& callbacks) {
 void video_body(detail::JobRun& run, const QString& input_path, const QString& output_path,
                 const EncodeOptions& opts) {
     const JobCallbacks& callbacks = run.callbacks;
-    if (!detail::passes_preflight(callbacks, input_path, run.lang)) {
+    if (!detail::passes_preflight(run, input_path)) {
         return;
     }
-    detail::log_start_lines(callbacks, input_path, output_path);
-    log_ffprobe_line(callbacks);
-    detail::job_log(callbacks, detail::video_settings_line(output_path, opts));
-    for (const QString& note : detail::encoder_notes(opts.encoder_id)) {
+    detail::log_start_lines(run, input_path, output_path);
+    log_ffprobe_line(run);
+    detail::job_log(callbacks, detail::video_settings_line(output_path, opts, run.lang));
+    for (const QString& note : detail::encoder_notes(opts.encoder_id, run.lang)) {
         detail::job_log(callbacks, note);
     }
-    detail::job_log(callbacks, detail::constant_quality_note());
+    detail::job_log(callbacks, detail::constant_quality_note(run.lang));
 
     const TempProgressFile progress(QStringLiteral("kxprog_"));
     FfmpegRunPlan plan;
     plan.argv = build_ffmpeg_args(input_path, output_path, opts, progress.path());
     plan.input_path = input_path;
     plan.output_path = output_path;
-    plan.success_line = QStringLiteral("[완료] 인코딩 성공");
-    detail::job_log(
-        callbacks,
-        QStringLiteral("[인코딩] %1").arg(detail::encode_params(opts).join(QLatin1Char(' '))));
+    plan.success_line = detail::LogText::VideoDone;
+    detail::job_log(run, detail::LogText::Encode,
+                    detail::encode_params(opts).join(QLatin1Char(' ')));
     run_ffmpeg_child(plan, progress.path(), run);
 }
 
@@ -55,39 +50,27 @@ void video_body(detail::JobRun& run, const QString& input_path, const QString& o
 
 namespace detail {
 
-QString video_settings_line(const QString& output_path, const EncodeOptions& opts) {
-    const QStringList parts{QStringLiteral("[설정] 목표=%1").arg(goal_log_label(opts.goal_id)),
-                            QStringLiteral("인코더=%1").arg(opts.encoder_id),
-                            QStringLiteral("해상도=%1").arg(opts.resolution_id),
-                            QStringLiteral("출력=%1").arg(file_extension(output_path).toLower()),
-                            profile_summary(opts.resolution_id, opts.goal_id, opts.encoder_id)};
-    return parts.join(SEPARATOR);
+QString video_settings_line(const QString& output_path, const EncodeOptions& opts,
+                            const QString& lang) {
+    return log_line(LogText::VideoSettings, lang, goal_log_label(opts.goal_id, lang),
+                    opts.encoder_id, opts.resolution_id, file_extension(output_path).toLower(),
+                    profile_summary(opts.resolution_id, opts.goal_id, opts.encoder_id));
 }
 
-QStringList encoder_notes(const QString& encoder_id) {
+QStringList encoder_notes(const QString& encoder_id, const QString& lang) {
     if (uses_videotoolbox(encoder_id)) {
-        return {
-            QStringLiteral("[안내] VideoToolbox는 Apple 미디어 엔진(VTEncoderXPCService)을 "
-                           "사용합니다. 활성 상태 모니터의 'GPU' 열이 0%여도 정상일 수 "
-                           "있습니다."),
-            QStringLiteral("[안내] HandBrake/Orvell 기준 VT -q:v 45–50=균형, 55–65=고품질. "
-                           "재인코딩에는 CPU H.265(권장)가 더 작고 선명할 수 있습니다."),
-            QStringLiteral("[안내] `-vf scale` 리사이즈는 CPU, 인코드만 VideoToolbox 하드웨어를 "
-                           "사용합니다.")};
+        return {log_text(LogText::NoteVtbEngine, lang), log_text(LogText::NoteVtbScale, lang),
+                log_text(LogText::NoteVtbResize, lang)};
     }
     if (uses_nvenc(encoder_id)) {
-        return {QStringLiteral("[안내] NVENC는 `-rc vbr -cq` 상수 품질(HandBrake NVENC 프리셋과 "
-                               "동일 계열)입니다. 품질 모드에서 spatial/temporal AQ를 켭니다.")};
+        return {log_text(LogText::NoteNvenc, lang)};
     }
-    return {QStringLiteral("[안내] CPU libx264/libx265 CRF 모드(HandBrake Constant Quality). "
-                           "해상도별 RF 표는 docs/ENCODING.md 참고.")};
+    return {log_text(LogText::NoteCpu, lang)};
 }
 
-QString constant_quality_note(Os os) {
+QString constant_quality_note(const QString& lang, Os os) {
     const QString gpu = os == Os::MacOS ? QStringLiteral("VideoToolbox") : QStringLiteral("NVENC");
-    return QStringLiteral("[안내] 상수 품질(CRF/CQ/-q:v)만 사용합니다. 고정 비트레이트는 쓰지 "
-                          "않습니다. 용량·화질 균형: '최적' + H.265(CPU/%1).")
-        .arg(gpu);
+    return log_line(LogText::NoteConstantQuality, lang, gpu);
 }
 
 } // namespace detail

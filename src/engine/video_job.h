@@ -14,10 +14,12 @@ namespace quarnel::engine {
 
 namespace detail {
 
-// The settings line, notes and other fixed log texts of a video job, for the given system.
-QString video_settings_line(const QString& output_path, const EncodeOptions& opts);
-QStringList encoder_notes(const QString& encoder_id);
-QString constant_quality_note(Os os = current_os());
+// The settings line, notes and other fixed log texts of a video job, in the job's language and
+// for the given system.
+QString video_settings_line(const QString& output_path, const EncodeOptions& opts,
+                            const QString& lang);
+QStringList encoder_notes(const QString& encoder_id, const QString& lang);
+QString constant_quality_note(const QString& lang, Os os = current_os());
 
 } // namespace detail
 

@@ -81,14 +81,15 @@ private Q_SLOTS:
         const QString output = path("killed.mp4");
         const Recorder rec =
             start_video(silent_, output, options("1080", "quality", "cpu_h265"), "en");
-        QVERIFY(rec->wait_for_line("[ffmpeg] 프로세스 시작 pid="));
-        const QString started = rec->lines_starting("[ffmpeg] 프로세스 시작 pid=").first();
+        QVERIFY(rec->wait_for_line("[ffmpeg] process started pid="));
+        const QString started = rec->lines_starting("[ffmpeg] process started pid=").first();
         const qint64 pid = started.mid(started.indexOf('=') + 1).toLongLong();
         QVERIFY(pid > 0);
         QVERIFY(rec->wait_for_line("Output #0")); // ffmpeg has opened its output
         QCOMPARE(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
         FINISH_JOB(rec);
-        QVERIFY2(rec->log_lines().contains("[ffmpeg] 종료 코드: -9"), qPrintable(rec->log_text()));
+        QVERIFY2(rec->log_lines().contains("[ffmpeg] exited with code -9"),
+                 qPrintable(rec->log_text()));
         // The advisory with its "no video streams" is in the tail the message came from.
         QVERIFY(rec->lines_starting("[ffmpeg] exit code: -9").first().contains(ADVISORY));
         QCOMPARE(rec->message(), std::optional<QString>(text_of(message_keys::GENERIC)));
@@ -277,8 +278,8 @@ private Q_SLOTS:
             gif ? start_gif(silent_, output, GifOptions(), "en")
                 : start_video(silent_, output, options("720", "optimal", encoder), "en");
         FINISH_JOB(rec);
-        QVERIFY2(rec->lines_starting("[검증 실패]").isEmpty(), qPrintable(rec->log_text()));
-        QCOMPARE(rec->lines_starting("[오류] FFmpeg 실행 실패: ").size(), 1);
+        QVERIFY2(rec->lines_starting("[check failed]").isEmpty(), qPrintable(rec->log_text()));
+        QCOMPARE(rec->lines_starting("[error] FFmpeg could not be started: ").size(), 1);
         QCOMPARE(rec->message(), std::optional<QString>(text_of(message_keys::FFMPEG_MISSING)));
         QVERIFY(!QFile::exists(output));
     }

@@ -83,28 +83,40 @@ private Q_SLOTS:
 
     void settings_lines_data() {
         QTest::addColumn<GifOptions>("opts");
+        QTest::addColumn<QString>("lang");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("whole clip") << gif("w480", 12, 128, "optimal", 0, 0)
+        QTest::newRow("whole clip") << gif("w480", 12, 128, "optimal", 0, 0) << "ko"
                                     << QStringList{"[설정] 목표=최적(빠르고 작게) · 가로=480px · "
                                                    "fps=12 · 색=128",
                                                    "[설정] 길이=끝까지"};
         QTest::newRow("start and length")
-            << gif("w1080", 60, 256, "quality", 5, 3)
+            << gif("w1080", 60, 256, "quality", 5, 3) << "ko"
             << QStringList{"[설정] 목표=품질 우선 · 가로=1080px · fps=60 · 색=256",
                            "[설정] 시작=5.0s", "[설정] 길이=3.0s"};
         QTest::newRow("start at the threshold, unknown width and goal")
-            << gif("w9999", 2, 64, "fast", 0.001, 1.25)
+            << gif("w9999", 2, 64, "fast", 0.001, 1.25) << "ko"
             << QStringList{"[설정] 목표=품질 우선 · 가로=480px · fps=2 · 색=64",
                            "[설정] 길이=1.25s"};
         QTest::newRow("huge values as ffmpeg gets them")
             << gif("w480", 12, 128, "optimal", 1e17, std::numeric_limits<double>::infinity())
+            << "ko"
             << QStringList{"[설정] 목표=최적(빠르고 작게) · 가로=480px · fps=12 · 색=128",
                            "[설정] 시작=1000000000000.0s", "[설정] 길이=1000000000000.0s"};
+        QTest::newRow("English, whole clip")
+            << gif("w480", 12, 128, "optimal", 0, 0) << "en"
+            << QStringList{"[settings] goal=optimal (fast, smaller) · width=480px · fps=12 · "
+                           "colors=128",
+                           "[settings] length=to the end"};
+        QTest::newRow("English, start and length")
+            << gif("w720", 60, 256, "quality", 5, 3) << "en"
+            << QStringList{"[settings] goal=quality first · width=720px · fps=60 · colors=256",
+                           "[settings] start=5.0s", "[settings] length=3.0s"};
     }
     void settings_lines() {
         QFETCH(GifOptions, opts);
+        QFETCH(QString, lang);
         QFETCH(QStringList, lines);
-        QCOMPARE(detail::gif_settings_lines(opts), lines);
+        QCOMPARE(detail::gif_settings_lines(opts, lang), lines);
     }
 
     void effective_duration_data() {
@@ -241,10 +253,11 @@ private Q_SLOTS:
         const Recorder rec = start_gif(clip_, output, opts, "en");
         FINISH_JOB(rec);
         QVERIFY2(!rec->log_text().contains("Invalid duration"), qPrintable(rec->log_text()));
-        QCOMPARE(rec->lines_starting("[meta]"), QStringList{"[meta] 입력 길이(Duration): 0.00s"});
+        QCOMPARE(rec->lines_starting("[meta]"),
+                 QStringList{"[meta] Input length (Duration): 0.00s"});
         QCOMPARE(rec->message(),
                  std::optional<QString>("Conversion failed. Please try another file or settings."));
-        QVERIFY(rec->log_lines().contains("[ffmpeg] 종료 코드: 0"));
+        QVERIFY(rec->log_lines().contains("[ffmpeg] exited with code 0"));
         QVERIFY(!QFile::exists(output));
         QVERIFY(!rec->progress_values().contains(100.0));
     }

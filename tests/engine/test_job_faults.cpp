@@ -102,11 +102,11 @@ private Q_SLOTS:
         FINISH_JOB(rec);
         QCOMPARE(rec->message(), std::optional<QString>(message));
         const QStringList log = rec->log_lines();
-        QCOMPARE(log.at(log.size() - 3), QString("[ffmpeg] 종료 코드: 1"));
+        QCOMPARE(log.at(log.size() - 3), QString("[ffmpeg] exited with code 1"));
         const QString detail = "[ffmpeg] exit code: 1 (normalized: 1)" +
                                (stderr_text.isEmpty() ? QString() : "\n" + stderr_text);
         QCOMPARE(log.at(log.size() - 2), detail);
-        QCOMPARE(log.last(), "[실패] " + message);
+        QCOMPARE(log.last(), "[failed] " + message);
         QVERIFY2(!QFile::exists(output), "the partial output was left behind");
     }
 
@@ -132,7 +132,7 @@ private Q_SLOTS:
         const Recorder rec = start_video(input_, output, with_encoder("cpu_h264"), "en");
         FINISH_JOB(rec);
         QCOMPARE(rec->message(), std::optional<QString>(GENERIC_EN));
-        QVERIFY(rec->log_lines().contains("[ffmpeg] 종료 코드: -9"));
+        QVERIFY(rec->log_lines().contains("[ffmpeg] exited with code -9"));
         QVERIFY(rec->lines_starting("[ffmpeg] exit code: -9 (normalized: -9)").size() == 1);
         QVERIFY(!QFile::exists(output));
     }
@@ -149,9 +149,9 @@ private Q_SLOTS:
         const QString output = path("never.mp4");
         const Recorder rec = start_video(input_, output, with_encoder("nvenc_hevc"), "en");
         FINISH_JOB(rec);
-        const QStringList errors = rec->lines_starting("[오류] FFmpeg 실행 실패: ");
+        const QStringList errors = rec->lines_starting("[error] FFmpeg could not be started: ");
         QCOMPARE(errors.size(), 1);
-        QVERIFY(errors.first().size() > QString("[오류] FFmpeg 실행 실패: ").size());
+        QVERIFY(errors.first().size() > QString("[error] FFmpeg could not be started: ").size());
         // An FFmpeg that cannot run is the problem to fix, whatever the encoder.
         QCOMPARE(rec->message(), std::optional<QString>(ffmpeg_missing_en()));
         QVERIFY(rec->progress_values().isEmpty());
@@ -173,12 +173,14 @@ private Q_SLOTS:
                                  : start_video(input_, output, with_encoder("vtb_h264"), "en");
         FINISH_JOB(rec);
         const QStringList log = rec->log_lines();
-        QCOMPARE(log.mid(0, 2), (QStringList{"[시작] 입력: " + input_, "[시작] 출력: " + output}));
+        QCOMPARE(log.mid(0, 2),
+                 (QStringList{"[start] Input: " + input_, "[start] Output: " + output}));
         QCOMPARE(log.size(), 3);
         if (gif) {
-            QVERIFY2(log.last().startsWith("[예외] FfmpegNotFoundError('"), qPrintable(log.last()));
+            QVERIFY2(log.last().startsWith("[exception] FfmpegNotFoundError('"),
+                     qPrintable(log.last()));
         } else {
-            QVERIFY2(log.last().startsWith("[치명적] FfmpegNotFoundError: "),
+            QVERIFY2(log.last().startsWith("[fatal] FfmpegNotFoundError: "),
                      qPrintable(log.last()));
         }
         // Never the hardware encoder's advice: there is no FFmpeg to switch encoders in.
@@ -249,8 +251,8 @@ private Q_SLOTS:
         const Recorder rec = start_video(input_, output, with_encoder("cpu_h264"), "en");
         FINISH_JOB(rec);
         QCOMPARE(rec->message(), std::optional<QString>(GENERIC_EN));
-        QVERIFY(rec->log_lines().contains("[ffmpeg] 종료 코드: 0"));
-        QVERIFY(rec->lines_starting("[완료]").isEmpty());
+        QVERIFY(rec->log_lines().contains("[ffmpeg] exited with code 0"));
+        QVERIFY(rec->lines_starting("[done]").isEmpty());
         QVERIFY(!rec->progress_values().contains(100.0));
         QVERIFY(!QFile::exists(output));
     }
@@ -261,7 +263,7 @@ private Q_SLOTS:
         FINISH_JOB(rec);
         const QStringList beats = rec->lines_starting("[heartbeat]");
         QCOMPARE(beats.size(), 1);
-        QVERIFY2(QRegularExpression("^\\[heartbeat\\] pid=\\d+ duration=미확인 out≈0\\.00s "
+        QVERIFY2(QRegularExpression("^\\[heartbeat\\] pid=\\d+ duration=unknown out≈0\\.00s "
                                     "progress=Y$")
                      .match(beats.first())
                      .hasMatch(),
@@ -293,7 +295,7 @@ private Q_SLOTS:
         QVERIFY(rec->wait_done());
         QTRY_COMPARE(running_job_count(), 0);
         QVERIFY2(!rec->message().has_value(), qPrintable(rec->log_text()));
-        const QString encoding = rec->lines_starting("[인코딩] ").value(0);
+        const QString encoding = rec->lines_starting("[encode] ").value(0);
         const QStringList args = encoding.split(' ');
         const QString progress = args.value(args.indexOf("-progress") + 1);
         QVERIFY2(progress.contains("/kxgif_"), qPrintable(encoding));

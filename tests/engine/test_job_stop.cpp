@@ -86,10 +86,11 @@ private:
     static void verify_stopped(const Recorder& rec) {
         QVERIFY2(rec->was_stopped(), qPrintable(rec->log_text()));
         QCOMPARE(rec->message(), std::optional<QString>(QString()));
-        QCOMPARE(rec->log_lines().last(), detail::stop_log_line());
-        QCOMPARE(rec->lines_starting("[중지]").size(), 1);
-        QVERIFY(rec->lines_starting("[완료]").isEmpty());
-        QVERIFY(rec->lines_starting("[실패]").isEmpty());
+        QCOMPARE(rec->log_lines().last(), detail::stop_log_line("en"));
+        QCOMPARE(rec->log_lines().last(), QString("[stopped] The job was stopped by the user."));
+        QCOMPARE(rec->lines_starting("[stopped]").size(), 1);
+        QVERIFY(rec->lines_starting("[done]").isEmpty());
+        QVERIFY(rec->lines_starting("[failed]").isEmpty());
         QVERIFY(!rec->progress_values().contains(100.0));
         QVERIFY(rec->handle().stop_requested());
         QVERIFY(rec->handle().finished());
@@ -135,7 +136,7 @@ private Q_SLOTS:
         }
         const QString output = next_output(gif ? "gif" : "mkv");
         const Recorder rec = start(gif, output);
-        QVERIFY(rec->wait_for_line("[ffmpeg] 프로세스 시작 pid="));
+        QVERIFY(rec->wait_for_line("[ffmpeg] process started pid="));
         if (fake.isEmpty()) {
             QVERIFY(rec->wait_for_line("Output #0")); // ffmpeg has created the output
         } else {
@@ -163,7 +164,7 @@ private Q_SLOTS:
         file.write("precious");
         file.close();
         const Recorder rec = start_video(clip_, output, slow_hevc(), "en");
-        QVERIFY(rec->wait_for_line("[ffmpeg] 프로세스 시작 pid="));
+        QVERIFY(rec->wait_for_line("[ffmpeg] process started pid="));
         rec->handle().stop();
         FINISH_JOB(rec);
         verify_stopped(rec);
@@ -190,7 +191,7 @@ private Q_SLOTS:
         qInfo("stop to report during the preflight: %lld ms", clock.elapsed());
         FINISH_JOB(rec);
         verify_stopped(rec);
-        QCOMPARE(rec->log_lines(), QStringList{detail::stop_log_line()});
+        QCOMPARE(rec->log_lines(), QStringList{detail::stop_log_line("en")});
         QVERIFY(rec->progress_values().isEmpty());
         QVERIFY(!QFile::exists(output));
     }
@@ -218,7 +219,7 @@ private Q_SLOTS:
     void before_ffmpeg_starts() {
         QFETCH(bool, gif);
         const QString output = next_output(gif ? "gif" : "mkv");
-        const Recorder rec = start(gif, output, "en", stop_on_line("[시작] 입력: "));
+        const Recorder rec = start(gif, output, "en", stop_on_line("[start] Input: "));
         FINISH_JOB(rec);
         verify_stopped(rec);
         QVERIFY(rec->lines_starting("[ffmpeg]").isEmpty());
@@ -229,9 +230,9 @@ private Q_SLOTS:
     void after_ffmpeg_has_ended_data() {
         QTest::addColumn<bool>("gif");
         QTest::addColumn<QString>("exit_line");
-        QTest::newRow("video, ffmpeg succeeded") << false << "[ffmpeg] 종료 코드: 0";
-        QTest::newRow("gif, ffmpeg succeeded") << true << "[ffmpeg] 종료 코드: 0";
-        QTest::newRow("video, ffmpeg failed") << false << "[ffmpeg] 종료 코드: 1";
+        QTest::newRow("video, ffmpeg succeeded") << false << "[ffmpeg] exited with code 0";
+        QTest::newRow("gif, ffmpeg succeeded") << true << "[ffmpeg] exited with code 0";
+        QTest::newRow("video, ffmpeg failed") << false << "[ffmpeg] exited with code 1";
     }
     void after_ffmpeg_has_ended() {
         QFETCH(bool, gif);
@@ -241,12 +242,12 @@ private Q_SLOTS:
             env.emplace(use_fake("printf 'partial' > \"$out\"\nexit 1\n"));
         }
         const QString output = next_output(gif ? "gif" : "mp4");
-        const LineHook hook = stop_on_line("[ffmpeg] 종료 코드: ");
+        const LineHook hook = stop_on_line("[ffmpeg] exited with code ");
         const Recorder rec = gif ? start_gif(clip_, output, GifOptions(), "en", hook)
                                  : start_video(clip_, output, EncodeOptions(), "en", hook);
         FINISH_JOB(rec);
         verify_stopped(rec);
-        QCOMPARE(rec->lines_starting("[ffmpeg] 종료 코드: "), QStringList{exit_line});
+        QCOMPARE(rec->lines_starting("[ffmpeg] exited with code "), QStringList{exit_line});
         // Even a complete output goes: nothing is to come of a stopped job.
         QVERIFY(!QFile::exists(output));
     }
@@ -263,7 +264,7 @@ private Q_SLOTS:
         QVERIFY(rec->handle().finished());
         QCOMPARE(rec->done_count(), 1);
         QCOMPARE(rec->calls_after_done(), 0);
-        QVERIFY(rec->lines_starting("[중지]").isEmpty());
+        QVERIFY(rec->lines_starting("[stopped]").isEmpty());
         QCOMPARE(media::probe(output).video_codec, QString("gif"));
     }
 

@@ -251,7 +251,7 @@ private Q_SLOTS:
             start_video(path(name), output, options("720", "optimal", "cpu_h264"), "en");
         FINISH_JOB(rec);
         QCOMPARE(rec->message(), std::optional<QString>(message));
-        QCOMPARE(rec->log_lines(), QStringList{"[검증 실패] " + message});
+        QCOMPARE(rec->log_lines(), QStringList{"[check failed] " + message});
         QVERIFY(rec->progress_values().isEmpty());
         QVERIFY(!QFile::exists(output));
     }

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+
+// The lines that a job writes to its log itself, in the language the job was started with.
+// FFmpeg's own diagnostic lines pass through untouched and are not among them. Every line
+// begins with its tag in square brackets; "[ffmpeg]", "[meta]" and "[heartbeat]" read the same
+// in both languages, and the "[meta] " line keeps its number format, because the interface
+// reads it.
+
+namespace quarnel::engine::detail {
+
+// Each line with the values that go into it, in order.
+enum class LogText {
+    CheckFailed,  // the preflight's message
+    StartInput,   // path
+    StartOutput,  // path
+    StartFfmpeg,  // path
+    StartFfprobe, // path
+    StartNoFfprobe,
+    VideoSettings, // goal, encoder id, resolution id, extension, profile summary
+    GifSettings,   // goal, width in pixels, fps, colours
+    GifStart,      // seconds
+    GifLength,     // seconds
+    GifLengthToTheEnd,
+    NoteVtbEngine,
+    NoteVtbScale,
+    NoteVtbResize,
+    NoteNvenc,
+    NoteCpu,
+    NoteConstantQuality, // the hardware encoder of the system
+    Encode,              // arguments
+    FfmpegStarted,       // process id
+    InputLength,         // seconds with two decimals
+    Heartbeat,           // process id, duration, output seconds, whether the progress file is there
+    FfmpegExitCode,      // exit code
+    StartFailed,         // the system's error text
+    Failed,              // the user-facing message
+    VideoDone,
+    GifDone,
+    Exception, // Type('message')
+    Fatal,     // type, message
+    Stopped,
+    // Parts of lines, without a tag.
+    GoalOptimal,
+    GoalQuality,
+    DurationUnknown,
+};
+
+// The text in Korean for "ko" and in English for any other language, as with the failure
+// messages; %1, %2, ... stand where the values go.
+QString log_text(LogText text, const QString& lang);
+
+// The text with its values put in, all in one pass, so that a value holding "%1" (a file name
+// may) stays as it is.
+template <typename... Values>
+QString log_line(LogText text, const QString& lang, const Values&... values) {
+    if constexpr (sizeof...(Values) == 0) {
+        return log_text(text, lang);
+    } else {
+        return log_text(text, lang).arg(values...);
+    }
+}
+
+} // namespace quarnel::engine::detail
