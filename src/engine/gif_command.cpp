@@ -14,19 +14,23 @@ namespace quarnel::engine {
 
 namespace detail {
 
+GifGoalSettings gif_goal_settings(const QString& goal_id) {
+    if (goal_id == QLatin1String("quality")) {
+        return {QStringLiteral("lanczos"), QStringLiteral("full"), 5};
+    }
+    return {QStringLiteral("bilinear"), QStringLiteral("diff"), 3};
+}
+
 QString gif_filter(const GifOptions& opts) {
-    const bool quality = opts.goal_id == QLatin1String("quality");
-    const QString flags = quality ? QStringLiteral("lanczos") : QStringLiteral("bilinear");
-    const QString stats = quality ? QStringLiteral("full") : QStringLiteral("diff");
-    const int bayer = quality ? 5 : 3;
+    const GifGoalSettings goal = gif_goal_settings(opts.goal_id);
     const int fps = std::clamp(opts.fps, GIF_FPS_MIN, GIF_FPS_MAX);
     // One pass: build a palette from one copy of the frames (one entry kept for transparency)
     // and map the other copy onto it with ordered dithering.
     return QStringLiteral("fps=%1,scale=%2:-2:flags=%3,split[s0][s1];"
                           "[s0]palettegen=max_colors=%4:stats_mode=%5:reserve_transparent=1[p];"
                           "[s1][p]paletteuse=dither=bayer:bayer_scale=%6")
-        .arg(QString::number(fps), QString::number(gif_width_px(opts.width_id)), flags,
-             QString::number(opts.colors), stats, QString::number(bayer));
+        .arg(QString::number(fps), QString::number(gif_width_px(opts.width_id)), goal.scale_flags,
+             QString::number(opts.colors), goal.stats_mode, QString::number(goal.bayer_scale));
 }
 
 QString seconds_text(double seconds) {

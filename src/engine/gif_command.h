@@ -29,6 +29,16 @@ struct GifOptions {
 
 namespace detail {
 
+// What a goal sets in the GIF's filter graph.
+struct GifGoalSettings {
+    QString scale_flags; // the scaler ("bilinear", "lanczos")
+    QString stats_mode;  // which pixels the palette is built from ("diff", "full")
+    int bayer_scale;     // how fine the ordered dither pattern is (0 to 5, finer when larger)
+    bool operator==(const GifGoalSettings&) const = default;
+};
+// The "quality" row for "quality", the "optimal" row for every other goal id.
+GifGoalSettings gif_goal_settings(const QString& goal_id);
+
 // "fps=..,scale=..,split[s0][s1];[s0]palettegen=..[p];[s1][p]paletteuse=.."
 QString gif_filter(const GifOptions& opts);
 // The fewest significant digits that read back as the same number, written out in plain
