@@ -1,8 +1,14 @@
 #include "ui/desktop/dialogs.h"
 
 #include "engine/output_naming.h"
+#include "support/fake_tools.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace quarnel;
@@ -41,6 +47,55 @@ private Q_SLOTS:
                      qPrintable(pattern));
             QVERIFY2(filter.contains(pattern.toUpper()), qPrintable(pattern));
         }
+    }
+
+    // A helper (dbus-send, open) is this program's child: reaped when it exits by itself, and
+    // ended and reaped with the dialogs when it is still running then, so none outlives the
+    // program. A stand-in writes its process id and exits or lingers.
+    void helpers_never_outlive_the_dialogs_data() {
+        QTest::addColumn<bool>("lingers");
+        QTest::newRow("exits by itself") << false;
+        QTest::newRow("still running at the end") << true;
+    }
+    void helpers_never_outlive_the_dialogs() {
+        if (!QFileInfo::exists(u"/proc/self"_s)) {
+            QSKIP("Processes are looked up in /proc.");
+        }
+        QFETCH(bool, lingers);
+        QTemporaryDir dir;
+        const QString pid_file = dir.filePath(u"pid"_s);
+        const QString helper = fake_tools::write_script(
+            dir.filePath(u"helper"_s),
+            lingers ? u"echo $$ > \"$1\"\nexec sleep 60 </dev/null >/dev/null 2>&1\n"_s
+                    : u"echo $$ > \"$1\"\n"_s);
+        auto dialogs = std::make_unique<ui::QtDialogs>();
+        QVERIFY(dialogs->start_detached(helper, {pid_file}));
+        QTRY_VERIFY(!read_pid(pid_file).isEmpty());
+        const QString entry = u"/proc/"_s + read_pid(pid_file);
+        if (lingers) {
+            QVERIFY(QFileInfo::exists(entry));
+            dialogs.reset();
+            QVERIFY(!QFileInfo::exists(entry));
+        } else {
+            // Gone, not a zombie: /proc keeps an entry until the parent reaps the child.
+            QTRY_VERIFY(!QFileInfo::exists(entry));
+        }
+    }
+
+    void a_missing_helper_is_reported() {
+        ui::QtDialogs dialogs;
+        QTemporaryDir dir;
+        QVERIFY(!dialogs.start_detached(dir.filePath(u"no-such-program"_s), {}));
+    }
+
+private:
+    static QString read_pid(const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return {};
+        }
+        const QString text = QString::fromLatin1(file.readAll());
+        return text.endsWith(u'\n') ? text.trimmed() : QString();
     }
 };
 

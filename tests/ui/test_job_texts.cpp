@@ -7,11 +7,29 @@
 
 #include "ui/fake_dialogs.h"
 
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace quarnel;
+
+namespace {
+
+// Dialogs whose desktop can refuse to start a program or to open an address.
+class RefusingDialogs : public FakeDialogs {
+public:
+    bool starts = true;
+    bool opens = true;
+    bool open_url(const QUrl& url) override { return FakeDialogs::open_url(url) && opens; }
+    bool start_detached(const QString& program, const QStringList& arguments) override {
+        return FakeDialogs::start_detached(program, arguments) && starts;
+    }
+};
+
+} // namespace
 
 class TestJobTexts : public QObject {
     Q_OBJECT
@@ -98,37 +116,111 @@ private Q_SLOTS:
         QCOMPARE(ui::busy_status_text(config::I18n(u"en"_s), estimate, now_ms), en);
     }
 
-    void reveal_commands_data() {
+    // How each system shows a file, with a session bus and without one. The environment is a
+    // value: "{runtime}" is a runtime folder made for the row, with a "bus" socket in it or not.
+    void reveal_data() {
         QTest::addColumn<Os>("os");
         QTest::addColumn<QString>("file");
-        QTest::addColumn<QString>("program");
-        QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("Windows") << Os::Windows << u"C:/Videos/a b.mp4"_s << u"explorer.exe"_s
-                                 << QStringList{u"/select,"_s, u"C:\\Videos\\a b.mp4"_s};
-        QTest::newRow("macOS") << Os::MacOS << u"/Users/me/a b.mp4"_s << u"open"_s
-                               << QStringList{u"-R"_s, u"/Users/me/a b.mp4"_s};
-        QTest::newRow("Linux") << Os::Linux << u"/home/me/a b,c.mp4"_s << u"dbus-send"_s
-                               << QStringList{u"--session"_s,
-                                              u"--type=method_call"_s,
-                                              u"--dest=org.freedesktop.FileManager1"_s,
-                                              u"/org/freedesktop/FileManager1"_s,
-                                              u"org.freedesktop.FileManager1.ShowItems"_s,
-                                              u"array:string:file:///home/me/a%20b%2Cc.mp4"_s,
-                                              u"string:"_s};
+        QTest::addColumn<QString>("bus_address"); // DBUS_SESSION_BUS_ADDRESS; empty: unset
+        QTest::addColumn<bool>("runtime_socket"); // whether {runtime}/bus exists
+        QTest::addColumn<QStringList>("started"); // program, then arguments; empty: nothing
+        QTest::addColumn<QString>("opened");      // folder handed to the desktop; empty: none
+        const QStringList explorer{u"explorer.exe"_s, u"/select,"_s, u"C:\\Videos\\a b.mp4"_s};
+        const QStringList finder{u"open"_s, u"-R"_s, u"/Users/me/a b.mp4"_s};
+        const auto show_items = [](const QString& address) {
+            return QStringList{u"dbus-send"_s,
+                               u"--bus="_s + address,
+                               u"--type=method_call"_s,
+                               u"--dest=org.freedesktop.FileManager1"_s,
+                               u"/org/freedesktop/FileManager1"_s,
+                               u"org.freedesktop.FileManager1.ShowItems"_s,
+                               u"array:string:file:///home/me/a%20b%2Cc.mp4"_s,
+                               u"string:"_s};
+        };
+        const QString bus = u"unix:path=/run/user/1000/bus"_s;
+        QTest::newRow("Windows, bus")
+            << Os::Windows << u"C:/Videos/a b.mp4"_s << bus << true << explorer << QString();
+        QTest::newRow("Windows, no bus")
+            << Os::Windows << u"C:/Videos/a b.mp4"_s << QString() << false << explorer << QString();
+        QTest::newRow("macOS, bus")
+            << Os::MacOS << u"/Users/me/a b.mp4"_s << bus << true << finder << QString();
+        QTest::newRow("macOS, no bus")
+            << Os::MacOS << u"/Users/me/a b.mp4"_s << QString() << false << finder << QString();
+        QTest::newRow("Linux, address in the environment")
+            << Os::Linux << u"/home/me/a b,c.mp4"_s << bus << true << show_items(bus) << QString();
+        QTest::newRow("Linux, the runtime folder's socket")
+            << Os::Linux << u"/home/me/a b,c.mp4"_s << QString() << true
+            << show_items(u"unix:path={runtime}/bus"_s) << QString();
+        QTest::newRow("Linux, no bus") << Os::Linux << u"/home/me/a b,c.mp4"_s << QString() << false
+                                       << QStringList() << u"/home/me"_s;
     }
-    void reveal_commands() {
+    void reveal() {
         QFETCH(Os, os);
         QFETCH(QString, file);
-        QFETCH(QString, program);
-        QFETCH(QStringList, arguments);
-        const ui::RevealCommand command = ui::reveal_command(file, os);
-        QCOMPARE(command.program, program);
-        QCOMPARE(command.arguments, arguments);
+        QFETCH(QString, bus_address);
+        QFETCH(bool, runtime_socket);
+        QFETCH(QStringList, started);
+        QFETCH(QString, opened);
+        // A name the bus address must escape: "run 1,é" travels as "run%201%2C%C3%A9".
+        QTemporaryDir dir;
+        const QString runtime = dir.filePath(u"run 1,\u00E9"_s);
+        QVERIFY(QDir().mkpath(runtime));
+        if (runtime_socket) {
+            QVERIFY(QFile(runtime + u"/bus"_s).open(QIODevice::WriteOnly));
+        }
+        QProcessEnvironment env;
+        env.insert(u"XDG_RUNTIME_DIR"_s, runtime);
+        if (!bus_address.isEmpty()) {
+            env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus_address);
+        }
+        started.replaceInStrings(u"{runtime}"_s, dir.path() + u"/run%201%2C%C3%A9"_s);
 
         FakeDialogs dialogs;
-        ui::reveal_in_folder(dialogs, file, os);
-        QCOMPARE(dialogs.started.size(), 1);
-        QCOMPARE(dialogs.started[0], QStringList{program} + arguments);
+        QVERIFY(ui::reveal_in_folder(dialogs, file, os, env));
+        QCOMPARE(dialogs.started,
+                 started.isEmpty() ? QList<QStringList>{} : QList<QStringList>{started});
+        QCOMPARE(dialogs.opened_urls,
+                 opened.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl::fromLocalFile(opened)});
+    }
+
+    // Where the command cannot start, the folder is opened instead; false only when neither
+    // worked, so the window can say so.
+    void reveal_reports_whether_anything_opened_data() {
+        QTest::addColumn<Os>("os");
+        QTest::addColumn<bool>("bus");
+        QTest::addColumn<bool>("starts");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<bool>("revealed");
+        QTest::addColumn<int>("folders_tried");
+        QTest::newRow("Linux, started") << Os::Linux << true << true << false << true << 0;
+        QTest::newRow("Linux, no start, folder") << Os::Linux << true << false << true << true << 1;
+        QTest::newRow("Linux, nothing") << Os::Linux << true << false << false << false << 1;
+        QTest::newRow("Linux, no bus, folder") << Os::Linux << false << true << true << true << 1;
+        QTest::newRow("Linux, no bus, nothing")
+            << Os::Linux << false << true << false << false << 1;
+        QTest::newRow("Windows, nothing") << Os::Windows << false << false << false << false << 1;
+        QTest::newRow("macOS, no start, folder")
+            << Os::MacOS << false << false << true << true << 1;
+    }
+    void reveal_reports_whether_anything_opened() {
+        QFETCH(Os, os);
+        QFETCH(bool, bus);
+        QFETCH(bool, starts);
+        QFETCH(bool, opens);
+        QFETCH(bool, revealed);
+        QFETCH(int, folders_tried);
+        QProcessEnvironment env;
+        if (bus) {
+            env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=/run/user/1000/bus"_s);
+        }
+        RefusingDialogs dialogs;
+        dialogs.starts = starts;
+        dialogs.opens = opens;
+        QCOMPARE(ui::reveal_in_folder(dialogs, u"/home/me/a.mp4"_s, os, env), revealed);
+        QCOMPARE(dialogs.opened_urls.size(), folders_tried);
+        if (os == Os::Linux && !bus) {
+            QVERIFY(dialogs.started.isEmpty());
+        }
     }
 
     void drops() {

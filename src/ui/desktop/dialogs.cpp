@@ -36,6 +36,17 @@ QString file_dialog_filter(const QList<FileFilter>& filters, Os os) {
 
 } // namespace detail
 
+QtDialogs::QtDialogs() : helpers_(std::make_unique<QObject>()) {}
+
+QtDialogs::~QtDialogs() {
+    // A helper that has not finished by now is ended and waited for, so that none outlives
+    // the window that started it.
+    for (QProcess* helper : helpers_->findChildren<QProcess*>(Qt::FindDirectChildrenOnly)) {
+        helper->kill();
+        helper->waitForFinished();
+    }
+}
+
 std::optional<QString> QtDialogs::open_file(QWidget* owner, const QString& title,
                                             const QString& start_dir,
                                             const QList<FileFilter>& filters) {
@@ -99,7 +110,28 @@ bool QtDialogs::open_url(const QUrl& url) {
 }
 
 bool QtDialogs::start_detached(const QString& program, const QStringList& arguments) {
-    return QProcess::startDetached(program, arguments);
+    if constexpr (current_os() == Os::Windows) {
+        // explorer.exe may itself become the folder window the user asked for (when no shell
+        // runs to hand the request to), so it must be free to outlive the program.
+        return QProcess::startDetached(program, arguments);
+    } else {
+        // dbus-send and open hand the request on and exit within moments. They run as children
+        // of this program rather than detached: Qt reaps each one when it exits, and one still
+        // running when the window goes (a bus that does not answer) is ended then, so no helper
+        // outlives the program. The file manager they wake is started by the bus or the
+        // desktop, not by this program.
+        auto* helper = new QProcess(helpers_.get());
+        helper->setStandardInputFile(QProcess::nullDevice());
+        helper->setStandardOutputFile(QProcess::nullDevice());
+        helper->setStandardErrorFile(QProcess::nullDevice());
+        QObject::connect(helper, &QProcess::finished, helper, &QObject::deleteLater);
+        helper->start(program, arguments);
+        if (!helper->waitForStarted()) {
+            delete helper;
+            return false;
+        }
+        return true;
+    }
 }
 
 } // namespace quarnel::ui

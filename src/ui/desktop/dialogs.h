@@ -11,6 +11,7 @@
 #include <optional>
 
 class QMessageBox;
+class QObject;
 class QWidget;
 
 // Everything the window asks of the user or hands to the desktop goes through this seam: the
@@ -43,13 +44,19 @@ public:
                          const QString& yes_text, const QString& no_text) = 0;
     // Hands an address to the desktop (browser, file manager); returns at once.
     virtual bool open_url(const QUrl& url) = 0;
-    // Starts a program without waiting for it; false when it cannot be started.
+    // Starts a short-lived helper program (one that hands a request to the desktop and exits)
+    // without waiting for it; false when it cannot be started.
     virtual bool start_detached(const QString& program, const QStringList& arguments) = 0;
 };
 
-// Qt's real dialogs.
+// Qt's real dialogs. The helpers it starts end with it at the latest (see start_detached).
 class QtDialogs : public Dialogs {
 public:
+    QtDialogs();
+    ~QtDialogs() override;
+    QtDialogs(const QtDialogs&) = delete;
+    QtDialogs& operator=(const QtDialogs&) = delete;
+
     std::optional<QString> open_file(QWidget* owner, const QString& title, const QString& start_dir,
                                      const QList<FileFilter>& filters) override;
     void message(QWidget* owner, const QString& title, const QString& text,
@@ -58,6 +65,10 @@ public:
                  const QString& no_text) override;
     bool open_url(const QUrl& url) override;
     bool start_detached(const QString& program, const QStringList& arguments) override;
+
+private:
+    // Parent of the helpers still running.
+    std::unique_ptr<QObject> helpers_;
 };
 
 // The message box the window shows: plain text, the icon of its kind, one OK button.

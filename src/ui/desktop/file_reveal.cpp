@@ -2,39 +2,75 @@
 
 #include "ui/desktop/dialogs.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
 namespace quarnel::ui {
 
-RevealCommand reveal_command(const QString& file, Os os) {
+namespace {
+
+// A value in a D-Bus address: bytes outside [-0-9A-Za-z_/.*] travel as %XX.
+QString dbus_address_value(const QString& text) {
+    return QString::fromLatin1(text.toUtf8().toPercentEncoding("/*", "~"));
+}
+
+} // namespace
+
+std::optional<QString> session_bus_address(const QProcessEnvironment& env) {
+    const QString given = env.value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")).trimmed();
+    if (!given.isEmpty()) {
+        return given;
+    }
+    // Where libdbus would autolaunch a bus (dbus-launch and a dbus-daemon that outlive the
+    // program), only the socket a running session already provides is used.
+    const QString runtime_dir = env.value(QStringLiteral("XDG_RUNTIME_DIR"));
+    if (runtime_dir.isEmpty() || !QDir::isAbsolutePath(runtime_dir)) {
+        return std::nullopt;
+    }
+    const QFileInfo socket(QDir(runtime_dir).filePath(QStringLiteral("bus")));
+    if (!socket.exists() || socket.isDir()) {
+        return std::nullopt;
+    }
+    return QStringLiteral("unix:path=") + dbus_address_value(socket.filePath());
+}
+
+std::optional<RevealCommand> reveal_command(const QString& file, Os os,
+                                            const QProcessEnvironment& env) {
     switch (os) {
     case Os::Windows:
         // Explorer wants backslashes, whatever system the command is built on.
-        return {QStringLiteral("explorer.exe"),
-                {QStringLiteral("/select,"),
-                 QString(file).replace(QLatin1Char('/'), QLatin1Char('\\'))}};
+        return RevealCommand{QStringLiteral("explorer.exe"),
+                             {QStringLiteral("/select,"),
+                              QString(file).replace(QLatin1Char('/'), QLatin1Char('\\'))}};
     case Os::MacOS:
-        return {QStringLiteral("open"), {QStringLiteral("-R"), file}};
+        return RevealCommand{QStringLiteral("open"), {QStringLiteral("-R"), file}};
     case Os::Linux:
         break;
+    }
+    const std::optional<QString> bus = session_bus_address(env);
+    if (!bus) {
+        return std::nullopt;
     }
     // dbus-send splits array items at commas, so a comma in the name travels encoded.
     QString uri = QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
     uri.replace(QLatin1Char(','), QStringLiteral("%2C"));
-    return {QStringLiteral("dbus-send"),
-            {QStringLiteral("--session"), QStringLiteral("--type=method_call"),
-             QStringLiteral("--dest=org.freedesktop.FileManager1"),
-             QStringLiteral("/org/freedesktop/FileManager1"),
-             QStringLiteral("org.freedesktop.FileManager1.ShowItems"),
-             QStringLiteral("array:string:") + uri, QStringLiteral("string:")}};
+    // --bus names the address, so libdbus never looks for (or autolaunches) a session bus.
+    return RevealCommand{QStringLiteral("dbus-send"),
+                         {QStringLiteral("--bus=") + *bus, QStringLiteral("--type=method_call"),
+                          QStringLiteral("--dest=org.freedesktop.FileManager1"),
+                          QStringLiteral("/org/freedesktop/FileManager1"),
+                          QStringLiteral("org.freedesktop.FileManager1.ShowItems"),
+                          QStringLiteral("array:string:") + uri, QStringLiteral("string:")}};
 }
 
-void reveal_in_folder(Dialogs& dialogs, const QString& file, Os os) {
-    const RevealCommand command = reveal_command(file, os);
-    if (!dialogs.start_detached(command.program, command.arguments)) {
-        dialogs.open_url(QUrl::fromLocalFile(QFileInfo(file).absolutePath()));
+bool reveal_in_folder(Dialogs& dialogs, const QString& file, Os os,
+                      const QProcessEnvironment& env) {
+    const std::optional<RevealCommand> command = reveal_command(file, os, env);
+    if (command && dialogs.start_detached(command->program, command->arguments)) {
+        return true;
     }
+    return dialogs.open_url(QUrl::fromLocalFile(QFileInfo(file).absolutePath()));
 }
 
 } // namespace quarnel::ui

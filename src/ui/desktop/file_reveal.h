@@ -2,11 +2,16 @@
 
 #include "common/os.h"
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Showing a written file in the desktop's file manager, selected where the platform can:
-// the freedesktop FileManager1 service on Linux, Explorer on Windows, the Finder on macOS.
+// Explorer on Windows, the Finder on macOS, and on Linux the freedesktop FileManager1 service
+// on the user's session bus. Without a session bus the file's folder is opened instead; a bus
+// is never started for this.
 
 namespace quarnel::ui {
 
@@ -18,9 +23,20 @@ struct RevealCommand {
     bool operator==(const RevealCommand&) const = default;
 };
 
-RevealCommand reveal_command(const QString& file, Os os = current_os());
+// The address of the user's session bus: DBUS_SESSION_BUS_ADDRESS when it is set, else the
+// standard per-user socket $XDG_RUNTIME_DIR/bus when it exists, else nothing. Only a bus that
+// is already there counts; none is ever started.
+std::optional<QString> session_bus_address(const QProcessEnvironment& env);
 
-// Runs the command through the seam; where it cannot start, opens the file's folder instead.
-void reveal_in_folder(Dialogs& dialogs, const QString& file, Os os = current_os());
+// The program that shows the file selected. On Linux it is dbus-send, given the session bus's
+// address so that it never starts a bus of its own, and nothing when there is no session bus.
+std::optional<RevealCommand>
+reveal_command(const QString& file, Os os = current_os(),
+               const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment());
+
+// Runs the command through the seam; where there is none or it cannot start, opens the file's
+// folder through the desktop instead. False when nothing could be opened.
+bool reveal_in_folder(Dialogs& dialogs, const QString& file, Os os = current_os(),
+                      const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment());
 
 } // namespace quarnel::ui
