@@ -5,10 +5,46 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QTextBoundaryFinder>
+#include <QToolTip>
 
 namespace quarnel::ui {
+
+namespace detail {
+
+namespace {
+
+// Characters (grapheme clusters) between break opportunities inside one name.
+constexpr int LONG_NAME_RUN = 32;
+constexpr QChar ZERO_WIDTH_SPACE{0x200B};
+
+} // namespace
+
+QString wrapping_path_tooltip(const QString& path) {
+    QString html;
+    int run = 0;
+    qsizetype start = 0;
+    // Breaks fall between grapheme clusters, so an accent never parts from its letter.
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, path);
+    for (qsizetype end = clusters.toNextBoundary(); end != -1; end = clusters.toNextBoundary()) {
+        const QString cluster = path.mid(start, end - start);
+        start = end;
+        html += cluster.toHtmlEscaped();
+        const bool separator = cluster == QLatin1String("/") || cluster == QLatin1String("\\");
+        if (separator || ++run == LONG_NAME_RUN) {
+            html += ZERO_WIDTH_SPACE;
+            run = 0;
+        }
+    }
+    // A plain-text tip stays one line until it is wider than the screen; rich text wraps at a
+    // reading width. pre-wrap keeps every space as it is.
+    return QStringLiteral("<p style=\"white-space:pre-wrap\">") + html + QStringLiteral("</p>");
+}
+
+} // namespace detail
 
 PathLabel::PathLabel(QWidget* parent) : QLabel(parent), copy_(new QAction(this)) {
     setTextFormat(Qt::PlainText);
@@ -51,6 +87,19 @@ QSize PathLabel::minimumSizeHint() const {
 QSize PathLabel::sizeHint() const {
     const QSize hint = QLabel::sizeHint();
     return {std::min(hint.width(), 240), hint.height()};
+}
+
+bool PathLabel::event(QEvent* event) {
+    // The tooltip property keeps the plain path (it is also what screen readers announce);
+    // only the tip on screen is the wrapping form.
+    if (event->type() == QEvent::ToolTip && !path_.isEmpty()) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        QToolTip::showText(help->globalPos(),
+                           detail::wrapping_path_tooltip(QDir::toNativeSeparators(path_)), this,
+                           QRect(), toolTipDuration());
+        return true;
+    }
+    return QLabel::event(event);
 }
 
 void PathLabel::resizeEvent(QResizeEvent* event) {

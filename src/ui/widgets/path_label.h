@@ -6,7 +6,8 @@ class QAction;
 
 // A label for a file path or for a hint in its place. A path stays on one line, shortened in
 // the middle to the width the layout gives it, with the whole path as its tooltip, so a long
-// name never widens the window; a hint wraps.
+// name never widens the window; a hint wraps. The tooltip shows the path wrapped after its
+// separators (and inside very long names), so it never runs off the screen.
 
 namespace quarnel::ui {
 
@@ -32,6 +33,7 @@ Q_SIGNALS:
     void clicked();
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
@@ -41,5 +43,13 @@ private:
     QString path_;
     QAction* copy_;
 };
+
+namespace detail {
+
+// The path as tooltip rich text that can wrap: escaped, with a zero-width space (a line-break
+// opportunity that shows nothing) after every separator and at intervals inside long names.
+QString wrapping_path_tooltip(const QString& path);
+
+} // namespace detail
 
 } // namespace quarnel::ui
