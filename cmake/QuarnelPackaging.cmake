@@ -4,6 +4,10 @@
 #   <prefix>/share/quarnel/assets/app_icon.png, app_icon.ico   (the window finds its icon here)
 #   <prefix>/share/applications/quarnel.desktop                 (Linux and other Unix desktops)
 #   <prefix>/share/icons/hicolor/256x256/apps/quarnel.png       (the menu icon, matte removed)
+#   <prefix>/share/metainfo/example.quarnel.Quarnel.metainfo.xml (what software centres show)
+
+# The AppStream metainfo; its name is the component id (see the file for why this id).
+set(QUARNEL_METAINFO ${PROJECT_SOURCE_DIR}/packaging/example.quarnel.Quarnel.metainfo.xml)
 
 install(TARGETS quarnel
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
@@ -17,6 +21,7 @@ if(UNIX AND NOT APPLE)
     install(FILES ${QUARNEL_DESKTOP_ICON}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps
         RENAME quarnel.png)
+    install(FILES ${QUARNEL_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()
 
 set(CPACK_PACKAGE_NAME quarnel)
@@ -31,8 +36,9 @@ set(CPACK_STRIP_FILES ON)
 # quarnel_1.6.3_amd64.deb
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
+# qt6-translations-l10n: Qt's own texts (the file dialog, the standard buttons) in Korean.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "ffmpeg, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), qt6-qpa-plugins, libc6, libstdc++6")
+    "ffmpeg, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), qt6-qpa-plugins, qt6-translations-l10n, libc6, libstdc++6")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-nanum | fonts-noto-cjk")
 set(CPACK_GENERATOR DEB)
 include(CPack)

@@ -1,5 +1,5 @@
 # Builds the Debian package from a finished build and checks what it holds.
-# cmake -DBUILD_DIR=<build> -DVERSION=<version> -P check_deb.cmake
+# cmake -DBUILD_DIR=<build> -DVERSION=<version> [-DAPPSTREAMCLI=<appstreamcli>] -P check_deb.cmake
 set(out_dir ${BUILD_DIR}/package-check)
 file(REMOVE_RECURSE ${out_dir})
 execute_process(COMMAND ${CMAKE_CPACK_COMMAND} -G DEB -B ${out_dir}
@@ -16,17 +16,28 @@ execute_process(COMMAND dpkg-deb -c ${debs} OUTPUT_VARIABLE listing RESULT_VARIA
 execute_process(COMMAND dpkg-deb -f ${debs} Depends OUTPUT_VARIABLE depends)
 foreach(entry ./usr/bin/quarnel ./usr/share/applications/quarnel.desktop
         ./usr/share/icons/hicolor/256x256/apps/quarnel.png
-        ./usr/share/quarnel/assets/app_icon.png ./usr/share/quarnel/assets/app_icon.ico)
+        ./usr/share/quarnel/assets/app_icon.png ./usr/share/quarnel/assets/app_icon.ico
+        ./usr/share/metainfo/example.quarnel.Quarnel.metainfo.xml)
     string(FIND "${listing}" " ${entry}\n" at)
     if(at EQUAL -1)
         message(FATAL_ERROR "the package lacks ${entry}:\n${listing}")
     endif()
 endforeach()
-foreach(dependency ffmpeg libqt6widgets6 qt6-qpa-plugins)
+foreach(dependency ffmpeg libqt6widgets6 qt6-qpa-plugins qt6-translations-l10n)
     string(FIND "${depends}" "${dependency}" at)
     if(at EQUAL -1)
         message(FATAL_ERROR "the package does not depend on ${dependency}: ${depends}")
     endif()
 endforeach()
+if(APPSTREAMCLI)
+    # The packaged metainfo, checked where it lies: its launchable desktop entry must be in the
+    # package too. --no-net as for packaging.metainfo (tests/CMakeLists.txt).
+    execute_process(COMMAND dpkg-deb -x ${debs} ${out_dir}/root)
+    execute_process(COMMAND ${APPSTREAMCLI} validate-tree --no-net ${out_dir}/root/usr
+        RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "the package's metainfo does not validate:\n${output}")
+    endif()
+endif()
 file(REMOVE_RECURSE ${out_dir})
 message(STATUS "package ok: ${debs}")
