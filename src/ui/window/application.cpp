@@ -3,6 +3,7 @@
 #include "config/settings.h"
 #include "engine/job_thread.h"
 #include "engine/tool_location.h"
+#include "ui/desktop/qt_translations.h"
 #include "ui/flow/duration_probe.h"
 #include "ui/look/theme.h"
 #include "ui/window/main_app.h"
@@ -38,6 +39,9 @@ int run_application(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QLatin1String(APP_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("quarnel"));
     theme::init_appearance(config::get_appearance());
+    // Qt's own texts (the file dialog, the standard buttons) in the stored language, before
+    // the first window is built.
+    use_qt_translation(config::get_language());
 
     int code = 0;
     {
