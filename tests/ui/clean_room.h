@@ -4,7 +4,7 @@
 // the test left nothing behind: no job or probe thread, no child process, no progress file.
 
 #include "engine/job_thread.h"
-#include "ui/flow/duration_probe.h"
+#include "ui/flow/media_probe.h"
 
 #include "support/process_watch.h"
 #include "support/temp_home.h"

@@ -25,6 +25,8 @@ public:
 
     std::optional<QString> next_file;
     bool confirm_answer = false;
+    // Whether the desktop can open addresses and start helpers.
+    bool desktop_works = true;
     // Runs inside a message box, while it is "open".
     std::function<void()> while_box_open;
 
@@ -53,10 +55,10 @@ public:
     }
     bool open_url(const QUrl& url) override {
         opened_urls.append(url);
-        return true;
+        return desktop_works;
     }
     bool start_detached(const QString& program, const QStringList& arguments) override {
         started.append(QStringList{program} + arguments);
-        return true;
+        return desktop_works;
     }
 };

@@ -1,5 +1,5 @@
 #include "engine/job_thread.h"
-#include "ui/flow/duration_probe.h"
+#include "ui/flow/media_probe.h"
 #include "ui/pages/gif_tab.h"
 #include "ui/pages/mp4_tab.h"
 #include "ui/window/main_app.h"

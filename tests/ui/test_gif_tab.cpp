@@ -9,11 +9,7 @@
 #include "ui_test_main.h"
 
 #include <QLineEdit>
-#include <QLocale>
 #include <QSlider>
-
-#include <clocale>
-#include <limits>
 
 using namespace Qt::StringLiterals;
 using namespace quarnel;
@@ -89,13 +85,17 @@ private Q_SLOTS:
         host.dialogs.next_file = input;
         host.find<QPushButton>("browse_btn")->click();
         QCOMPARE(host.dialogs.file_requests[0].title, u"동영상 선택"_s);
-        QCOMPARE(host.status("status"), u"준비됨"_s); // no probe on this page
+        QTRY_COMPARE_WITH_TIMEOUT(host.status("status"), u"파일 선택됨 · 길이 약 0:00:02"_s,
+                                  ui_test::PROCESS_WAIT_MS);
+        // The 160-pixel clip grows to 480: the card says so before Export.
+        QCOMPARE(host.status("out_frame"),
+                 u"결과 화면 크기: 480×360 · 원본(160×120)보다 크게 확대됩니다"_s);
         const QString output = room_.path(u"clip_QNo480.gif"_s);
         QCOMPARE(out_path(host), output);
 
         host.find<QSlider>("gif_fps")->setValue(8);
-        host.find<QLineEdit>("start_sec")->setText(u" 0,5 "_s);
-        host.find<QLineEdit>("duration_sec")->setText(u"1"_s);
+        host.find<QLineEdit>("start_sec")->setText(u" 0:00,5 "_s);
+        host.find<QLineEdit>("duration_sec")->setText(u"0:01"_s);
         host.find<QPushButton>("export_btn")->click();
         QVERIFY(host.page->busy());
         QVERIFY(controls_enabled(host, false));
@@ -105,6 +105,7 @@ private Q_SLOTS:
         QVERIFY(host.status("status").startsWith(u"완료 · "_s));
         QCOMPARE(host.dialogs.boxes.size(), 1);
         QCOMPARE(host.dialogs.boxes[0].icon, ui::MessageIcon::Check);
+        QVERIFY(host.dialogs.boxes[0].text.contains(u"저장된 파일: clip_QNo480.gif"_s));
         const QStringList log = log_lines(host.find<QPlainTextEdit>("log"));
         QVERIFY(log.contains(u"[설정] 목표=최적(빠르고 작게) · 가로=480px · fps=8 · 색=256"_s));
         QVERIFY(log.contains(u"[설정] 시작=0.5s"_s));
@@ -114,14 +115,94 @@ private Q_SLOTS:
         QCOMPARE(info.video_codec, u"gif"_s);
         QCOMPARE(info.width, 480);
         QCOMPARE(info.frames, 8);
-        // The preview still names the file just written.
+        // The card names the file just written, with the way to it.
         QCOMPARE(out_path(host), output);
+        QCOMPARE(host.status("output_title"), u"저장된 파일"_s);
+        QVERIFY(host.find<QPushButton>("show_folder_btn")->isVisible());
         QVERIFY(controls_enabled(host, true));
-        // Choosing a file afterwards leaves the status alone.
-        const QString done_text = host.status("status");
-        host.find<QPushButton>("browse_btn")->click();
-        QCOMPARE(host.status("status"), done_text);
+        // A new choice previews the next output, which never overwrites the one written.
+        pick(host.find<QComboBox>("gif_colors"), host.i18n.gif_colors()[0].second);
+        QCOMPARE(out_path(host), output);
+        pick(host.find<QComboBox>("gif_goal"), host.i18n.gif_goals()[0].second);
         QCOMPARE(out_path(host), room_.path(u"clip_QNo480 (1).gif"_s));
+        QCOMPARE(host.status("output_title"), u"출력"_s);
+        QVERIFY(!host.find<QPushButton>("show_folder_btn")->isVisible());
+        // Choosing the file again clears the last job's bar and result.
+        host.find<QPushButton>("browse_btn")->click();
+        QCOMPARE(host.find<QProgressBar>("progress")->value(), 0);
+        QCOMPARE(host.status("status"), u"길이 분석 중…"_s);
+    }
+
+    void every_export_names_its_own_file() {
+        Host host;
+        host.dialogs.next_file = clip(u"clip.mp4"_s);
+        host.find<QPushButton>("browse_btn")->click();
+        host.find<QLineEdit>("duration_sec")->setText(u"0.5"_s);
+        for (const QString& name : {u"clip_QNo480.gif"_s, u"clip_QNo480 (1).gif"_s}) {
+            host.find<QPushButton>("export_btn")->click();
+            QCOMPARE(out_path(host), room_.path(name)); // the running job's file
+            host.i18n.change_language(u"en"_s);
+            host.page->apply_language();
+            QCOMPARE(out_path(host), room_.path(name));
+            QTRY_VERIFY_WITH_TIMEOUT(!host.page->busy(), 60000);
+            QCOMPARE(out_path(host), room_.path(name)); // the file just written
+            QVERIFY(QFile::exists(room_.path(name)));
+        }
+    }
+
+    void times_that_cannot_be_read_are_refused_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("letters in the start") << u"start_sec"_s << u"abc"_s;
+        QTest::newRow("negative start") << u"start_sec"_s << u"-1"_s;
+        QTest::newRow("exponent in the length") << u"duration_sec"_s << u"1e9"_s;
+        QTest::newRow("75 seconds past a minute") << u"duration_sec"_s << u"1:75"_s;
+    }
+    void times_that_cannot_be_read_are_refused() {
+        QFETCH(QString, entry);
+        QFETCH(QString, text);
+        Host host(u"en"_s);
+        host.dialogs.next_file = clip(u"clip.mp4"_s);
+        host.find<QPushButton>("browse_btn")->click();
+        auto* field = host.find<QLineEdit>(qPrintable(entry));
+        field->setText(text);
+        host.find<QPushButton>("export_btn")->click();
+
+        QVERIFY(!host.page->busy());
+        QCOMPARE(engine::running_job_count(), 0);
+        QCOMPARE(host.status("status"), u"Enter start and length as seconds, m:ss or h:mm:ss (for "
+                                        u"example 90, 2.5, 1:30, 0:01:30)."_s);
+        QVERIFY(field->property("problem").toBool());
+        QCOMPARE(host.holder.focusWidget(), field);
+        QVERIFY(host.dialogs.boxes.isEmpty());
+        // Mending the text takes the mark away.
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QVERIFY(!field->property("problem").toBool());
+    }
+
+    void a_start_past_the_end_is_refused() {
+        Host host(u"en"_s);
+        host.dialogs.next_file = clip(u"clip.mp4"_s);
+        host.find<QPushButton>("browse_btn")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(host.status("status"), u"File selected · approx. 0:00:02"_s,
+                                  ui_test::PROCESS_WAIT_MS);
+        host.find<QLineEdit>("start_sec")->setText(u"0:02"_s);
+        host.find<QPushButton>("export_btn")->click();
+        QVERIFY(!host.page->busy());
+        QCOMPARE(host.status("status"), u"The start is at or past the end of the clip (0:02)."_s);
+        QVERIFY(host.find<QLineEdit>("start_sec")->property("problem").toBool());
+
+        // A length that runs past the end means "to the end".
+        host.find<QLineEdit>("start_sec")->setText(u"1.5"_s);
+        host.find<QLineEdit>("duration_sec")->setText(u"1:00"_s);
+        host.find<QPushButton>("export_btn")->click();
+        QVERIFY(host.page->busy());
+        QTRY_VERIFY_WITH_TIMEOUT(!host.page->busy(), 60000);
+        QCOMPARE(host.dialogs.boxes.size(), 1);
+        QCOMPARE(host.dialogs.boxes[0].icon, ui::MessageIcon::Check);
+        // Half a second at 15 frames a second: the last frames of the clip.
+        const int frames = media::probe(room_.path(u"clip_QNo480.gif"_s), true).frames;
+        QVERIFY2(frames >= 6 && frames <= 9, qPrintable(QString::number(frames)));
     }
 
     void choices_and_the_preview_data() {
@@ -144,38 +225,6 @@ private Q_SLOTS:
             host.find<QSlider>("gif_fps")->setValue(25);
         }
         QCOMPARE(out_path(host), room_.path(file_name));
-    }
-
-    void entries_are_read_the_same_under_every_locale_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<double>("value");
-        QTest::newRow("comma") << u"1,5"_s << 1.5;
-        QTest::newRow("spaces") << u"  2.25 "_s << 2.25;
-        QTest::newRow("negative") << u"-3"_s << 0.0;
-        QTest::newRow("letters") << u"abc"_s << 7.0;
-        QTest::newRow("empty") << QString() << 7.0;
-        QTest::newRow("two points") << u"1,000.5"_s << 7.0;
-        QTest::newRow("exponent") << u"1e2"_s << 100.0;
-        QTest::newRow("leading point") << u".5"_s << 0.5;
-        QTest::newRow("trailing point") << u"5."_s << 5.0;
-        QTest::newRow("plus") << u"+2"_s << 2.0;
-        QTest::newRow("lone point") << u"."_s << 7.0;
-        QTest::newRow("inf") << u"inf"_s << 7.0;
-        QTest::newRow("nan") << u"nan"_s << 7.0;
-        QTest::newRow("overflow") << u"1e999"_s << 7.0;
-        QTest::newRow("hex") << u"0x10"_s << 7.0;
-        QTest::newRow("thousands") << u"1 000"_s << 7.0;
-    }
-    void entries_are_read_the_same_under_every_locale() {
-        QFETCH(QString, text);
-        QFETCH(double, value);
-        for (const char* name : {"C", "de_DE", "ko_KR"}) {
-            QLocale::setDefault(QLocale(QLatin1String(name)));
-            std::setlocale(LC_ALL, (QByteArray(name) + ".UTF-8").constData());
-            QCOMPARE(ui::detail::parse_float(text, 7.0), value);
-        }
-        QLocale::setDefault(QLocale::c());
-        std::setlocale(LC_ALL, "C");
     }
 
     void a_failed_job_and_nothing_chosen() {

@@ -1,7 +1,7 @@
 #include "ui/pages/mp4_tab.h"
 
 #include "engine/job_thread.h"
-#include "ui/flow/duration_probe.h"
+#include "ui/flow/media_probe.h"
 #include "ui/flow/size_text.h"
 #include "ui/widgets/log_panel.h"
 #include "ui/widgets/path_label.h"
@@ -115,19 +115,48 @@ private Q_SLOTS:
         QVERIFY(log.first().startsWith(u"[시작] 입력: "_s));
         QCOMPARE(host.dialogs.boxes.size(), 1);
         QCOMPARE(host.dialogs.boxes[0].title, u"완료"_s);
-        QCOMPARE(host.dialogs.boxes[0].text,
-                 u"변환이 완료되었습니다.\n결과 파일이 원본보다 큽니다: "_s + sizes + u'\n' +
-                     host.i18n.t(u"larger_tip_video"_s));
+        QCOMPARE(
+            host.dialogs.boxes[0].text,
+            u"변환이 완료되었습니다.\n저장된 파일: clip_QNq480p.mp4\n결과 파일이 원본보다 큽니다: "_s +
+                sizes + u'\n' + host.i18n.t(u"larger_tip_video"_s));
         QCOMPARE(host.dialogs.boxes[0].icon, ui::MessageIcon::Check);
         QVERIFY(log.contains(u"[크기] "_s + sizes));
         const media::ProbeInfo info = media::probe(room_.path(u"clip_QNq480p.mp4"_s));
         QVERIFY(info.ok);
         QCOMPARE(info.video_codec, u"h264"_s);
         QCOMPARE(info.width, 854);
-        // The next export would not overwrite: the preview moved on.
-        QCOMPARE(out_path(host), room_.path(u"clip_QNq480p (1).mp4"_s));
+        // The card names the file just written; a new choice previews the next output, which
+        // never overwrites it.
+        QCOMPARE(out_path(host), room_.path(u"clip_QNq480p.mp4"_s));
         QVERIFY(all_enabled(host, true));
         QCOMPARE(host.find<QComboBox>("resolution")->currentData().toString(), u"480"_s);
+        pick(host.find<QComboBox>("resolution"), u"720p (1280×720)"_s);
+        pick(host.find<QComboBox>("resolution"), u"480p (854×480)"_s);
+        QCOMPARE(out_path(host), room_.path(u"clip_QNq480p (1).mp4"_s));
+    }
+
+    void the_card_says_when_the_picture_grows_data() {
+        QTest::addColumn<QString>("resolution");
+        QTest::addColumn<QString>("frame");
+        QTest::newRow("720p")
+            << u"720"_s << u"Result frame: 1280×938 · the video will be enlarged from 720×528"_s;
+        QTest::newRow("480p")
+            << u"480"_s << u"Result frame: 854×626 · the video will be enlarged from 720×528"_s;
+        QTest::newRow("original") << u"original"_s << u"Result frame: 720×528"_s;
+    }
+    void the_card_says_when_the_picture_grows() {
+        QFETCH(QString, resolution);
+        QFETCH(QString, frame);
+        Host host(u"en"_s);
+        host.dialogs.next_file = clip(u"four_by_three.mp4"_s, {720, 528, 0.5, 10, true, false});
+        host.find<QPushButton>("browse_btn")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(host.find<QLabel>("out_frame")->isVisible(),
+                                 ui_test::PROCESS_WAIT_MS);
+        auto* box = host.find<QComboBox>("resolution");
+        if (box->currentData().toString() != resolution) {
+            pick(box, box->itemText(box->findData(resolution)));
+        }
+        QCOMPARE(host.status("out_frame"), frame);
     }
 
     void failures_show_the_fixed_message_data() {
@@ -161,7 +190,7 @@ private Q_SLOTS:
                  qPrintable(box.text));
         QVERIFY(!box.text.contains(room_.folder()));
         const QString log = host.find<QPlainTextEdit>("log")->toPlainText();
-        QVERIFY2(log.contains(u"[검증 실패]"_s) || log.contains(u"[ffmpeg] exit code"_s),
+        QVERIFY2(log.contains(u"[check failed]"_s) || log.contains(u"[ffmpeg] exit code"_s),
                  qPrintable(log));
         QVERIFY(all_enabled(host, true));
     }
@@ -245,7 +274,8 @@ private Q_SLOTS:
         // ffprobe answers slowly for a.mp4 and at once for b.mp4.
         const QString tools = fake_tool_folder(
             room_.path(u"tools"_s),
-            u"case \"$last\" in *a.mp4) sleep 1; echo 100.0;; *) echo 7.5;; esac\n"_s);
+            u"case \"$last\" in *a.mp4) sleep 1; echo duration=100.0;; *) echo duration=7.5;; "
+            u"esac\n"_s);
         const EnvGuard override_guard("QUARNEL_FFMPEG", tools.toUtf8());
         Host host;
         host.dialogs.next_file = clip(u"a.mp4"_s);
@@ -311,7 +341,7 @@ private Q_SLOTS:
         QFETCH(QString, printed);
         QFETCH(QString, status);
         const QString tools =
-            fake_tool_folder(room_.path(u"tools"_s), u"echo '%1'\n"_s.arg(printed));
+            fake_tool_folder(room_.path(u"tools"_s), u"echo 'duration=%1'\n"_s.arg(printed));
         const EnvGuard override_guard("QUARNEL_FFMPEG", tools.toUtf8());
         Host host(u"en"_s);
         host.dialogs.next_file = clip(u"clip.mp4"_s);

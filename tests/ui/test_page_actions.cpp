@@ -1,5 +1,5 @@
 #include "engine/job_thread.h"
-#include "ui/flow/duration_probe.h"
+#include "ui/flow/media_probe.h"
 #include "ui/pages/gif_tab.h"
 #include "ui/pages/mp4_tab.h"
 #include "ui/widgets/path_label.h"
@@ -187,10 +187,28 @@ private Q_SLOTS:
         video.exp->click();
         QTRY_VERIFY_WITH_TIMEOUT(!w.page<ui::Mp4Tab>()->busy(), 60000);
         QVERIFY(show->isVisible());
-        show->click();
+        {
+            // On a desktop with a session bus the file manager shows the file selected.
+            const EnvGuard bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/run/user/1000/bus");
+            show->click();
+        }
         QCOMPARE(dialogs->started.size(), 1);
         QCOMPARE(dialogs->started[0].first(), u"dbus-send"_s);
         QVERIFY(dialogs->started[0].join(u' ').contains(u"short_QNo720p.mp4"_s));
+        {
+            // Without one, the folder opens; where even that fails, the path is copied.
+            const EnvGuard no_bus = EnvGuard::unset("DBUS_SESSION_BUS_ADDRESS");
+            const EnvGuard no_runtime("XDG_RUNTIME_DIR", room_.folder().toUtf8());
+            show->click();
+            QCOMPARE(dialogs->opened_urls.size(), 1);
+            QCOMPARE(dialogs->opened_urls[0], QUrl::fromLocalFile(clips_.path()));
+            QVERIFY(dialogs->boxes.size() == 1); // the success box only
+            dialogs->desktop_works = false;
+            show->click();
+            QCOMPARE(dialogs->boxes.size(), 2);
+            QVERIFY(dialogs->boxes[1].text.endsWith(clips_.filePath(u"short_QNo720p.mp4"_s)));
+            QCOMPARE(QGuiApplication::clipboard()->text(), clips_.filePath(u"short_QNo720p.mp4"_s));
+        }
 
         auto* out = w.page<ui::Mp4Tab>()->findChild<ui::PathLabel*>(u"out_label"_s);
         QCOMPARE(out->actions().size(), 1);

@@ -4,20 +4,24 @@
 #include "engine/output_naming.h"
 #include "engine/path_utils.h"
 #include "ui/desktop/file_reveal.h"
-#include "ui/flow/duration_probe.h"
 #include "ui/flow/file_drop.h"
 #include "ui/flow/job_footer.h"
+#include "ui/flow/media_probe.h"
 #include "ui/flow/page_cards.h"
 #include "ui/flow/page_job.h"
 #include "ui/flow/recent_folder.h"
 #include "ui/flow/status_text.h"
+#include "ui/widgets/log_panel.h"
 #include "ui/widgets/path_label.h"
 #include "ui/widgets/slot_guard.h"
 #include "ui/widgets/styled_widgets.h"
 
+#include <QClipboard>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -61,8 +65,11 @@ void ExportPage::build(const QList<OptionRow>& rows) {
 
     const OutputCard output = add_output_card(column, traits_.tip_key != nullptr);
     output_title_ = output.title;
+    output_title_->setObjectName(QStringLiteral("output_title"));
     output_label_ = output.path;
     output_label_->setObjectName(QStringLiteral("out_label"));
+    output_frame_ = output.frame;
+    output_frame_->setObjectName(QStringLiteral("out_frame"));
     tip_ = output.tip;
     if (tip_ != nullptr) {
         tip_->setObjectName(QLatin1String(traits_.tip_key));
@@ -99,7 +106,15 @@ void ExportPage::connect_handlers() {
     connect(output_label_, &PathLabel::clicked, this,
             [this] { guard_slot("output label", [&] { show_output(); }); });
     connect(options_, &OptionsCard::preview_moved, this,
-            [this] { guard_slot("output preview", [&] { refresh_output_preview(); }); });
+            [this] { guard_slot("output preview", [&] { on_options_changed(); }); });
+}
+
+QList<QWidget*> ExportPage::focus_chain() const {
+    QList<QWidget*> chain{browse_button_};
+    chain += options_->controls();
+    chain << show_folder_button_ << footer_->export_button() << footer_->stop_button()
+          << footer_->log();
+    return chain;
 }
 
 QString ExportPage::name_key() const {
@@ -119,12 +134,7 @@ void ExportPage::apply_language() {
     browse_button_->setText(literal_button_text(tr.t(QStringLiteral("browse"))));
     options_->apply_language();
 
-    output_title_->setText(tr.t(QStringLiteral("output")));
-    if (!file_path_) {
-        output_label_->set_message(tr.t(QLatin1String(traits_.output_hint_key)));
-    } else if (traits_.preview_moves_on) {
-        refresh_output_preview();
-    }
+    show_output_card();
     output_label_->set_copy_text(copy_path);
     if (tip_ != nullptr) {
         tip_->setText(tr.t(QLatin1String(traits_.tip_key)));
@@ -161,53 +171,112 @@ void ExportPage::on_browse() {
 
 void ExportPage::choose_file(const QString& path) {
     file_path_ = path;
+    facts_.reset();
+    written_.clear();
     remember_folder_of(path);
-    last_output_.clear();
-    show_folder_button_->hide();
     file_label_->set_path(engine::real_path(path));
-    refresh_output_preview();
-    if (traits_.probes_length) {
-        start_probe(path);
-    }
+    // The previous job's bar and result belong to the previous file.
+    footer_->set_progress(0.0);
+    show_output_card();
+    start_probe(path);
 }
 
 void ExportPage::start_probe(const QString& path) {
     footer_->status_label()->setText(i18n_.t(QStringLiteral("analyzing")));
+    status_awaits_probe_ = true;
     // Only the newest probe may speak; an older one still running is abandoned.
     probe_token_.request_stop();
     probe_errand_ = ++last_errand_;
-    probe_token_ = start_duration_probe(path, length_sender(mailbox_, probe_errand_));
+    probe_token_ = start_media_probe(path, probe_sender(mailbox_, probe_errand_));
 }
 
-void ExportPage::show_length(std::optional<double> seconds) {
-    if (!file_path_ || busy()) {
-        return;
-    }
-    footer_->status_label()->setText(length_status_text(i18n_, seconds));
-}
-
-void ExportPage::refresh_output_preview() {
+void ExportPage::show_facts(const engine::MediaFacts& facts) {
     if (!file_path_) {
         return;
     }
-    const QString output = engine::unique_output_path(output_path_for(*file_path_));
-    output_label_->set_path(engine::real_path(output));
+    facts_ = facts;
+    show_output_frame();
+    // Once a job has started, the status line is the job's, and then its end's.
+    if (status_awaits_probe_) {
+        status_awaits_probe_ = false;
+        footer_->status_label()->setText(length_status_text(i18n_, facts.seconds));
+    }
+}
+
+void ExportPage::on_options_changed() {
+    // A new choice makes a new output: the card previews it instead of the file just written.
+    written_.clear();
+    show_output_card();
+}
+
+void ExportPage::show_output_card() {
+    const config::I18n& tr = i18n_;
+    const bool showing_written = !written_.isEmpty() && !busy();
+    output_title_->setText(
+        tr.t(showing_written ? QStringLiteral("output_written") : QStringLiteral("output")));
+    show_folder_button_->setVisible(showing_written);
+    if (!file_path_) {
+        output_label_->set_message(tr.t(QLatin1String(traits_.output_hint_key)));
+    } else if (busy()) {
+        output_label_->set_path(engine::real_path(job_files_.output));
+    } else if (showing_written) {
+        output_label_->set_path(engine::real_path(written_));
+    } else {
+        const QString next = engine::unique_output_path(output_path_for(*file_path_));
+        output_label_->set_path(engine::real_path(next));
+    }
+    show_output_frame();
+}
+
+void ExportPage::show_output_frame() {
+    if (!file_path_ || !facts_ || !facts_->frame) {
+        output_frame_->hide();
+        return;
+    }
+    const engine::FrameSize input = *facts_->frame;
+    const engine::FrameSize output = output_frame_for(input);
+    const auto size_of = [](const engine::FrameSize& frame) {
+        return QStringLiteral("%1\u00D7%2").arg(frame.width).arg(frame.height);
+    };
+    const bool enlarged = output.width > input.width || output.height > input.height;
+    output_frame_->setText(i18n_.text(
+        enlarged ? QStringLiteral("output_frame_enlarged") : QStringLiteral("output_frame"),
+        {{QStringLiteral("size"), size_of(output)}, {QStringLiteral("input"), size_of(input)}}));
+    output_frame_->show();
 }
 
 void ExportPage::show_output() {
-    if (!last_output_.isEmpty() && QFileInfo(last_output_).isFile()) {
-        reveal_in_folder(dialogs_, last_output_);
-        return;
-    }
     const QString shown = output_label_->path();
     if (shown.isEmpty()) {
         return;
     }
-    if (QFileInfo(shown).isFile()) {
-        reveal_in_folder(dialogs_, shown);
-    } else {
-        dialogs_.open_url(QUrl::fromLocalFile(QFileInfo(shown).absolutePath()));
+    const bool opened =
+        QFileInfo(shown).isFile()
+            ? reveal_in_folder(dialogs_, shown)
+            : dialogs_.open_url(QUrl::fromLocalFile(QFileInfo(shown).absolutePath()));
+    if (!opened) {
+        // Nothing on this desktop could show it: the path goes where the user can paste it.
+        const QString path = QDir::toNativeSeparators(shown);
+        QGuiApplication::clipboard()->setText(path);
+        voice().box(QStringLiteral("dlg_error"),
+                    i18n_.text(QStringLiteral("reveal_failed"), {{QStringLiteral("path"), path}}),
+                    MessageIcon::Info);
     }
+}
+
+bool ExportPage::refuse_export() {
+    std::optional<QString> refusal = options_->check();
+    if (!refusal && facts_) {
+        refusal = refusal_for(*facts_);
+    }
+    if (refusal) {
+        job_->show_notice(*refusal);
+    }
+    return refusal.has_value();
+}
+
+void ExportPage::mark_option(const char* key) {
+    options_->mark_problem(key);
 }
 
 void ExportPage::on_export() {
@@ -220,7 +289,11 @@ void ExportPage::on_export() {
                     MessageIcon::Info);
         return;
     }
+    if (refuse_export()) {
+        return;
+    }
     const QString input = *file_path_;
+    // Always afresh: files may have appeared since the preview was made.
     const QString output = engine::unique_output_path(output_path_for(input));
     if (engine::real_path(output) == engine::real_path(input)) {
         voice().box(QStringLiteral("dlg_error"), tr.t(QStringLiteral("same_path")),
@@ -228,13 +301,12 @@ void ExportPage::on_export() {
         return;
     }
     job_files_ = {input, output, QFileInfo(input).size(), QLatin1String(traits_.larger_tip_key)};
-    show_folder_button_->hide();
-    // The status line now belongs to the job: a length probe still under way is dropped.
-    probe_token_.request_stop();
-    probe_errand_ = 0;
+    written_.clear();
+    status_awaits_probe_ = false;
 
     const quint64 errand = ++last_errand_;
     job_->begin(errand);
+    show_output_card();
     set_controls_enabled(false);
     try {
         job_->started(start_job({input, output, tr.lang(), job_senders(mailbox_, errand)}));
@@ -255,20 +327,18 @@ void ExportPage::on_job_end(const engine::JobOutcome& outcome, bool quiet) {
     set_controls_enabled(true);
     // The options show again what they hold, as they did before the job.
     options_->apply_language();
+    // After a failure or a stop the card names what the next Export would write.
+    show_output_card();
     report_job_end(voice(), *footer_, outcome, quiet, job_files_, [this] {
-        last_output_ = job_files_.output;
-        show_folder_button_->show();
-        if (traits_.preview_moves_on) {
-            // The written file exists now: the preview names the next free one.
-            refresh_output_preview();
-        }
+        written_ = job_files_.output;
+        show_output_card();
     });
 }
 
 void ExportPage::pump() {
     const Mail mail = sort_mail(mailbox_->take_all(), job_->errand(), probe_errand_);
-    if (mail.length) {
-        show_length(mail.length->seconds);
+    if (mail.probe) {
+        show_facts(*mail.probe);
     }
     job_->take(mail.job);
 }

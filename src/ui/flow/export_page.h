@@ -1,6 +1,8 @@
 #pragma once
 
 #include "config/i18n.h"
+#include "engine/frame_size.h"
+#include "engine/input_checks.h"
 #include "engine/job_handle.h"
 #include "ui/desktop/dialogs.h"
 #include "ui/flow/job_report.h"
@@ -26,6 +28,10 @@ class QTimer;
 //
 // Jobs and probes report through the page's mailbox, which the page's pump empties every
 // 100 ms on the UI thread.
+//
+// The output card tells the truth: the name the next Export would write, the running job's
+// output while it runs, and the file just written after a success, until another file or
+// option is chosen.
 
 namespace quarnel::ui {
 
@@ -45,12 +51,8 @@ public:
         const char* output_hint_key;  // the output card's text while no file is chosen
         const char* tip_key;          // a tip under the output path, or nullptr
         const char* larger_tip_key;   // what to try when the result is larger than the input
-        bool probes_length;           // the status line shows the chosen file's length
-        // After an export (and on a language switch) the preview moves on to the next free
-        // name; otherwise it keeps naming the file just written.
-        bool preview_moves_on;
-        bool weighted_log; // the log frame's cell takes spare space
-        int browse_inset;  // the Browse button's extra margin on each side
+        bool weighted_log;            // the log frame's cell takes spare space
+        int browse_inset;             // the Browse button's extra margin on each side
     };
 
     ~ExportPage() override;
@@ -62,6 +64,8 @@ public:
     bool busy() const;
     // Takes the file to convert, as Browse and a drop do.
     void choose_file(const QString& path);
+    // The page's controls in the order the keyboard's Tab visits them, top to bottom.
+    QList<QWidget*> focus_chain() const;
     // Stops the running job, if any; quiet: no result box for it (the window is closing).
     void stop_job(bool quiet);
 
@@ -87,8 +91,19 @@ protected:
     // The output path the page's options give for an input, before it is moved past the names
     // of existing files.
     virtual QString output_path_for(const QString& input) const = 0;
+    // The frame the page's options make of an input frame.
+    virtual engine::FrameSize output_frame_for(const engine::FrameSize& input) const = 0;
+    // Why the options cannot be used on this file, as far as the probe knows it, or nothing.
+    // The page marks the option in the way (mark_option).
+    virtual std::optional<QString> refusal_for(const engine::MediaFacts& facts) {
+        Q_UNUSED(facts);
+        return std::nullopt;
+    }
     // Starts the page's job with the options as they are now; returns at once.
     virtual engine::JobHandle start_job(const JobOrder& order) = 0;
+
+    // Marks the option of that row as the one in the way.
+    void mark_option(const char* key);
 
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -100,9 +115,15 @@ private:
     void connect_handlers();
     void on_browse();
     void start_probe(const QString& path);
-    void show_length(std::optional<double> seconds);
-    void refresh_output_preview();
+    void show_facts(const engine::MediaFacts& facts);
+    void on_options_changed();
+    // Shows what the output card stands for now: the hint, the preview of the next output, the
+    // running job's output or the file just written.
+    void show_output_card();
+    void show_output_frame();
     void show_output();
+    // Why Export cannot start as things are, shown on the status line; false when it can.
+    bool refuse_export();
     void on_export();
     void set_controls_enabled(bool enabled);
     void on_job_end(const engine::JobOutcome& outcome, bool quiet);
@@ -121,14 +142,20 @@ private:
     QPushButton* browse_button_ = nullptr;
     QLabel* output_title_ = nullptr;
     PathLabel* output_label_ = nullptr;
+    QLabel* output_frame_ = nullptr;
     QLabel* tip_ = nullptr;
     QPushButton* show_folder_button_ = nullptr;
 
     std::optional<QString> file_path_;
+    // What the probe found out about the chosen file; nothing until it has answered.
+    std::optional<engine::MediaFacts> facts_;
     JobFiles job_files_;
-    QString last_output_; // the file the last successful export wrote
+    // The file the last export wrote, shown until another file or option is chosen.
+    QString written_;
     quint64 last_errand_ = 0;
     quint64 probe_errand_ = 0;
+    // The status line shows "analyzing" until the probe answers, unless a job takes it first.
+    bool status_awaits_probe_ = false;
     engine::StopToken probe_token_;
 };
 

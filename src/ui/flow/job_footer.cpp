@@ -1,6 +1,7 @@
 #include "ui/flow/job_footer.h"
 
 #include "ui/look/theme.h"
+#include "ui/widgets/focus_ring.h"
 #include "ui/widgets/log_panel.h"
 #include "ui/widgets/neon_widgets.h"
 #include "ui/widgets/styled_widgets.h"
@@ -53,7 +54,9 @@ JobFooter::JobFooter(QWidget* parent, bool weighted_log)
     status_->setProperty("role", QStringLiteral("muted"));
     theme::apply_font(status_, theme::font(13));
     status_->setTextFormat(Qt::PlainText);
-    column->addWidget(status_, 0, Qt::AlignLeft);
+    // A long notice (what the entries accept) wraps rather than widening the window.
+    status_->setWordWrap(true);
+    column->addWidget(status_);
 
     auto* frame = new QFrame(this);
     frame->setProperty("role", QStringLiteral("logframe"));
@@ -64,6 +67,8 @@ JobFooter::JobFooter(QWidget* parent, bool weighted_log)
         frame_grid->setColumnStretch(0, 1);
     }
     log_->setObjectName(QStringLiteral("log"));
+    log_->setTabChangesFocus(true);
+    add_focus_ring(log_);
     log_->setParent(frame);
     log_->setFixedHeight(LOG_HEIGHT);
     frame_grid->addWidget(log_, 0, 0);

@@ -41,8 +41,10 @@ void report_job_end(const PageVoice& voice, JobFooter& footer, const engine::Job
         return;
     }
     footer.set_progress(1.0);
-    QString message = tr.t(QStringLiteral("success"));
     const QFileInfo written(files.output);
+    QString message =
+        tr.t(QStringLiteral("success")) + QLatin1Char('\n') +
+        tr.text(QStringLiteral("saved_as"), {{QStringLiteral("name"), written.fileName()}});
     if (files.input_bytes > 0 && written.isFile()) {
         const QString sizes = size_change_text(files.input_bytes, written.size());
         const TextArgs args{{QStringLiteral("sizes"), sizes}};

@@ -29,9 +29,9 @@ Mail sort_mail(const QList<Letter>& letters, quint64 job_errand, quint64 probe_e
         if (letter.errand == 0) {
             continue;
         }
-        if (letter.kind == Letter::Kind::Length) {
+        if (letter.kind == Letter::Kind::Probe) {
             if (letter.errand == probe_errand) {
-                mail.length = LengthNews{letter.seconds};
+                mail.probe = letter.facts;
             }
             continue;
         }
@@ -48,7 +48,7 @@ Mail sort_mail(const QList<Letter>& letters, quint64 job_errand, quint64 probe_e
         case Letter::Kind::Log:
             mail.job.logs.append(letter.text);
             break;
-        case Letter::Kind::Length:
+        case Letter::Kind::Probe:
             break;
         }
     }
@@ -73,11 +73,11 @@ JobSenders job_senders(const std::shared_ptr<Mailbox>& mailbox, quint64 errand) 
             }};
 }
 
-std::function<void(std::optional<double>)> length_sender(const std::shared_ptr<Mailbox>& mailbox,
-                                                         quint64 errand) {
-    return [mailbox, errand](std::optional<double> seconds) {
-        Letter letter = letter_of(errand, Letter::Kind::Length);
-        letter.seconds = seconds;
+std::function<void(const engine::MediaFacts&)> probe_sender(const std::shared_ptr<Mailbox>& mailbox,
+                                                            quint64 errand) {
+    return [mailbox, errand](const engine::MediaFacts& facts) {
+        Letter letter = letter_of(errand, Letter::Kind::Probe);
+        letter.facts = facts;
         mailbox->post(std::move(letter));
     };
 }

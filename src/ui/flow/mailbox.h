@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/input_checks.h"
 #include "engine/job_callbacks.h"
 #include "engine/job_outcome.h"
 
@@ -12,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-// The one road from worker threads to a page. A job's callbacks and a length probe post letters
+// The one road from worker threads to a page. A job's callbacks and a file's probe post letters
 // from their threads; the page's pump takes them all at once on the UI thread. Each letter names
 // the errand it belongs to (the number the page gave the job or the probe when it sent it off),
 // and the page reads only the letters of its current errands: a result for an earlier choice, or
@@ -22,13 +23,13 @@
 namespace quarnel::ui {
 
 struct Letter {
-    enum class Kind { Progress, Done, Log, Length };
+    enum class Kind { Progress, Done, Log, Probe };
     quint64 errand = 0;
     Kind kind = Kind::Log;
-    double percent = 0.0;          // Progress
-    engine::JobOutcome outcome;    // Done
-    QString text;                  // Log
-    std::optional<double> seconds; // Length: the probed length, or nothing
+    double percent = 0.0;       // Progress
+    engine::JobOutcome outcome; // Done
+    QString text;               // Log
+    engine::MediaFacts facts;   // Probe
 };
 
 class Mailbox {
@@ -51,14 +52,10 @@ struct JobNews {
     QStringList logs;
 };
 
-// What one pump run brings for the page's current length probe.
-struct LengthNews {
-    std::optional<double> seconds;
-};
-
 struct Mail {
     JobNews job;
-    std::optional<LengthNews> length;
+    // What the page's current probe found, once it has answered.
+    std::optional<engine::MediaFacts> probe;
 };
 
 // Sorts the letters of one pump run; letters of any other errand are dropped.
@@ -72,8 +69,8 @@ struct JobSenders {
 };
 JobSenders job_senders(const std::shared_ptr<Mailbox>& mailbox, quint64 errand);
 
-// A length probe's callback, which only posts a letter of the errand.
-std::function<void(std::optional<double>)> length_sender(const std::shared_ptr<Mailbox>& mailbox,
-                                                         quint64 errand);
+// A probe's callback, which only posts a letter of the errand.
+std::function<void(const engine::MediaFacts&)> probe_sender(const std::shared_ptr<Mailbox>& mailbox,
+                                                            quint64 errand);
 
 } // namespace quarnel::ui

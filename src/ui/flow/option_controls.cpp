@@ -1,17 +1,21 @@
 #include "ui/flow/option_controls.h"
 
+#include "engine/time_text.h"
+
 #include "ui/look/theme.h"
+#include "ui/widgets/focus_ring.h"
+#include "ui/widgets/input_guards.h"
 #include "ui/widgets/slot_guard.h"
 #include "ui/widgets/styled_widgets.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
 
 #include <algorithm>
-#include <cmath>
 
 namespace quarnel::ui {
 
@@ -21,35 +25,42 @@ constexpr int CONTROL_HEIGHT = 32;
 // Room for the longest entry of the choices without the box growing with its text.
 constexpr int CHOICE_MIN_CHARACTERS = 12;
 
-} // namespace
-
-namespace detail {
-
-double parse_float(const QString& text, double fallback) {
-    static const QRegularExpression number(
-        QStringLiteral(R"(^[+-]?(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?$)"));
-    QString cleaned = text.trimmed();
-    cleaned.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (cleaned.isEmpty() || !number.match(cleaned).hasMatch()) {
-        return fallback;
+// The style sheet draws a control with this property set in the warning colour.
+void set_marked(QWidget* control, bool marked) {
+    if (control->property("problem").toBool() == marked) {
+        return;
     }
-    // QString's conversion always reads the C locale: "1.5" is one and a half everywhere.
-    bool ok = false;
-    const double value = cleaned.toDouble(&ok);
-    if (!ok || !std::isfinite(value)) {
-        return fallback;
-    }
-    return value < 0.0 ? 0.0 : value;
+    control->setProperty("problem", marked);
+    control->style()->unpolish(control);
+    control->style()->polish(control);
 }
 
-} // namespace detail
+} // namespace
 
 OptionControl::OptionControl(QWidget* parent, const config::I18n& i18n, OptionField field)
     : QObject(parent), i18n_(i18n), field_(std::move(field)) {}
 
 void OptionControl::take(const QVariant& value) {
     field_.set(value);
+    set_marked(widget(), false);
     Q_EMIT changed();
+}
+
+void OptionControl::mark_problem() {
+    set_marked(widget(), true);
+    widget()->setFocus(Qt::OtherFocusReason);
+    // The card may scroll: the control comes into view.
+    for (QWidget* holder = widget()->parentWidget(); holder != nullptr;
+         holder = holder->parentWidget()) {
+        auto* scroll = qobject_cast<QScrollArea*>(holder);
+        if (scroll != nullptr && scroll->widget() != nullptr) {
+            // The whole control with a little room, not just an entry's text cursor.
+            const QRect area(widget()->mapTo(scroll->widget(), QPoint(0, 0)), widget()->size());
+            scroll->ensureVisible(area.center().x(), area.center().y(), area.width() / 2 + 12,
+                                  area.height() / 2 + 12);
+            break;
+        }
+    }
 }
 
 ChoiceControl::ChoiceControl(QWidget* parent, const config::I18n& i18n, OptionField field,
@@ -60,6 +71,8 @@ ChoiceControl::ChoiceControl(QWidget* parent, const config::I18n& i18n, OptionFi
     theme::apply_font(box_, theme::font(13));
     box_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box_->setMinimumContentsLength(CHOICE_MIN_CHARACTERS);
+    wheel_only_when_focused(box_);
+    add_focus_ring(box_);
     connect(box_, &ChoiceBox::picked, this,
             [this](const QVariant& id) { guard_slot("option change", [&] { take(id); }); });
 }
@@ -89,6 +102,8 @@ SliderControl::SliderControl(QWidget* parent, const config::I18n& i18n, OptionFi
     slider_->setSingleStep(1);
     slider_->setPageStep(1);
     slider_->setValue(field_.get().toInt());
+    wheel_only_when_focused(slider_);
+    add_focus_ring(slider_);
     connect(slider_, &QSlider::valueChanged, this, [this](int value) {
         guard_slot("slider", [&] {
             take(value);
@@ -118,30 +133,39 @@ void SliderControl::show_note() {
                            {{QLatin1String(note_text_.placeholder), field_.get().toInt()}}));
 }
 
-SecondsControl::SecondsControl(QWidget* parent, const config::I18n& i18n, OptionField field,
-                               const char* placeholder_key)
+TimeControl::TimeControl(QWidget* parent, const config::I18n& i18n, OptionField field,
+                         const char* placeholder_key)
     : OptionControl(parent, i18n, std::move(field)), placeholder_key_(placeholder_key),
       entry_(new QLineEdit(parent)) {
     entry_->setFixedHeight(CONTROL_HEIGHT);
     theme::apply_font(entry_, theme::font(13));
+    add_focus_ring(entry_);
     if (placeholder_key_ == nullptr) {
         entry_->setText(QStringLiteral("0"));
         entry_->setPlaceholderText(QStringLiteral("0"));
     }
     connect(entry_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        guard_slot("seconds entry", [&] { take(detail::parse_float(text, 0.0)); });
+        guard_slot("time entry", [&] { take(engine::read_time_text(text).value_or(0.0)); });
     });
 }
 
-QWidget* SecondsControl::widget() const {
+QWidget* TimeControl::widget() const {
     return entry_;
 }
 
-void SecondsControl::show_value() {
+void TimeControl::show_value() {
     // The entry keeps the text as the user wrote it; only its placeholder speaks a language.
     if (placeholder_key_ != nullptr) {
         entry_->setPlaceholderText(i18n_.t(QLatin1String(placeholder_key_)));
     }
+}
+
+QString TimeControl::problem() const {
+    if (entry_->text().trimmed().isEmpty() || engine::read_time_text(entry_->text())) {
+        return {};
+    }
+    return i18n_.text(QStringLiteral("time_unreadable"),
+                      {{QStringLiteral("examples"), QLatin1String(engine::TIME_TEXT_EXAMPLES)}});
 }
 
 } // namespace quarnel::ui

@@ -54,13 +54,17 @@ public:
     virtual QWidget* note() const { return nullptr; }
     // Shows the field's value, and the control's texts in the current language.
     virtual void show_value() = 0;
+    // Why the value cannot be used, in the current language; empty when it can.
+    virtual QString problem() const { return {}; }
+    // Marks the control as the one whose value stands in the way, until the user changes it.
+    void mark_problem();
 
 Q_SIGNALS:
     // The user changed the value; the field holds it already.
     void changed();
 
 protected:
-    // Keeps a value the user gave and reports the change.
+    // Keeps a value the user gave, clears the mark and reports the change.
     void take(const QVariant& value);
 
     const config::I18n& i18n_;
@@ -108,30 +112,24 @@ private:
     QLabel* note_;
 };
 
-// A single-line entry of seconds, read the same under every locale. An entry with a placeholder
-// key starts empty and shows that text while empty; one without starts at "0".
-class SecondsControl : public OptionControl {
+// A single-line entry of a time: seconds, m:ss or h:mm:ss, read the same under every locale.
+// An empty entry holds 0, which the field's owner reads as "not set". An entry with a
+// placeholder key starts empty and shows that text while empty; one without starts at "0".
+class TimeControl : public OptionControl {
     Q_OBJECT
 
 public:
-    SecondsControl(QWidget* parent, const config::I18n& i18n, OptionField field,
-                   const char* placeholder_key);
+    TimeControl(QWidget* parent, const config::I18n& i18n, OptionField field,
+                const char* placeholder_key);
 
     QWidget* widget() const override;
     void show_value() override;
+    // Text that is no time (a sign, letters, 1:75) says which forms are read.
+    QString problem() const override;
 
 private:
     const char* placeholder_key_;
     QLineEdit* entry_;
 };
-
-namespace detail {
-
-// Reads a seconds entry the same under every locale: white space trimmed, a comma read as the
-// decimal point, then an optional sign, digits with an optional point and an optional
-// exponent. Empty, unreadable or not finite gives `fallback`; a negative number gives 0.
-double parse_float(const QString& text, double fallback);
-
-} // namespace detail
 
 } // namespace quarnel::ui

@@ -55,12 +55,10 @@ OptionRow slider_row(const char* key, int minimum, int maximum, SliderControl::N
             Preview::Stays};
 }
 
-OptionRow seconds_row(const char* key, OptionField field, const char* placeholder_key) {
+OptionRow time_row(const char* key, OptionField field, const char* placeholder_key) {
     return {key,
-            [placeholder_key,
-             field = std::move(field)](QWidget* card, const config::I18n& i18n) -> OptionControl* {
-                return new SecondsControl(card, i18n, field, placeholder_key);
-            },
+            [placeholder_key, field = std::move(field)](QWidget* card, const config::I18n& i18n)
+                -> OptionControl* { return new TimeControl(card, i18n, field, placeholder_key); },
             Preview::Stays};
 }
 
@@ -100,6 +98,33 @@ void OptionsCard::set_enabled(bool enabled) {
     for (const Shown& row : rows_) {
         row.control->widget()->setEnabled(enabled);
     }
+}
+
+std::optional<QString> OptionsCard::check() {
+    for (const Shown& row : rows_) {
+        const QString problem = row.control->problem();
+        if (!problem.isEmpty()) {
+            row.control->mark_problem();
+            return problem;
+        }
+    }
+    return std::nullopt;
+}
+
+void OptionsCard::mark_problem(const char* key) {
+    for (const Shown& row : rows_) {
+        if (row.key == QLatin1String(key)) {
+            row.control->mark_problem();
+        }
+    }
+}
+
+QList<QWidget*> OptionsCard::controls() const {
+    QList<QWidget*> widgets;
+    for (const Shown& row : rows_) {
+        widgets.append(row.control->widget());
+    }
+    return widgets;
 }
 
 } // namespace quarnel::ui

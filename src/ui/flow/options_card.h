@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QVBoxLayout;
@@ -34,8 +35,8 @@ OptionRow choice_row(const char* key, ChoiceSource choices, OptionField field,
 // A row with a slider from minimum to maximum and a note under it.
 OptionRow slider_row(const char* key, int minimum, int maximum, SliderControl::Note note,
                      OptionField field);
-// A row with an entry of seconds; see SecondsControl for the placeholder.
-OptionRow seconds_row(const char* key, OptionField field, const char* placeholder_key = nullptr);
+// A row with an entry of a time; see TimeControl for the placeholder.
+OptionRow time_row(const char* key, OptionField field, const char* placeholder_key = nullptr);
 
 class OptionsCard : public QObject {
     Q_OBJECT
@@ -47,6 +48,13 @@ public:
     // Labels in the current language; every control shows the value its field holds.
     void apply_language();
     void set_enabled(bool enabled);
+    // Why the options cannot be used as they are, or nothing. The first control in the way is
+    // marked and takes the focus.
+    std::optional<QString> check();
+    // Marks the control of the row with that key as the one in the way.
+    void mark_problem(const char* key);
+    // The controls in the order the rows stand, for the keyboard's focus chain.
+    QList<QWidget*> controls() const;
 
 Q_SIGNALS:
     // The user changed an option that moves the output preview.

@@ -2,6 +2,7 @@
 
 #include "ui/flow/job_footer.h"
 #include "ui/flow/status_text.h"
+#include "ui/widgets/input_guards.h"
 #include "ui/widgets/log_panel.h"
 #include "ui/widgets/slot_guard.h"
 
@@ -15,11 +16,6 @@ namespace quarnel::ui {
 namespace {
 
 constexpr qint64 NOTICE_MS = 4000;
-
-// The job's line that says the input's length is known, so its percentages are real.
-bool announces_length(const QString& log_text) {
-    return log_text.startsWith(QLatin1String("[meta] "));
-}
 
 } // namespace
 
@@ -68,7 +64,9 @@ void PageJob::show_notice(const QString& text) {
 
 void PageJob::take(const JobNews& news) {
     if (!news.logs.isEmpty()) {
-        if (std::any_of(news.logs.begin(), news.logs.end(), announces_length)) {
+        // Only a length above zero makes the job's percentages real.
+        if (std::any_of(news.logs.begin(), news.logs.end(),
+                        [](const QString& line) { return announced_length(line) > 0.0; })) {
             time_left_.set_length_known();
         }
         footer_->log()->append_logs(news.logs);
@@ -99,9 +97,18 @@ void PageJob::end(const engine::JobOutcome& outcome) {
 }
 
 void PageJob::show_running(bool running) {
-    footer_->export_button()->setVisible(!running);
-    footer_->stop_button()->setVisible(running);
+    QPushButton* leaving = running ? footer_->export_button() : footer_->stop_button();
+    QPushButton* coming = running ? footer_->stop_button() : footer_->export_button();
+    const bool had_focus = leaving->hasFocus();
     footer_->stop_button()->setEnabled(running);
+    coming->show();
+    leaving->hide();
+    // The two take turns at one spot: the rest of a double click on one must not reach the other.
+    hold_off_presses(coming);
+    // A keyboard user stays where they were: on the button that took the spot.
+    if (had_focus) {
+        coming->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 } // namespace quarnel::ui

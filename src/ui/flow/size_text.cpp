@@ -7,10 +7,15 @@ namespace quarnel::ui {
 namespace {
 
 constexpr double UNIT_STEP = 1000.0;
+// How many more digits a pair of sizes may take to show that they differ.
+constexpr int MAX_EXTRA_DIGITS = 3;
 
-// The number as shown: one decimal below 10, whole numbers from 10 on.
-QString shown_number(double value) {
-    return value < 10.0 ? QString::number(value, 'f', 1) : QString::number(std::lround(value));
+// The number as shown: one decimal below 10, whole numbers from 10 on, each with `extra` more
+// digits.
+QString shown_number(double value, int extra) {
+    const int decimals = (value < 10.0 ? 1 : 0) + extra;
+    return decimals > 0 ? QString::number(value, 'f', decimals)
+                        : QString::number(std::lround(value));
 }
 
 // Whether the value would be shown as 1000 or more, so the next unit fits better.
@@ -20,7 +25,7 @@ bool rounds_past_unit(double value) {
 
 } // namespace
 
-QString size_text(qint64 bytes) {
+QString size_text(qint64 bytes, int extra_digits) {
     if (bytes < 1000) {
         return QStringLiteral("%1 B").arg(std::max<qint64>(bytes, 0));
     }
@@ -31,7 +36,7 @@ QString size_text(qint64 bytes) {
         value /= UNIT_STEP;
         ++unit;
     }
-    return shown_number(value) + QLatin1Char(' ') + QLatin1String(UNITS[unit]);
+    return shown_number(value, extra_digits) + QLatin1Char(' ') + QLatin1String(UNITS[unit]);
 }
 
 QString size_change_text(qint64 before, qint64 after) {
@@ -48,7 +53,14 @@ QString size_change_text(qint64 before, qint64 after) {
             change = QStringLiteral("0 %");
         }
     }
-    QString text = size_text(before) + QStringLiteral(" \u2192 ") + size_text(after);
+    // Sizes that differ never read the same: where rounding hides the difference, both get
+    // more digits.
+    int extra = 0;
+    while (before != after && extra < MAX_EXTRA_DIGITS &&
+           size_text(before, extra) == size_text(after, extra)) {
+        ++extra;
+    }
+    QString text = size_text(before, extra) + QStringLiteral(" \u2192 ") + size_text(after, extra);
     if (!change.isEmpty()) {
         text += QStringLiteral(" (") + change + QLatin1Char(')');
     }

@@ -8,9 +8,11 @@
 
 namespace quarnel::ui {
 
-// "512 B", "9.5 KB", "280 KB", "1.6 MB", "12 MB", "1.2 GB": one decimal below 10 units.
-QString size_text(qint64 bytes);
-// "1.6 MB → 280 KB (−82 %)"; a result larger than the input shows "+", equal sizes "0 %".
+// "512 B", "9.5 KB", "280 KB", "1.6 MB", "12 MB", "1.2 GB": one decimal below 10 units, and
+// `extra_digits` more decimals when asked.
+QString size_text(qint64 bytes, int extra_digits = 0);
+// "1.6 MB → 280 KB (−82 %)"; a result larger than the input shows "+", a change below half a
+// percent "0 %". Two sizes that differ never read the same: "1.60 MB → 1.66 MB (+4 %)".
 QString size_change_text(qint64 before, qint64 after);
 
 } // namespace quarnel::ui

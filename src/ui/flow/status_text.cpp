@@ -2,6 +2,8 @@
 
 #include "ui/flow/time_left.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 
@@ -29,6 +31,12 @@ QString length_status_text(const config::I18n& i18n, std::optional<double> secon
     return i18n.t(QStringLiteral("file_duration"), {{QStringLiteral("h"), whole / 3600},
                                                     {QStringLiteral("m"), (whole / 60) % 60},
                                                     {QStringLiteral("s"), whole % 60}});
+}
+
+double announced_length(const QString& log_line) {
+    static const QRegularExpression meta(QStringLiteral(R"(^\[meta\] .*?(\d+(?:\.\d+)?)s$)"));
+    const QRegularExpressionMatch match = meta.match(log_line);
+    return match.hasMatch() ? match.captured(1).toDouble() : 0.0;
 }
 
 QString busy_status_text(const config::I18n& i18n, const TimeLeft& time_left, qint64 now_ms) {

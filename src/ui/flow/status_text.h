@@ -25,6 +25,10 @@ bool plausible_duration(double seconds);
 // "File selected · approx. 1:02:05", or just "File selected" without a plausible length.
 QString length_status_text(const config::I18n& i18n, std::optional<double> seconds);
 
+// The length in seconds that a job's "[meta]" line announces ("[meta] …: 12.34s"), in either
+// language; 0 for any other line.
+double announced_length(const QString& log_line);
+
 // The status line while a job runs: the percentage and, once it has settled, the time left;
 // just "encoding" while the job's length is unknown.
 QString busy_status_text(const config::I18n& i18n, const TimeLeft& time_left, qint64 now_ms);

@@ -238,13 +238,17 @@ QPushButton[role="segment"]:hover { background-color: @TAB_UNSELECTED@; }
 QPushButton[role="segment"][selected="true"] { background-color: @TAB_SELECTED@;
     color: @TAB_SELECTED_TEXT@; }
 QPushButton[role="segment"][selected="true"]:hover { background-color: @ACCENT_HOVER@; }
+QPushButton[role="segment"]:focus { border: 2px solid @FOCUS_RING@; padding: 4px 8px; }
 QPushButton[role="accent"] { background-color: @ACCENT@; color: #FFFFFF; border: none;
     border-radius: @CORNER_SM@px; padding: 0 12px; }
 QPushButton[role="accent"]:hover { background-color: @ACCENT_HOVER@; }
 QPushButton[role="accent"]:disabled { background-color: @BORDER@; color: @TEXT_MUTED@; }
+QPushButton[role="accent"]:focus { border: 2px solid @FOCUS_RING@; padding: 0 10px; }
 QPushButton[role="link"] { background: transparent; color: @ACCENT@; border: none;
     border-radius: 6px; padding: 2px 4px; }
 QPushButton[role="link"]:hover { background-color: @BORDER@; }
+QPushButton[role="link"]:focus { border: 2px solid @FOCUS_RING@; padding: 0 2px; }
+QLineEdit[problem="true"] { border: 2px solid @WARNING@; border-radius: 4px; padding: 0 4px; }
 QFrame[role="separator"] { background-color: @BORDER@; border: none; }
 QFrame[role="logframe"] { background-color: @LOG_BG@; border: none;
     border-radius: @CORNER_SM@px; }
@@ -267,6 +271,8 @@ QProgressBar[role="progress"]::chunk { background-color: @ACCENT@; border-radius
         {"TAB_SELECTED_TEXT", TAB_SELECTED_TEXT},
         {"LOG_BG", LOG_BG},
         {"BORDER", BORDER},
+        {"FOCUS_RING", FOCUS_RING},
+        {"WARNING", WARNING},
     };
     for (const auto& [name, pair] : tokens) {
         sheet.replace(QLatin1Char('@') + QLatin1String(name) + QLatin1Char('@'), hex(pair, s));

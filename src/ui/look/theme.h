@@ -44,6 +44,11 @@ inline constexpr ColorPair BORDER{"#D1D1D6", "#3A3A3C"};
 inline constexpr ColorPair STOP_FILL{"#E5484D", "#D93D42"};
 inline constexpr ColorPair STOP_HOVER{"#EC5D62", "#E5484D"};
 inline constexpr ColorPair STOP_BORDER{"#F08A8D", "#F08A8D"};
+// The ring around the control that has the keyboard focus: the text colour, which stands out
+// against every fill of both modes.
+inline constexpr ColorPair FOCUS_RING{"#1D1D1F", "#F5F5F7"};
+// The border of an entry whose text cannot be used.
+inline constexpr ColorPair WARNING{"#D93D42", "#F0787C"};
 // The primary button's text: white in both modes.
 inline constexpr ColorPair NEON_TEXT{"#FFFFFF", "#FFFFFF"};
 

@@ -2,6 +2,8 @@
 
 #include "engine/gif_job.h"
 #include "engine/output_naming.h"
+#include "ui/flow/status_text.h"
+#include "ui/flow/time_left.h"
 
 namespace quarnel::ui {
 
@@ -14,8 +16,6 @@ const ExportPage::Traits GIF_PAGE{
     .output_hint_key = "output_gif_hint",
     .tip_key = "gif_tip",
     .larger_tip_key = "larger_tip_gif",
-    .probes_length = false,
-    .preview_moves_on = false,
     .weighted_log = false,
     .browse_inset = 0,
 };
@@ -35,14 +35,30 @@ GifTab::GifTab(QWidget* parent, config::I18n& i18n, Dialogs& dialogs)
                    field_of(options_, &GifOptions::colors)),
         choice_row("gif_goal", catalogue_list(&I18n::gif_goals),
                    field_of(options_, &GifOptions::goal_id), Preview::Moves),
-        // An empty start is the beginning; an empty length runs to the end.
-        seconds_row("start_sec", field_of(options_, &GifOptions::start_sec)),
-        seconds_row("duration_sec", field_of(options_, &GifOptions::duration_sec), "duration_ph"),
+        // An empty start is the beginning; an empty length runs to the end, as does one that
+        // runs past it.
+        time_row("start_sec", field_of(options_, &GifOptions::start_sec)),
+        time_row("duration_sec", field_of(options_, &GifOptions::duration_sec), "duration_ph"),
     });
 }
 
 QString GifTab::output_path_for(const QString& input) const {
     return engine::gif_output_path_for(input, options_.goal_id, options_.width_id);
+}
+
+engine::FrameSize GifTab::output_frame_for(const engine::FrameSize& input) const {
+    return engine::scaled_to_width(input, engine::gif_width_px(options_.width_id));
+}
+
+std::optional<QString> GifTab::refusal_for(const engine::MediaFacts& facts) {
+    if (!facts.seconds || !detail::plausible_duration(*facts.seconds) ||
+        options_.start_sec < *facts.seconds) {
+        return std::nullopt;
+    }
+    mark_option("start_sec");
+    return i18n_.text(
+        QStringLiteral("start_past_end"),
+        {{QStringLiteral("length"), clock_text(static_cast<qint64>(*facts.seconds))}});
 }
 
 engine::JobHandle GifTab::start_job(const JobOrder& order) {

@@ -17,6 +17,9 @@ public:
 
 protected:
     QString output_path_for(const QString& input) const override;
+    engine::FrameSize output_frame_for(const engine::FrameSize& input) const override;
+    // A start at or past the end of the clip would make a GIF of nothing.
+    std::optional<QString> refusal_for(const engine::MediaFacts& facts) override;
     engine::JobHandle start_job(const JobOrder& order) override;
 
 private:

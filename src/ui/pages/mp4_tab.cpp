@@ -14,8 +14,6 @@ const ExportPage::Traits VIDEO_PAGE{
     .output_hint_key = "output_mp4_hint",
     .tip_key = nullptr,
     .larger_tip_key = "larger_tip_video",
-    .probes_length = true,
-    .preview_moves_on = true,
     .weighted_log = true,
     .browse_inset = 4,
 };
@@ -45,6 +43,10 @@ Mp4Tab::Mp4Tab(QWidget* parent, config::I18n& i18n, Dialogs& dialogs, Os os)
 QString Mp4Tab::output_path_for(const QString& input) const {
     return engine::output_path_for(input, options_.output_format_id, options_.resolution_id,
                                    options_.goal_id);
+}
+
+engine::FrameSize Mp4Tab::output_frame_for(const engine::FrameSize& input) const {
+    return engine::video_output_frame(input, options_.resolution_id);
 }
 
 engine::JobHandle Mp4Tab::start_job(const JobOrder& order) {

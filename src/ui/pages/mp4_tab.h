@@ -19,6 +19,7 @@ public:
 
 protected:
     QString output_path_for(const QString& input) const override;
+    engine::FrameSize output_frame_for(const engine::FrameSize& input) const override;
     engine::JobHandle start_job(const JobOrder& order) override;
 
 private:

@@ -64,7 +64,8 @@ private:
         painter.drawPath(path);
 
         if (button.hasFocus() && button.focusPolicy() != Qt::NoFocus) {
-            painter.setPen(QPen(QColor(255, 255, 255, 160), 1.0, Qt::DotLine));
+            // Solid and bright enough to be seen on the fill of both appearances.
+            painter.setPen(QPen(QColor(255, 255, 255, 220), 2.0));
             const double pad = style_.border_width + 3.0;
             painter.drawRoundedRect(frame.adjusted(pad, pad, -pad, -pad),
                                     style_.corner_radius - pad, style_.corner_radius - pad);

@@ -30,6 +30,8 @@ QScrollArea* make_scroll_body(QWidget* parent, QVBoxLayout** column) {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes to the controls inside; the body itself scrolls to show the one focused.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* body = new QWidget;
     body->setProperty("role", QStringLiteral("scrollbody"));
     auto* layout = new QVBoxLayout(body);

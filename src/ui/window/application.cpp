@@ -4,7 +4,7 @@
 #include "engine/job_thread.h"
 #include "engine/tool_location.h"
 #include "ui/desktop/qt_translations.h"
-#include "ui/flow/duration_probe.h"
+#include "ui/flow/media_probe.h"
 #include "ui/look/theme.h"
 #include "ui/window/main_app.h"
 

@@ -1,6 +1,7 @@
 #include "ui/window/main_app.h"
 
 #include "config/settings.h"
+#include "ui/desktop/qt_translations.h"
 #include "ui/flow/export_page.h"
 #include "ui/look/theme.h"
 #include "ui/pages/gif_tab.h"
@@ -11,9 +12,11 @@
 #include "ui/window/about_box.h"
 #include "ui/window/window_header.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -81,6 +84,7 @@ MainApp::MainApp(std::shared_ptr<Dialogs> dialogs, QWidget* parent)
     build_tabs();
     QTimer::singleShot(RESTYLE_AFTER_BUILD_MS, this, [this] { sync_tab_segment_styles(); });
     build_footer();
+    set_tab_order();
     apply_language();
     // The icon was prepared on a worker thread while the widgets above were built.
     load_header_icon();
@@ -156,6 +160,33 @@ void MainApp::build_footer() {
     static_cast<QGridLayout*>(layout())->addWidget(footer, 2, 0);
 }
 
+void MainApp::set_tab_order() {
+    QList<QWidget*> chain = header_->focus_chain();
+    for (QPushButton* segment : tabs_->segment_buttons()) {
+        chain.append(segment);
+    }
+    // Pages that are not on screen cannot take the focus, so Tab skips them.
+    for (const ExportPage* page : pages_) {
+        chain += page->focus_chain();
+    }
+    chain.append(support_link_);
+    for (qsizetype i = 1; i < chain.size(); ++i) {
+        setTabOrder(chain[i - 1], chain[i]);
+    }
+}
+
+void MainApp::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    auto* button = qobject_cast<QAbstractButton*>(focusWidget());
+    // A focused button that does not take Return itself passes it up to here.
+    if (enter && button != nullptr && button->isVisible() && button->isEnabled()) {
+        button->animateClick();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void MainApp::apply_language() {
     const config::I18n& tr = i18n_;
     header_->apply_language(tr, appearance_id_);
@@ -186,6 +217,8 @@ void MainApp::on_language_change(const QString& code) {
         // The switch is made before the store fails: it applies for this run.
         stored = false;
     }
+    // Qt's own texts (the file dialog, the standard buttons) follow the interface.
+    use_qt_translation(i18n_.lang());
     apply_language();
     if (!stored) {
         notify_settings_not_saved();

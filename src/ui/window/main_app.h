@@ -67,11 +67,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Return and Enter press the focused button, as Space does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void apply_window_size();
     void build_tabs();
     void build_footer();
+    // Tab runs through the header, then the page on screen from top to bottom, then the footer.
+    void set_tab_order();
     bool pages_busy() const;
     // Closes the window once the jobs stopped for closing have ended.
     void close_when_idle();

@@ -2,6 +2,7 @@
 
 #include "ui/look/theme.h"
 #include "ui/widgets/choice_box.h"
+#include "ui/widgets/focus_ring.h"
 #include "ui/widgets/styled_widgets.h"
 #include "ui/window/app_names.h"
 #include "ui/window/window_icons.h"
@@ -21,6 +22,7 @@ ChoiceBox* make_selector(QWidget* parent, const char* object_name) {
     auto* box = new ChoiceBox(parent);
     box->setObjectName(QLatin1String(object_name));
     box->setFixedWidth(SELECTOR_WIDTH);
+    add_focus_ring(box);
     return box;
 }
 
@@ -78,6 +80,10 @@ WindowHeader::WindowHeader(QWidget* parent)
             [this](const QVariant& code) { Q_EMIT language_picked(code.toString()); });
     connect(appearance_box_, &ChoiceBox::picked, this,
             [this](const QVariant& mode) { Q_EMIT appearance_picked(mode.toString()); });
+}
+
+QList<QWidget*> WindowHeader::focus_chain() const {
+    return {language_box_, appearance_box_};
 }
 
 void WindowHeader::apply_language(const config::I18n& tr, const QString& appearance_id) {

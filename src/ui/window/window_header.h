@@ -21,6 +21,8 @@ public:
 
     // The label that shows the header icon; hidden until it has a picture.
     QLabel* icon_label() const { return icon_label_; }
+    // The selectors in the order the keyboard's Tab visits them.
+    QList<QWidget*> focus_chain() const;
     // Texts and the selectors' entries in the current language, showing these choices.
     void apply_language(const config::I18n& tr, const QString& appearance_id);
 

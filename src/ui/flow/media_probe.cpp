@@ -1,6 +1,4 @@
-#include "ui/flow/duration_probe.h"
-
-#include "engine/input_checks.h"
+#include "ui/flow/media_probe.h"
 
 #include <QMap>
 #include <QMutex>
@@ -39,15 +37,15 @@ void forget(quint64 id) {
 
 } // namespace
 
-engine::StopToken start_duration_probe(const QString& path,
-                                       std::function<void(std::optional<double>)> deliver) {
+engine::StopToken start_media_probe(const QString& path,
+                                    std::function<void(const engine::MediaFacts&)> deliver) {
     const engine::StopToken token;
     const quint64 id = remember(token);
     QThread* thread = QThread::create([path, token, id, deliver = std::move(deliver)] {
-        const std::optional<double> seconds = engine::probe_duration_seconds(path, token);
+        const engine::MediaFacts facts = engine::probe_media(path, token);
         forget(id);
         if (!token.stop_requested() && deliver) {
-            deliver(seconds);
+            deliver(facts);
         }
         --running_probes;
     });
