@@ -9,7 +9,9 @@
 #include "ui_test_main.h"
 
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSlider>
+#include <QStyleHints>
 
 using namespace Qt::StringLiterals;
 using namespace quarnel;
@@ -25,6 +27,13 @@ bool controls_enabled(const Host& host, bool enabled) {
         }
     }
     return true;
+}
+
+// Replaces the entry's text by typing, as a user does.
+void type_into(QLineEdit* entry, const QString& text) {
+    QTest::keyClick(entry, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(entry, Qt::Key_Delete);
+    QTest::keyClicks(entry, text);
 }
 
 QString out_path(const Host& host) {
@@ -134,12 +143,17 @@ private Q_SLOTS:
     }
 
     void every_export_names_its_own_file() {
+        // Export takes clicks again at once after a job (no double click to guard against).
+        QStyleHints* hints = QGuiApplication::styleHints();
+        const int interval = hints->mouseDoubleClickInterval();
+        hints->setMouseDoubleClickInterval(0);
+        const auto restore = qScopeGuard([&] { hints->setMouseDoubleClickInterval(interval); });
         Host host;
         host.dialogs.next_file = clip(u"clip.mp4"_s);
         host.find<QPushButton>("browse_btn")->click();
         host.find<QLineEdit>("duration_sec")->setText(u"0.5"_s);
         for (const QString& name : {u"clip_QNo480.gif"_s, u"clip_QNo480 (1).gif"_s}) {
-            host.find<QPushButton>("export_btn")->click();
+            QTest::mouseClick(host.find<QPushButton>("export_btn"), Qt::LeftButton);
             QCOMPARE(out_path(host), room_.path(name)); // the running job's file
             host.i18n.change_language(u"en"_s);
             host.page->apply_language();
@@ -165,8 +179,8 @@ private Q_SLOTS:
         host.dialogs.next_file = clip(u"clip.mp4"_s);
         host.find<QPushButton>("browse_btn")->click();
         auto* field = host.find<QLineEdit>(qPrintable(entry));
-        field->setText(text);
-        host.find<QPushButton>("export_btn")->click();
+        type_into(field, text);
+        QTest::mouseClick(host.find<QPushButton>("export_btn"), Qt::LeftButton);
 
         QVERIFY(!host.page->busy());
         QCOMPARE(engine::running_job_count(), 0);
@@ -186,16 +200,16 @@ private Q_SLOTS:
         host.find<QPushButton>("browse_btn")->click();
         QTRY_COMPARE_WITH_TIMEOUT(host.status("status"), u"File selected · approx. 0:00:02"_s,
                                   ui_test::PROCESS_WAIT_MS);
-        host.find<QLineEdit>("start_sec")->setText(u"0:02"_s);
-        host.find<QPushButton>("export_btn")->click();
+        type_into(host.find<QLineEdit>("start_sec"), u"0:02"_s);
+        QTest::mouseClick(host.find<QPushButton>("export_btn"), Qt::LeftButton);
         QVERIFY(!host.page->busy());
         QCOMPARE(host.status("status"), u"The start is at or past the end of the clip (0:02)."_s);
         QVERIFY(host.find<QLineEdit>("start_sec")->property("problem").toBool());
 
         // A length that runs past the end means "to the end".
-        host.find<QLineEdit>("start_sec")->setText(u"1.5"_s);
-        host.find<QLineEdit>("duration_sec")->setText(u"1:00"_s);
-        host.find<QPushButton>("export_btn")->click();
+        type_into(host.find<QLineEdit>("start_sec"), u"1.5"_s);
+        type_into(host.find<QLineEdit>("duration_sec"), u"1:00"_s);
+        QTest::mouseClick(host.find<QPushButton>("export_btn"), Qt::LeftButton);
         QVERIFY(host.page->busy());
         QTRY_VERIFY_WITH_TIMEOUT(!host.page->busy(), 60000);
         QCOMPARE(host.dialogs.boxes.size(), 1);
@@ -225,6 +239,40 @@ private Q_SLOTS:
             host.find<QSlider>("gif_fps")->setValue(25);
         }
         QCOMPARE(out_path(host), room_.path(file_name));
+    }
+
+    void time_left_only_for_a_known_length_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<bool>("known");
+        QTest::newRow("a stretch of two seconds") << u"0"_s << true;
+        QTest::newRow("nothing left after the start") << u"5"_s << false;
+    }
+    void time_left_only_for_a_known_length() {
+        QFETCH(QString, start);
+        QFETCH(bool, known);
+        // ffmpeg says the input lasts two seconds and reports progress for two seconds; the
+        // stand-in ffprobe knows no length, so the page lets any start through.
+        const QString fake = fake_tools::fake_ffmpeg(
+            room_.path(u"tools"_s),
+            u"echo '  Duration: 00:00:02.00, start: 0.000000, bitrate: 100 kb/s' >&2\n"
+            u"i=0\n"
+            u"while [ $i -lt 40 ]; do\n"
+            u"  echo \"out_time_us=$((i*50000))\" >> \"$progress\"; sleep 0.1; i=$((i+1))\n"
+            u"done\n"
+            u"echo gif > \"$out\"\n"_s);
+        const EnvGuard override_guard("QUARNEL_FFMPEG", fake.toUtf8());
+        Host host(u"en"_s);
+        host.dialogs.next_file = clip(u"clip.mp4"_s);
+        host.find<QPushButton>("browse_btn")->click();
+        type_into(host.find<QLineEdit>("start_sec"), start);
+        QTest::mouseClick(host.find<QPushButton>("export_btn"), Qt::LeftButton);
+        QVERIFY(host.page->busy());
+        bool showed_percent = false;
+        while (host.page->busy()) {
+            showed_percent = showed_percent || host.status("status").contains(u'%');
+            QTest::qWait(50);
+        }
+        QCOMPARE(showed_percent, known);
     }
 
     void a_failed_job_and_nothing_chosen() {

@@ -210,7 +210,14 @@ private Q_SLOTS:
             QCOMPARE(QGuiApplication::clipboard()->text(), clips_.filePath(u"short_QNo720p.mp4"_s));
         }
 
+        // Only the output's path is a way to its folder.
+        auto* input = w.page<ui::Mp4Tab>()->findChild<ui::PathLabel*>(u"file_label"_s);
+        QCOMPARE(input->cursor().shape(), Qt::ArrowCursor);
+        const qsizetype reveals = dialogs->started.size() + dialogs->opened_urls.size();
+        QTest::mouseClick(input, Qt::LeftButton);
+        QCOMPARE(dialogs->started.size() + dialogs->opened_urls.size(), reveals);
         auto* out = w.page<ui::Mp4Tab>()->findChild<ui::PathLabel*>(u"out_label"_s);
+        QCOMPARE(out->cursor().shape(), Qt::PointingHandCursor);
         QCOMPARE(out->actions().size(), 1);
         QCOMPARE(out->actions()[0]->text(), u"경로 복사"_s);
         out->actions()[0]->trigger();

@@ -56,6 +56,8 @@ void ExportPage::build(const QList<OptionRow>& rows) {
     input_title_ = file.title;
     file_label_ = file.path;
     file_label_->setObjectName(QStringLiteral("file_label"));
+    // Only the output can be shown in its folder; the input's path is there to be read.
+    file_label_->set_clickable(false);
     browse_button_ = file.browse;
     browse_button_->setObjectName(QStringLiteral("browse_btn"));
     column->addSpacing(12);

@@ -61,10 +61,19 @@ void PathLabel::set_copy_text(const QString& text) {
     copy_->setText(text);
 }
 
+void PathLabel::set_clickable(bool clickable) {
+    clickable_ = clickable;
+    if (!clickable_) {
+        unsetCursor();
+    }
+}
+
 void PathLabel::set_path(const QString& path) {
     path_ = path;
     copy_->setEnabled(true);
-    setCursor(Qt::PointingHandCursor);
+    if (clickable_) {
+        setCursor(Qt::PointingHandCursor);
+    }
     setWordWrap(false);
     setToolTip(QDir::toNativeSeparators(path));
     elide();
@@ -111,7 +120,8 @@ void PathLabel::resizeEvent(QResizeEvent* event) {
 
 void PathLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && !path_.isEmpty() && rect().contains(event->pos())) {
+    if (clickable_ && event->button() == Qt::LeftButton && !path_.isEmpty() &&
+        rect().contains(event->pos())) {
         Q_EMIT clicked();
     }
 }

@@ -19,6 +19,9 @@ public:
 
     // The text of the context menu's action that copies the whole path.
     void set_copy_text(const QString& text);
+    // Whether a click on the path means something (the label then shows a pointing hand and
+    // reports clicks); it does by default.
+    void set_clickable(bool clickable);
 
     void set_path(const QString& path);
     void set_message(const QString& text);
@@ -42,6 +45,7 @@ private:
 
     QString path_;
     QAction* copy_;
+    bool clickable_ = true;
 };
 
 namespace detail {
