@@ -7,7 +7,7 @@
 
 #include "engine/input_checks.h"
 #include "engine/output_naming.h"
-#include "engine/temp_progress_file.h"
+#include "engine/temp_file.h"
 #include "engine/video_command.h"
 #include "engine/video_job.h"
 
@@ -78,7 +78,7 @@ Sample run_job(const QString& input, const QString& output, const EncodeOptions&
 }
 
 Sample run_bare(const QString& input, const QString& output, const EncodeOptions& opts) {
-    const TempProgressFile progress(QStringLiteral("kxbench_"));
+    const TempFile progress(QStringLiteral("kxbench_"), QStringLiteral(".txt"));
     const QStringList argv = build_ffmpeg_args(input, output, opts, progress.path());
     const double child_before = cpu_seconds(RUSAGE_CHILDREN);
     QElapsedTimer clock;

@@ -4,13 +4,13 @@
 // run_gif_encode out of a generated 10-minute clip and out of a 5-second clip of the same kind,
 // alternating between the two, and prints the median wall time of each and their ratio. The
 // length limits the input, so the ratio should stay near 1 (target <= 1.5). For comparison it
-// also times one bare ffmpeg run of the former command, in which the length limited only the
-// output and the palette step waited for the end of the whole input.
+// also times the same GIF made in one bare ffmpeg run, palette and frames in one filter graph,
+// as before the palette got a pass of its own (target: the job at most 1.3 times that).
 // Usage: bench_gif_stretch [rounds=3]
 
 #include "engine/gif_command.h"
 #include "engine/gif_job.h"
-#include "engine/temp_progress_file.h"
+#include "engine/temp_file.h"
 
 #include "bench_support.h"
 
@@ -82,16 +82,20 @@ std::optional<double> run_job(const QString& input, const QString& output) {
     return seconds;
 }
 
-// Wall seconds of the former command: "-t" after the input, limiting only the output.
-std::optional<double> run_former_command(const QString& input, const QString& output) {
-    const TempProgressFile progress(QStringLiteral("kxbench_"));
-    QStringList argv = build_gif_ffmpeg_args(input, output, stretch(), progress.path());
-    const qsizetype t = argv.indexOf(QStringLiteral("-t"));
-    const QStringList length = argv.mid(t, 2);
-    argv.remove(t, 2);
-    const qsizetype i = argv.indexOf(QStringLiteral("-i"));
-    argv.insert(i + 2, length.at(0));
-    argv.insert(i + 3, length.at(1));
+// Wall seconds of the same GIF made in one ffmpeg run, as it was before the palette got a pass of
+// its own: one filter graph that splits the frames, builds the palette from one copy and maps the
+// other onto it, holding every frame until the palette is done.
+std::optional<double> run_one_pass_command(const QString& input, const QString& output) {
+    const TempFile progress(QStringLiteral("kxbench_"), QStringLiteral(".txt"));
+    const GifOptions opts = stretch();
+    QStringList argv =
+        build_gif_map_args(input, QStringLiteral("unused.png"), output, opts, progress.path());
+    const qsizetype palette = argv.lastIndexOf(QStringLiteral("-i"));
+    argv.remove(palette, 2);
+    argv[argv.indexOf(QStringLiteral("-lavfi")) + 1] =
+        QStringLiteral("%1,split[s0][s1];[s0]%2[p];[s1][p]%3")
+            .arg(detail::gif_frames_filter(opts), detail::gif_palette_filter(opts),
+                 detail::gif_map_filter(opts));
     QElapsedTimer clock;
     clock.start();
     QProcess ffmpeg;
@@ -149,9 +153,18 @@ int main(int argc, char** argv) {
     std::printf("median: 10-minute clip %.3f s, 5-second clip %.3f s\n", bench::median(long_times),
                 bench::median(short_times));
     std::printf("ratio 10-minute / 5-second: %.3f (target <= 1.5)\n", ratio);
-    if (const std::optional<double> former = run_former_command(long_clip, output)) {
-        std::printf("former command (length on the output) from the 10-minute clip: %.3f s\n",
-                    *former);
+    std::vector<double> one_pass_times;
+    for (int i = 0; i < rounds; ++i) {
+        if (const std::optional<double> one_pass = run_one_pass_command(long_clip, output)) {
+            one_pass_times.push_back(*one_pass);
+        }
+    }
+    if (!one_pass_times.empty()) {
+        const double one_pass = bench::median(one_pass_times);
+        std::printf("the same GIF in one ffmpeg run (palette and frames in one graph): %.3f s\n",
+                    one_pass);
+        std::printf("job (two passes) / one run: %.3f (target <= 1.3)\n",
+                    bench::median(long_times) / one_pass);
     }
     return 0;
 }

@@ -75,6 +75,20 @@ const QMap<QString, Texts>& text_table() {
           QStringLiteral("FFmpeg could not be found or started.\n"
                          "Install it (e.g. \"sudo apt install ffmpeg\", or from ffmpeg.org) or set "
                          "the QUARNEL_FFMPEG variable to the path of the ffmpeg program.")}},
+        {QStringLiteral("killed_by_system"),
+         {QStringLiteral(u"시스템이 FFmpeg를 강제로 멈췄습니다(대개 메모리가 부족할 때입니다).\n"
+                         u"더 짧은 구간이나 더 작은 가로 크기로 다시 시도해 주세요."),
+          QStringLiteral("The system stopped FFmpeg, usually because memory ran out.\n"
+                         "Try again with a shorter stretch or a smaller width.")}},
+        {QStringLiteral("gifsicle_missing"),
+         {QStringLiteral(
+              u"'가장 작게'에는 gifsicle 프로그램이 필요합니다.\n"
+              u"설치해 주세요(예: \"sudo apt install gifsicle\", macOS는 \"brew install "
+              u"gifsicle\"). 또는 QUARNEL_GIFSICLE 환경 변수에 그 경로를 지정해 주세요."),
+          QStringLiteral(
+              "'Smallest' needs the gifsicle program.\n"
+              "Install it (e.g. \"sudo apt install gifsicle\", or \"brew install "
+              "gifsicle\" on macOS) or set the QUARNEL_GIFSICLE variable to its path.")}},
     };
     return table;
 }
@@ -91,6 +105,8 @@ const QStringList INVALID_DATA_MARKERS = {
 const QStringList NO_VIDEO_MARKERS = {
     QStringLiteral("no video stream"),
     QStringLiteral("does not contain any stream"),
+    // A filter graph that asks for the input's picture, of an input that has none.
+    QStringLiteral("stream specifier ':v' in filtergraph description"),
 };
 
 // FFmpeg's advisory about an option that no output stream used. After every run on an input
@@ -239,6 +255,11 @@ QString user_facing_encode_error(const QString& stderr_text, qint64 returncode, 
     const auto pick_key = [&]() -> QString {
         if (normalize_exit_code(returncode) == detail::AVERROR_INVALIDDATA_SIGNED) {
             return QStringLiteral("invalid_data");
+        }
+        // A child ended by SIGKILL that nobody here asked for (a stop ends a job before its
+        // exit code is read): the system took it down, as it does when memory runs out.
+        if (returncode == -detail::SIGKILL_SIGNAL) {
+            return QString(message_keys::KILLED_BY_SYSTEM);
         }
         const QString cause = detail::actionable_cause(stderr_text, returncode, output_path);
         if (!cause.isEmpty()) {

@@ -28,10 +28,16 @@ inline constexpr QLatin1StringView DISK_FULL{"disk_full"};
 inline constexpr QLatin1StringView OUTPUT_UNWRITABLE{"output_unwritable"};
 // No ffmpeg was found, or the one found cannot be run.
 inline constexpr QLatin1StringView FFMPEG_MISSING{"ffmpeg_missing"};
+// The system ended a child with SIGKILL, typically for lack of memory.
+inline constexpr QLatin1StringView KILLED_BY_SYSTEM{"killed_by_system"};
+// The "smallest" GIF goal's optimiser, gifsicle, was not found or cannot be run.
+inline constexpr QLatin1StringView GIFSICLE_MISSING{"gifsicle_missing"};
 } // namespace message_keys
 
 namespace detail {
 
+// A child ended by a signal has minus the signal as its exit code (Linux and macOS).
+inline constexpr qint64 SIGKILL_SIGNAL = 9;
 inline constexpr qint64 AVERROR_INVALIDDATA_SIGNED = -1094995529;
 inline constexpr qint64 AVERROR_INVALIDDATA_UNSIGNED = 3199971767;
 

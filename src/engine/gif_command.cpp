@@ -16,21 +16,43 @@ namespace detail {
 
 GifGoalSettings gif_goal_settings(const QString& goal_id) {
     if (goal_id == QLatin1String("quality")) {
-        return {QStringLiteral("lanczos"), QStringLiteral("full"), 5};
+        return {
+            QStringLiteral("lanczos"), QStringLiteral("full"), QStringLiteral("bayer"), 5, 0, {}};
     }
-    return {QStringLiteral("bilinear"), QStringLiteral("diff"), 3};
+    if (goal_id == QLatin1String("smallest")) {
+        // Flat colours without dither noise compress far better, and the optimiser's light
+        // lossy pass takes what the eye does not miss.
+        return {QStringLiteral("lanczos"),
+                QStringLiteral("full"),
+                QStringLiteral("none"),
+                0,
+                128,
+                {QStringLiteral("-O3"), QStringLiteral("--lossy=10")}};
+    }
+    return {QStringLiteral("bilinear"), QStringLiteral("diff"), QStringLiteral("bayer"), 3, 0, {}};
 }
 
-QString gif_filter(const GifOptions& opts) {
+QString gif_frames_filter(const GifOptions& opts) {
     const GifGoalSettings goal = gif_goal_settings(opts.goal_id);
     const int fps = std::clamp(opts.fps, GIF_FPS_MIN, GIF_FPS_MAX);
-    // One pass: build a palette from one copy of the frames (one entry kept for transparency)
-    // and map the other copy onto it with ordered dithering.
-    return QStringLiteral("fps=%1,scale=%2:-2:flags=%3,split[s0][s1];"
-                          "[s0]palettegen=max_colors=%4:stats_mode=%5:reserve_transparent=1[p];"
-                          "[s1][p]paletteuse=dither=bayer:bayer_scale=%6")
-        .arg(QString::number(fps), QString::number(gif_width_px(opts.width_id)), goal.scale_flags,
-             QString::number(opts.colors), goal.stats_mode, QString::number(goal.bayer_scale));
+    return QStringLiteral("fps=%1,scale=%2:-2:flags=%3")
+        .arg(QString::number(fps), QString::number(gif_width_px(opts.width_id)), goal.scale_flags);
+}
+
+QString gif_palette_filter(const GifOptions& opts) {
+    const GifGoalSettings goal = gif_goal_settings(opts.goal_id);
+    const int colors = goal.max_colors > 0 ? std::min(opts.colors, goal.max_colors) : opts.colors;
+    return QStringLiteral("palettegen=max_colors=%1:stats_mode=%2:reserve_transparent=1")
+        .arg(QString::number(colors), goal.stats_mode);
+}
+
+QString gif_map_filter(const GifOptions& opts) {
+    const GifGoalSettings goal = gif_goal_settings(opts.goal_id);
+    if (goal.dither == QLatin1String("bayer")) {
+        return QStringLiteral("paletteuse=dither=bayer:bayer_scale=%1")
+            .arg(QString::number(goal.bayer_scale));
+    }
+    return QStringLiteral("paletteuse=dither=%1").arg(goal.dither);
 }
 
 QString seconds_text(double seconds) {
@@ -90,12 +112,13 @@ bool gif_has_length(const GifOptions& opts) {
     return opts.duration_sec > GIF_SECONDS_UNSET_MAX;
 }
 
-QStringList build_gif_ffmpeg_args(const QString& input_path, const QString& output_path,
-                                  const GifOptions& opts, const QString& progress_file) {
+namespace {
+
+// The command head, then the stretch of the input: -ss seeks in the input and -t ends the input
+// after the stretch, so nothing after it is ever decoded.
+QStringList gif_input_args(const QString& input_path, const GifOptions& opts,
+                           const QString& progress_file) {
     QStringList args = detail::ffmpeg_command_head(progress_file);
-    // Both limits are input options: -ss seeks in the input, and -t ends the input after the
-    // stretch. The palette step waits for the end of its input, so this way it sees exactly
-    // the frames of the GIF, and nothing after the stretch is ever decoded.
     if (gif_has_start(opts)) {
         args << QStringLiteral("-ss") << detail::gif_seconds_arg(opts.start_sec);
     }
@@ -103,9 +126,39 @@ QStringList build_gif_ffmpeg_args(const QString& input_path, const QString& outp
         args << QStringLiteral("-t") << detail::gif_seconds_arg(opts.duration_sec);
     }
     args << QStringLiteral("-i") << path_argument(input_path);
-    args << QStringLiteral("-vf") << detail::gif_filter(opts) << QStringLiteral("-loop")
-         << QStringLiteral("0") << path_argument(output_path);
     return args;
+}
+
+} // namespace
+
+QStringList build_gif_palette_args(const QString& input_path, const QString& palette_path,
+                                   const GifOptions& opts, const QString& progress_file) {
+    QStringList args = gif_input_args(input_path, opts, progress_file);
+    args << QStringLiteral("-filter_complex")
+         << QStringLiteral("[0:v]%1,split[frames][all];[all]%2[palette]")
+                .arg(detail::gif_frames_filter(opts), detail::gif_palette_filter(opts))
+         << QStringLiteral("-map") << QStringLiteral("[frames]") << QStringLiteral("-f")
+         << QStringLiteral("null") << QStringLiteral("-") << QStringLiteral("-map")
+         << QStringLiteral("[palette]") << path_argument(palette_path);
+    return args;
+}
+
+QStringList build_gif_map_args(const QString& input_path, const QString& palette_path,
+                               const QString& output_path, const GifOptions& opts,
+                               const QString& progress_file) {
+    QStringList args = gif_input_args(input_path, opts, progress_file);
+    args << QStringLiteral("-i") << path_argument(palette_path) << QStringLiteral("-lavfi")
+         << QStringLiteral("[0:v]%1[frames];[frames][1:v]%2")
+                .arg(detail::gif_frames_filter(opts), detail::gif_map_filter(opts))
+         << QStringLiteral("-loop") << QStringLiteral("0") << path_argument(output_path);
+    return args;
+}
+
+QStringList build_gif_optimiser_args(const QString& optimiser_path, const QString& mapped_path,
+                                     const QString& output_path, const GifOptions& opts) {
+    return QStringList{optimiser_path} + detail::gif_goal_settings(opts.goal_id).optimiser_options +
+           QStringList{QStringLiteral("-o"), path_argument(output_path),
+                       path_argument(mapped_path)};
 }
 
 } // namespace quarnel::engine

@@ -29,18 +29,28 @@ struct GifOptions {
 
 namespace detail {
 
-// What a goal sets in the GIF's filter graph.
+// What a goal sets in the making of a GIF.
 struct GifGoalSettings {
     QString scale_flags; // the scaler ("bilinear", "lanczos")
     QString stats_mode;  // which pixels the palette is built from ("diff", "full")
+    QString dither;      // how the frames are mapped onto the palette ("bayer", "none")
     int bayer_scale;     // how fine the ordered dither pattern is (0 to 5, finer when larger)
+    int max_colors = 0;  // the most colours the goal wants, below the user's choice (0: no limit)
+    // The options of the optimiser's pass over the finished GIF; empty: no such pass.
+    QStringList optimiser_options;
     bool operator==(const GifGoalSettings&) const = default;
 };
-// The "quality" row for "quality", the "optimal" row for every other goal id.
+// The row of the goal id; "optimal"'s for any id the table lacks.
 GifGoalSettings gif_goal_settings(const QString& goal_id);
 
-// "fps=..,scale=..,split[s0][s1];[s0]palettegen=..[p];[s1][p]paletteuse=.."
-QString gif_filter(const GifOptions& opts);
+// "fps=..,scale=<width>:-2:flags=..": the frames of the GIF.
+QString gif_frames_filter(const GifOptions& opts);
+// "palettegen=max_colors=..:stats_mode=..:reserve_transparent=1" (one entry kept for
+// transparency); the colours are the user's, within the goal's limit.
+QString gif_palette_filter(const GifOptions& opts);
+// "paletteuse=dither=bayer:bayer_scale=.." or "paletteuse=dither=none".
+QString gif_map_filter(const GifOptions& opts);
+
 // The fewest significant digits that read back as the same number, written out in plain
 // decimal, always with a point: 10.0 stays "10.0", 1e17 is "100000000000000000.0", 0.00005 is
 // "0.00005". Never exponent notation, which ffmpeg does not read as a time. Infinity and NaN
@@ -55,8 +65,23 @@ QString gif_seconds_arg(double seconds);
 bool gif_has_start(const GifOptions& opts);
 bool gif_has_length(const GifOptions& opts);
 
-// Program path first. Throws FfmpegNotFoundError when no ffmpeg can be located.
-QStringList build_gif_ffmpeg_args(const QString& input_path, const QString& output_path,
-                                  const GifOptions& opts, const QString& progress_file);
+// The passes of a GIF. The palette is built from every frame before the first one can be
+// mapped onto it; made in one run, ffmpeg would hold every frame in memory until the end. In two
+// runs memory stays flat whatever the stretch's length, and the output is the same.
+//
+// Pass 1: the palette of the stretch's frames into palette_path, a PNG, the last argument as
+// every pass's output is. The frames also go to a null output, so that ffmpeg's progress report
+// follows them (the palette itself appears only at the end). Program path first; throws
+// FfmpegNotFoundError when no ffmpeg can be located.
+QStringList build_gif_palette_args(const QString& input_path, const QString& palette_path,
+                                   const GifOptions& opts, const QString& progress_file);
+// Pass 2: the stretch's frames mapped onto that palette, into the GIF.
+QStringList build_gif_map_args(const QString& input_path, const QString& palette_path,
+                               const QString& output_path, const GifOptions& opts,
+                               const QString& progress_file);
+// Pass 3 of a goal with an optimiser: the GIF of pass 2 made smaller into the output, by the
+// optimiser at `optimiser_path`.
+QStringList build_gif_optimiser_args(const QString& optimiser_path, const QString& mapped_path,
+                                     const QString& output_path, const GifOptions& opts);
 
 } // namespace quarnel::engine

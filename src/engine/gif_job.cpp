@@ -1,16 +1,46 @@
 #include "engine/gif_job.h"
 
-#include "engine/ffmpeg_run.h"
+#include "engine/ffmpeg_errors.h"
 #include "engine/job_launch.h"
+#include "engine/job_pass.h"
 #include "engine/job_steps.h"
 #include "engine/output_naming.h"
-#include "engine/temp_progress_file.h"
+#include "engine/temp_file.h"
+#include "engine/tool_location.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace quarnel::engine {
 
 namespace {
+
+// How the bar is shared among the passes: the palette pass reads the stretch once and the map
+// pass reads it again, at about the same speed; the optimiser takes longer than both.
+constexpr double PALETTE_SHARE = 50.0;
+constexpr double OPTIMISED_PALETTE_SHARE = 20.0;
+constexpr double OPTIMISED_MAP_SHARE = 45.0;
+// How many bytes of GIF the optimiser gets through in a second, for a bar that moves while it
+// works (it reports no progress). A guess: the bar approaches its end and never reaches it.
+constexpr double OPTIMISER_BYTES_PER_SECOND = 350'000.0;
+
+PassPlan gif_ffmpeg_pass(const QString& input_path, const GifOptions& opts) {
+    PassPlan plan;
+    plan.input_path = input_path;
+    plan.success_line = detail::LogText::GifDone;
+    plan.effective_duration = [opts](double d) { return detail::gif_effective_duration(opts, d); };
+    return plan;
+}
+
+// The optimiser's share of its work after `elapsed` milliseconds on a GIF of `bytes`.
+double optimiser_share(qint64 bytes, qint64 elapsed) {
+    const double expected_ms =
+        std::max(1.0, static_cast<double>(bytes)) / OPTIMISER_BYTES_PER_SECOND * 1000.0;
+    return 1.0 - std::exp(-static_cast<double>(elapsed) / expected_ms);
+}
 
 // The job's body. Everything after the preflight is the guarded block: a missing ffmpeg or a
 // command line that cannot be built ends as the job's own unexpected failure.
@@ -25,15 +55,64 @@ void gif_body(detail::JobRun& run, const QString& input_path, const QString& out
     for (const QString& line : detail::gif_settings_lines(opts, run.lang)) {
         detail::job_log(callbacks, line);
     }
-    const TempProgressFile progress(QStringLiteral("kxgif_"));
-    FfmpegRunPlan plan;
-    plan.argv = build_gif_ffmpeg_args(input_path, output_path, opts, progress.path());
-    plan.input_path = input_path;
-    plan.output_path = output_path;
-    plan.success_line = detail::LogText::GifDone;
-    plan.effective_duration = [opts](double d) { return detail::gif_effective_duration(opts, d); };
-    detail::job_log(run, detail::LogText::Encode, plan.argv.mid(1).join(QLatin1Char(' ')));
-    run_ffmpeg_child(plan, progress.path(), run);
+    const bool optimised = !detail::gif_goal_settings(opts.goal_id).optimiser_options.isEmpty();
+    std::optional<QString> optimiser;
+    if (optimised) {
+        optimiser = gifsicle_exe();
+        if (!optimiser) {
+            const QString message = detail::t(QString(message_keys::GIFSICLE_MISSING), run.lang);
+            detail::job_log(run, detail::LogText::Failed, message);
+            detail::job_done(run, JobOutcome::failed(message));
+            return;
+        }
+    }
+
+    const TempFile palette(QStringLiteral("kxgif_"), QStringLiteral(".png"));
+    const TempFile palette_progress(QStringLiteral("kxgif_"), QStringLiteral(".txt"));
+    PassPlan palette_pass = gif_ffmpeg_pass(input_path, opts);
+    palette_pass.argv =
+        build_gif_palette_args(input_path, palette.path(), opts, palette_progress.path());
+    palette_pass.output_path = palette.path();
+    palette_pass.progress_to = optimised ? OPTIMISED_PALETTE_SHARE : PALETTE_SHARE;
+    palette_pass.last = false;
+    detail::job_log(run, detail::LogText::Encode, palette_pass.argv.mid(1).join(QLatin1Char(' ')));
+    if (!run_pass(palette_pass, palette_progress.path(), run)) {
+        return;
+    }
+
+    // With an optimiser to come, the mapped GIF is a step on the way, kept apart.
+    std::optional<TempFile> mapped;
+    if (optimised) {
+        mapped.emplace(QStringLiteral("kxgif_"), QStringLiteral(".gif"));
+    }
+    const TempFile map_progress(QStringLiteral("kxgif_"), QStringLiteral(".txt"));
+    PassPlan map_pass = gif_ffmpeg_pass(input_path, opts);
+    map_pass.output_path = mapped ? mapped->path() : output_path;
+    map_pass.argv = build_gif_map_args(input_path, palette.path(), map_pass.output_path, opts,
+                                       map_progress.path());
+    map_pass.progress_from = palette_pass.progress_to;
+    map_pass.progress_to = optimised ? OPTIMISED_MAP_SHARE : 100.0;
+    map_pass.last = !optimised;
+    map_pass.announce_length = false;
+    detail::job_log(run, detail::LogText::Encode, map_pass.argv.mid(1).join(QLatin1Char(' ')));
+    if (!run_pass(map_pass, map_progress.path(), run) || !mapped) {
+        return;
+    }
+
+    PassPlan optimise_pass;
+    optimise_pass.argv = build_gif_optimiser_args(*optimiser, mapped->path(), output_path, opts);
+    optimise_pass.tool = GIFSICLE_TOOL;
+    optimise_pass.input_path = mapped->path();
+    optimise_pass.output_path = output_path;
+    optimise_pass.progress_from = map_pass.progress_to;
+    optimise_pass.success_line = detail::LogText::GifDone;
+    optimise_pass.announce_length = false;
+    const qint64 mapped_bytes = QFileInfo(mapped->path()).size();
+    optimise_pass.estimated_share = [mapped_bytes](qint64 elapsed) {
+        return optimiser_share(mapped_bytes, elapsed);
+    };
+    detail::job_log(run, detail::LogText::Encode, optimise_pass.argv.join(QLatin1Char(' ')));
+    run_pass(optimise_pass, QString(), run);
 }
 
 } // namespace

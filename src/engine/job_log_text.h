@@ -34,6 +34,9 @@ enum class LogText {
     InputLength,         // seconds with two decimals
     Heartbeat,           // process id, duration, output seconds, whether the progress file is there
     FfmpegExitCode,      // exit code
+    GifsicleStarted,     // process id
+    GifsicleExitCode,    // exit code
+    GifsicleStartFailed, // the system's error text
     StartFailed,         // the system's error text
     Failed,              // the user-facing message
     VideoDone,
@@ -44,6 +47,7 @@ enum class LogText {
     // Parts of lines, without a tag.
     GoalOptimal,
     GoalQuality,
+    GoalSmallest,
     DurationUnknown,
 };
 

@@ -82,8 +82,11 @@ void log_start_lines(const JobRun& run, const QString& input_path, const QString
 }
 
 QString goal_log_label(const QString& goal_id, const QString& lang) {
+    if (goal_id == QLatin1String("optimal")) {
+        return log_text(LogText::GoalOptimal, lang);
+    }
     return log_text(
-        goal_id == QLatin1String("optimal") ? LogText::GoalOptimal : LogText::GoalQuality, lang);
+        goal_id == QLatin1String("smallest") ? LogText::GoalSmallest : LogText::GoalQuality, lang);
 }
 
 } // namespace quarnel::engine::detail

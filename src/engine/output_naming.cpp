@@ -77,9 +77,13 @@ const QString VIDEO_FILE_DIALOG_GLOB =
 
 namespace {
 
-// "_QN", then "o" for the goal "optimal" and "q" for any other goal id.
+// "_QN", then "o" for the goal "optimal", "s" for the GIF goal "smallest" and "q" for any other
+// goal id.
 QString tag_head(const QString& goal_id) {
-    return goal_id == QLatin1String("optimal") ? QStringLiteral("_QNo") : QStringLiteral("_QNq");
+    if (goal_id == QLatin1String("optimal")) {
+        return QStringLiteral("_QNo");
+    }
+    return goal_id == QLatin1String("smallest") ? QStringLiteral("_QNs") : QStringLiteral("_QNq");
 }
 
 } // namespace

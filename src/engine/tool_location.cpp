@@ -171,4 +171,30 @@ QString ffmpeg_exe() {
     return detail::locate_ffmpeg();
 }
 
+std::optional<QString> gifsicle_exe(Os os) {
+    const QString name =
+        os == Os::Windows ? QStringLiteral("gifsicle.exe") : QStringLiteral("gifsicle");
+    const QString chosen = qEnvironmentVariable(GIFSICLE_OVERRIDE_VAR);
+    if (!chosen.isEmpty()) {
+        return QFileInfo(chosen).isFile() ? std::optional<QString>(chosen) : std::nullopt;
+    }
+    QStringList folders;
+    if (QCoreApplication::instance() != nullptr) {
+        folders << QCoreApplication::applicationDirPath();
+    }
+    try {
+        folders << QFileInfo(real_path(ffmpeg_exe())).absolutePath();
+    } catch (...) {
+        // Without ffmpeg there is no folder of its to look in.
+    }
+    for (const QString& folder : folders) {
+        const QString beside = folder + QLatin1Char('/') + name;
+        if (QFileInfo(beside).isFile()) {
+            return beside;
+        }
+    }
+    const QString on_path = QStandardPaths::findExecutable(QStringLiteral("gifsicle"));
+    return on_path.isEmpty() ? std::nullopt : std::optional<QString>(on_path);
+}
+
 } // namespace quarnel::engine

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-// Finding ffmpeg and ffprobe.
+// Finding ffmpeg, ffprobe and the GIF optimiser gifsicle.
 //
 // The environment variable QUARNEL_FFMPEG (the FFmpeg override) names the ffmpeg executable
 // and wins when set. An installer build (QUARNEL_PACKAGED) that finds no override looks for a
@@ -17,6 +17,8 @@
 namespace quarnel::engine {
 
 inline constexpr char FFMPEG_OVERRIDE_VAR[] = "QUARNEL_FFMPEG";
+// Names the gifsicle executable, which the "smallest" GIF goal runs after ffmpeg.
+inline constexpr char GIFSICLE_OVERRIDE_VAR[] = "QUARNEL_GIFSICLE";
 
 // Where a packaged program's files are; the running program's layout comes from
 // detail::running_layout().
@@ -52,5 +54,10 @@ void bootstrap_ffmpeg_env();
 
 // Path of the ffmpeg executable. Throws FfmpegNotFoundError when none is found.
 QString ffmpeg_exe();
+
+// Path of gifsicle: QUARNEL_GIFSICLE when set (nothing when it names no file), else one beside
+// the running program (an installer may bundle it), else one beside ffmpeg, else one on the
+// PATH; nothing when there is none. Never throws.
+std::optional<QString> gifsicle_exe(Os os = current_os());
 
 } // namespace quarnel::engine

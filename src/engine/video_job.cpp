@@ -1,10 +1,10 @@
 #include "engine/video_job.h"
 
-#include "engine/ffmpeg_run.h"
 #include "engine/job_launch.h"
+#include "engine/job_pass.h"
 #include "engine/job_steps.h"
 #include "engine/path_utils.h"
-#include "engine/temp_progress_file.h"
+#include "engine/temp_file.h"
 #include "engine/tool_location.h"
 #include "engine/video_command.h"
 
@@ -35,15 +35,15 @@ void video_body(detail::JobRun& run, const QString& input_path, const QString& o
     }
     detail::job_log(callbacks, detail::constant_quality_note(run.lang));
 
-    const TempProgressFile progress(QStringLiteral("kxprog_"));
-    FfmpegRunPlan plan;
+    const TempFile progress(QStringLiteral("kxprog_"), QStringLiteral(".txt"));
+    PassPlan plan;
     plan.argv = build_ffmpeg_args(input_path, output_path, opts, progress.path());
     plan.input_path = input_path;
     plan.output_path = output_path;
     plan.success_line = detail::LogText::VideoDone;
     detail::job_log(run, detail::LogText::Encode,
                     detail::encode_params(opts).join(QLatin1Char(' ')));
-    run_ffmpeg_child(plan, progress.path(), run);
+    run_pass(plan, progress.path(), run);
 }
 
 } // namespace

@@ -271,18 +271,27 @@ private Q_SLOTS:
         const std::optional<Table> doc = table("GIF goals");
         QVERIFY(doc);
         QCOMPARE(doc->header, (QStringList{"Goal", "Scaling flags", "Palette statistics", "Dither",
-                                           "Bayer scale"}));
-        QCOMPARE(doc->first_column(), GOALS);
-        for (const QString& goal : GOALS) {
+                                           "Bayer scale", "Most colours", "Optimiser"}));
+        const QStringList gif_goals{"optimal", "quality", "smallest"};
+        QCOMPARE(doc->first_column(), gif_goals);
+        for (const QString& goal : gif_goals) {
             const detail::GifGoalSettings settings = detail::gif_goal_settings(goal);
             QCOMPARE(doc->cell(goal, "Scaling flags"), settings.scale_flags);
             QCOMPARE(doc->cell(goal, "Palette statistics"), settings.stats_mode);
-            QCOMPARE(doc->cell(goal, "Bayer scale"), QString::number(settings.bayer_scale));
+            QCOMPARE(doc->cell(goal, "Dither"), settings.dither);
+            QCOMPARE(doc->cell(goal, "Bayer scale"),
+                     settings.dither == "bayer" ? QString::number(settings.bayer_scale) : "–");
+            QCOMPARE(doc->cell(goal, "Most colours"),
+                     settings.max_colors > 0 ? QString::number(settings.max_colors) : "–");
+            QCOMPARE(doc->cell(goal, "Optimiser"),
+                     settings.optimiser_options.isEmpty()
+                         ? "–"
+                         : "gifsicle " + settings.optimiser_options.join(' '));
             GifOptions opts;
             opts.goal_id = goal;
-            const QString filter = detail::gif_filter(opts);
-            QVERIFY2(filter.contains("paletteuse=dither=" + doc->cell(goal, "Dither") + ":"),
-                     qPrintable(filter));
+            const QString map = detail::gif_map_filter(opts);
+            QVERIFY2(map.startsWith("paletteuse=dither=" + doc->cell(goal, "Dither")),
+                     qPrintable(map));
         }
     }
 

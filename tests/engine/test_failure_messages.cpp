@@ -92,7 +92,8 @@ private Q_SLOTS:
                  qPrintable(rec->log_text()));
         // The advisory with its "no video streams" is in the tail the message came from.
         QVERIFY(rec->lines_starting("[ffmpeg] exit code: -9").first().contains(ADVISORY));
-        QCOMPARE(rec->message(), std::optional<QString>(text_of(message_keys::GENERIC)));
+        // Killed by nobody the job knows of: the system took it down.
+        QCOMPARE(rec->message(), std::optional<QString>(text_of(message_keys::KILLED_BY_SYSTEM)));
         QVERIFY(!QFile::exists(output));
     }
 

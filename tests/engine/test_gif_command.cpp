@@ -62,34 +62,50 @@ private Q_SLOTS:
 
     // ---- filter graph ----------------------------------------------------------------------
 
-    void gif_filter_data() {
+    void filters_data() {
         QTest::addColumn<GifOptions>("opts");
-        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("frames");
+        QTest::addColumn<QString>("palette");
+        QTest::addColumn<QString>("map");
         QTest::newRow("w720 12 fps 256 colours quality")
-            << gif(u"w720"_s, 12, 256, u"quality"_s)
-            << "fps=12,scale=720:-2:flags=lanczos,split[s0][s1];[s0]palettegen=max_colors=256:"
-               "stats_mode=full:reserve_transparent=1[p];[s1][p]paletteuse=dither=bayer:"
-               "bayer_scale=5";
+            << gif(u"w720"_s, 12, 256, u"quality"_s) << "fps=12,scale=720:-2:flags=lanczos"
+            << "palettegen=max_colors=256:stats_mode=full:reserve_transparent=1"
+            << "paletteuse=dither=bayer:bayer_scale=5";
         QTest::newRow("w480 optimal")
-            << gif(u"w480"_s, 10, 128, u"optimal"_s)
-            << "fps=10,scale=480:-2:flags=bilinear,split[s0][s1];[s0]palettegen=max_colors=128:"
-               "stats_mode=diff:reserve_transparent=1[p];[s1][p]paletteuse=dither=bayer:"
-               "bayer_scale=3";
+            << gif(u"w480"_s, 10, 128, u"optimal"_s) << "fps=10,scale=480:-2:flags=bilinear"
+            << "palettegen=max_colors=128:stats_mode=diff:reserve_transparent=1"
+            << "paletteuse=dither=bayer:bayer_scale=3";
         QTest::newRow("unlisted goal gets the optimal row, colours unchecked")
-            << gif(u"w1080"_s, 15, 64, u"fast"_s)
-            << "fps=15,scale=1080:-2:flags=bilinear,split[s0][s1];[s0]palettegen=max_colors=64:"
-               "stats_mode=diff:reserve_transparent=1[p];[s1][p]paletteuse=dither=bayer:"
-               "bayer_scale=3";
+            << gif(u"w1080"_s, 15, 64, u"fast"_s) << "fps=15,scale=1080:-2:flags=bilinear"
+            << "palettegen=max_colors=64:stats_mode=diff:reserve_transparent=1"
+            << "paletteuse=dither=bayer:bayer_scale=3";
         QTest::newRow("unlisted width gives 480")
-            << gif(u"w999"_s, 12, 128, u"quality"_s)
-            << "fps=12,scale=480:-2:flags=lanczos,split[s0][s1];[s0]palettegen=max_colors=128:"
-               "stats_mode=full:reserve_transparent=1[p];[s1][p]paletteuse=dither=bayer:"
-               "bayer_scale=5";
+            << gif(u"w999"_s, 12, 128, u"quality"_s) << "fps=12,scale=480:-2:flags=lanczos"
+            << "palettegen=max_colors=128:stats_mode=full:reserve_transparent=1"
+            << "paletteuse=dither=bayer:bayer_scale=5";
+        const detail::GifGoalSettings smallest = detail::gif_goal_settings(u"smallest"_s);
+        QTest::newRow("smallest keeps to its colours")
+            << gif(u"w480"_s, 15, 256, u"smallest"_s)
+            << "fps=15,scale=480:-2:flags=" + smallest.scale_flags
+            << QString("palettegen=max_colors=%1:stats_mode=%2:reserve_transparent=1")
+                   .arg(smallest.max_colors)
+                   .arg(smallest.stats_mode)
+            << "paletteuse=dither=" + smallest.dither;
+        QTest::newRow("smallest never above the colours chosen")
+            << gif(u"w480"_s, 15, 64, u"smallest"_s)
+            << "fps=15,scale=480:-2:flags=" + smallest.scale_flags
+            << QString("palettegen=max_colors=64:stats_mode=%1:reserve_transparent=1")
+                   .arg(smallest.stats_mode)
+            << "paletteuse=dither=" + smallest.dither;
     }
-    void gif_filter() {
+    void filters() {
         QFETCH(GifOptions, opts);
-        QFETCH(QString, expected);
-        QCOMPARE(detail::gif_filter(opts), expected);
+        QFETCH(QString, frames);
+        QFETCH(QString, palette);
+        QFETCH(QString, map);
+        QCOMPARE(detail::gif_frames_filter(opts), frames);
+        QCOMPARE(detail::gif_palette_filter(opts), palette);
+        QCOMPARE(detail::gif_map_filter(opts), map);
     }
 
     void frame_rate_is_clamped_data() {
@@ -106,7 +122,7 @@ private Q_SLOTS:
     void frame_rate_is_clamped() {
         QFETCH(int, fps);
         QFETCH(QString, head);
-        QVERIFY(detail::gif_filter(gif(u"w480"_s, fps, 128, u"optimal"_s)).startsWith(head));
+        QVERIFY(detail::gif_frames_filter(gif(u"w480"_s, fps, 128, u"optimal"_s)).startsWith(head));
     }
 
     // ---- seconds as text -------------------------------------------------------------------
@@ -191,12 +207,9 @@ private Q_SLOTS:
     void build_args_data() {
         QTest::addColumn<GifOptions>("opts");
         QTest::addColumn<QStringList>("expected");
-        const char* head = "{ffmpeg} -hide_banner -nostdin -nostats -loglevel info -progress "
-                           "{progress} -threads 0 -filter_threads 0 -y ";
-        const char* tail = " -vf {filter} -loop 0 {output}";
-        const auto row = [&](const char* middle) {
-            return words(head) + words(middle) + words(tail);
-        };
+        // Both passes read the same stretch of the same input; the row gives what lies between
+        // the command head and the pass's own part.
+        const auto row = [&](const char* middle) { return words(middle); };
         QTest::newRow("whole input")
             << gif(u"w480"_s, 12, 128, u"optimal"_s, 0.0, 0.0) << row("-i {input}");
         QTest::newRow("start 5: -ss before the input")
@@ -232,27 +245,74 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         const QString input = dir_.path() + u"/my clip.MOV"_s;
         const QString output = dir_.path() + u"/my clip_QNo480.gif"_s;
-        expected.replaceInStrings(u"{ffmpeg}"_s, ffmpeg_)
-            .replaceInStrings(u"{progress}"_s, progress_)
-            .replaceInStrings(u"{input}"_s, input)
-            .replaceInStrings(u"{output}"_s, output)
-            .replaceInStrings(u"{filter}"_s, detail::gif_filter(opts));
+        const QString palette = dir_.path() + u"/kxgif_palette.png"_s;
+        const QStringList head =
+            words("{ffmpeg} -hide_banner -nostdin -nostats -loglevel info -progress {progress} "
+                  "-threads 0 -filter_threads 0 -y");
+        const QString frames = detail::gif_frames_filter(opts);
+        const QStringList palette_pass =
+            head + expected +
+            QStringList{"-filter_complex",
+                        "[0:v]" + frames + ",split[frames][all];[all]" +
+                            detail::gif_palette_filter(opts) + "[palette]",
+                        "-map",
+                        "[frames]",
+                        "-f",
+                        "null",
+                        "-",
+                        "-map",
+                        "[palette]",
+                        "{palette}"};
+        const QStringList map_pass =
+            head + expected +
+            QStringList{"-i",
+                        "{palette}",
+                        "-lavfi",
+                        "[0:v]" + frames + "[frames];[frames][1:v]" + detail::gif_map_filter(opts),
+                        "-loop",
+                        "0",
+                        "{output}"};
+        const auto filled = [&](QStringList args) {
+            return args.replaceInStrings(u"{ffmpeg}"_s, ffmpeg_)
+                .replaceInStrings(u"{progress}"_s, progress_)
+                .replaceInStrings(u"{input}"_s, input)
+                .replaceInStrings(u"{output}"_s, output)
+                .replaceInStrings(u"{palette}"_s, palette);
+        };
         // The progress file is given through a path that needs cleaning.
         const QString progress_given = dir_.path() + u"/./kxgif_test.txt"_s;
-        QCOMPARE(build_gif_ffmpeg_args(input, output, opts, progress_given), expected);
+        QCOMPARE(build_gif_palette_args(input, palette, opts, progress_given),
+                 filled(palette_pass));
+        QCOMPARE(build_gif_map_args(input, palette, output, opts, progress_given),
+                 filled(map_pass));
+    }
+
+    void the_optimiser_packs_the_mapped_gif_into_the_output() {
+        const GifOptions opts = gif(u"w480"_s, 15, 256, u"smallest"_s);
+        const QStringList expected =
+            QStringList{u"/usr/bin/gifsicle"_s} +
+            detail::gif_goal_settings(u"smallest"_s).optimiser_options +
+            QStringList{u"-o"_s, u"./-clip_QNs480.gif"_s, u"/tmp/kxgif_a.gif"_s};
+        QCOMPARE(build_gif_optimiser_args(u"/usr/bin/gifsicle"_s, u"/tmp/kxgif_a.gif"_s,
+                                          u"-clip_QNs480.gif"_s, opts),
+                 expected);
     }
 
     void missing_ffmpeg_passes_the_failure_on() {
         const EnvGuard gone("QUARNEL_FFMPEG", QFile::encodeName(dir_.path() + u"/nothing"_s));
         QVERIFY_THROWS_EXCEPTION(
             FfmpegNotFoundError,
-            build_gif_ffmpeg_args(u"in.mp4"_s, u"out.gif"_s, GifOptions(), progress_));
+            build_gif_palette_args(u"in.mp4"_s, u"pal.png"_s, GifOptions(), progress_));
+        QVERIFY_THROWS_EXCEPTION(
+            FfmpegNotFoundError,
+            build_gif_map_args(u"in.mp4"_s, u"pal.png"_s, u"out.gif"_s, GifOptions(), progress_));
     }
 
     void a_name_that_starts_with_a_dash_is_never_an_option() {
-        const QStringList args =
-            build_gif_ffmpeg_args(u"-clip.mp4"_s, u"-clip_QNo480.gif"_s, GifOptions(), progress_);
+        const QStringList args = build_gif_map_args(u"-clip.mp4"_s, u"-pal.png"_s,
+                                                    u"-clip_QNo480.gif"_s, GifOptions(), progress_);
         QCOMPARE(args.at(args.indexOf(u"-i"_s) + 1), u"./-clip.mp4"_s);
+        QCOMPARE(args.at(args.lastIndexOf(u"-i"_s) + 1), u"./-pal.png"_s);
         QCOMPARE(args.last(), u"./-clip_QNo480.gif"_s);
     }
 };

@@ -1,13 +1,21 @@
+#include "engine/ffmpeg_errors.h"
+#include "engine/gif_job.h"
 #include "engine/output_naming.h"
 #include "engine/tool_location.h"
 
 #include "job_harness.h"
+#include "support/env_guard.h"
+#include "support/fake_tools.h"
 #include "support/media.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <limits>
 
 using namespace quarnel::engine;
@@ -172,14 +180,22 @@ private Q_SLOTS:
         QCOMPARE(rec->lines_starting("[meta]"), QStringList{meta});
         QCOMPARE(rec->progress_values().last(), 100.0);
         QCOMPARE(rec->log_lines().last(), QString("[완료] GIF 생성 성공"));
-        const QStringList args = build_gif_ffmpeg_args(clip_, output, opts, "progress.txt");
+        // Two passes, each logged with everything after the program path; only the temporary
+        // files' names differ.
+        const QStringList palette_args =
+            build_gif_palette_args(clip_, "palette.png", opts, "progress.txt");
+        const QStringList map_args =
+            build_gif_map_args(clip_, "palette.png", output, opts, "progress.txt");
         const QStringList encoding = rec->lines_starting("[인코딩] ");
-        QCOMPARE(encoding.size(), 1);
-        // Everything after the program path; only the temporary file's name differs.
-        QVERIFY(
-            encoding.first().startsWith("[인코딩] -hide_banner -nostdin -nostats -loglevel info "
-                                        "-progress "));
-        QVERIFY(encoding.first().endsWith(args.mid(8).join(' ')));
+        QCOMPARE(encoding.size(), 2);
+        for (const QString& line : encoding) {
+            QVERIFY(line.startsWith("[인코딩] -hide_banner -nostdin -nostats -loglevel info "
+                                    "-progress "));
+        }
+        const QString palette_part = palette_args.mid(8).join(' ').section("palette.png", 0, 0);
+        QVERIFY2(encoding[0].contains(palette_part), qPrintable(encoding[0]));
+        QVERIFY(encoding[0].endsWith(".png"));
+        QVERIFY(encoding[1].endsWith(map_args.mid(map_args.indexOf("-lavfi")).join(' ')));
         QVERIFY(!rec->log_text().contains("FFprobe"));
     }
 
@@ -260,6 +276,111 @@ private Q_SLOTS:
         QVERIFY(rec->log_lines().contains("[ffmpeg] exited with code 0"));
         QVERIFY(!QFile::exists(output));
         QVERIFY(!rec->progress_values().contains(100.0));
+    }
+
+    void the_bar_moves_through_both_passes() {
+        // ffmpeg says the stretch lasts ten seconds; each pass reports a quarter of it at a time.
+        const QString progress = "for t in 2500000 5000000 7500000 10000000; do\n"
+                                 "  echo \"out_time_us=$t\" >> \"$progress\"; sleep 0.2\n"
+                                 "done\n";
+        const QString fake = fake_tools::fake_ffmpeg(
+            path("two_passes"), "echo 'Duration: 00:00:10.00, start: 0' >&2\n" + progress +
+                                    "printf 'GIF89a' > \"$out\"\n");
+        const EnvGuard env(FFMPEG_OVERRIDE_VAR, fake.toUtf8());
+        const Recorder rec = start_gif(clip_, path("passes.gif"), GifOptions(), "en");
+        FINISH_JOB(rec);
+        QVERIFY2(!rec->message().has_value(), qPrintable(rec->log_text()));
+        // The palette pass takes the bar to half way, the mapping pass the rest; each moves it
+        // as it goes, not only at its end.
+        const QList<double> values = rec->progress_values();
+        const auto moved_within = [&](double from, double to) {
+            return std::any_of(values.begin(), values.end(),
+                               [&](double v) { return v > from && v < to; });
+        };
+        QVERIFY2(moved_within(0.0, 50.0), qPrintable(rec->log_text()));
+        QVERIFY2(moved_within(50.0, 100.0), qPrintable(rec->log_text()));
+        QVERIFY(values.contains(50.0) && values.contains(100.0));
+        QCOMPARE(rec->lines_starting("[meta]").size(), 1);
+        QCOMPARE(rec->lines_starting("[encode]").size(), 2);
+    }
+
+    void smallest_needs_gifsicle_data() {
+        QTest::addColumn<QString>("gifsicle"); // a script body; empty: none to be found
+        QTest::addColumn<QString>("message");  // empty: success
+        QTest::addColumn<bool>("written");
+        QTest::newRow("none to be found")
+            << QString() << detail::t(QString(message_keys::GIFSICLE_MISSING), "en") << false;
+        QTest::newRow("one that packs the GIF")
+            << "for a in \"$@\"; do last=$a; done\n"
+               "while [ $# -gt 0 ]; do [ \"$1\" = -o ] && out=$2; shift; done\n"
+               "cp \"$last\" \"$out\"\n"
+            << QString() << true;
+        QTest::newRow("one that fails") << "echo 'gifsicle: read error' >&2\nexit 1\n"
+                                        << detail::t(QString(message_keys::GENERIC), "en") << false;
+    }
+    void smallest_needs_gifsicle() {
+        QFETCH(QString, gifsicle);
+        QFETCH(QString, message);
+        QFETCH(bool, written);
+        const QString tool = path(QString("gifsicle_%1").arg(QTest::currentDataTag()));
+        if (!gifsicle.isEmpty()) {
+            fake_tools::write_script(tool, gifsicle);
+        }
+        const EnvGuard env(GIFSICLE_OVERRIDE_VAR, tool.toUtf8());
+        const QString output = path(QString("small_%1.gif").arg(QTest::currentDataTag()));
+        const Recorder rec = start_gif(clip_, output, gif("w480", 10, 256, "smallest", 0, 0), "en");
+        FINISH_JOB(rec);
+        QCOMPARE(rec->message().value_or(QString()), message);
+        QCOMPARE(QFile::exists(output), written);
+        if (written) {
+            QCOMPARE(media::probe(output, true).frames, 20);
+            QCOMPARE(rec->progress_values().last(), 100.0);
+            QVERIFY(rec->lines_starting("[gifsicle] exited with code 0").size() == 1);
+        }
+    }
+
+    void a_stop_ends_gifsicle_too() {
+        const QString tool = fake_tools::write_script(path("gifsicle_hangs"), "exec sleep 60\n");
+        const EnvGuard env(GIFSICLE_OVERRIDE_VAR, tool.toUtf8());
+        const QString output = path("stopped_small.gif");
+        const Recorder rec = start_gif(clip_, output, gif("w480", 10, 256, "smallest", 0, 0), "en",
+                                       [](const QString& line, RecordedJob& job) {
+                                           if (line.startsWith("[gifsicle] process started")) {
+                                               job.handle().stop();
+                                           }
+                                       });
+        FINISH_JOB(rec);
+        QVERIFY(rec->was_stopped());
+        QVERIFY(!QFile::exists(output));
+    }
+
+    void smallest_is_much_smaller_and_keeps_every_frame() {
+        if (!gifsicle_exe()) {
+            QSKIP("gifsicle is not installed (scripts/ensure-deps installs it)");
+        }
+        // A moving test picture with a little grain, as a camera gives it.
+        const QString input = path("grain.mp4");
+        QProcess make;
+        make.start(media::system_ffmpeg(),
+                   {"-v", "error", "-y", "-f", "lavfi", "-i",
+                    "testsrc2=size=640x360:rate=25:duration=2,noise=alls=8:allf=t", "-c:v",
+                    "libx264", "-crf", "18", "-pix_fmt", "yuv420p", input});
+        QVERIFY(make.waitForFinished(60000) && make.exitCode() == 0);
+        QMap<QString, media::ProbeInfo> made;
+        QMap<QString, qint64> sizes;
+        for (const QString goal : {"optimal", "smallest"}) {
+            const QString output = path(goal + "_real.gif");
+            const Recorder rec = start_gif(input, output, gif("w480", 15, 256, goal, 0, 0), "en");
+            FINISH_JOB(rec);
+            QVERIFY2(!rec->message().has_value(), qPrintable(rec->log_text()));
+            made[goal] = media::probe(output, true);
+            sizes[goal] = QFileInfo(output).size();
+        }
+        QVERIFY2(sizes["smallest"] < sizes["optimal"],
+                 qPrintable(QString("%1 against %2").arg(sizes["smallest"]).arg(sizes["optimal"])));
+        QCOMPARE(made["smallest"].frames, made["optimal"].frames);
+        QVERIFY(qAbs(made["smallest"].duration - made["optimal"].duration) < 0.01);
+        QCOMPARE(made["smallest"].width, 480);
     }
 
     void a_rejected_input_ends_at_the_preflight() {

@@ -1,5 +1,5 @@
 #include "engine/ffmpeg_errors.h"
-#include "engine/temp_progress_file.h"
+#include "engine/temp_file.h"
 #include "engine/tool_location.h"
 
 #include "job_harness.h"
@@ -131,7 +131,11 @@ private Q_SLOTS:
         const QString output = output_name();
         const Recorder rec = start_video(input_, output, with_encoder("cpu_h264"), "en");
         FINISH_JOB(rec);
-        QCOMPARE(rec->message(), std::optional<QString>(GENERIC_EN));
+        // Killed by nobody the job knows of: the system took it down (as it does when memory
+        // runs out), which the message says.
+        QCOMPARE(rec->message(),
+                 std::optional<QString>(detail::t(QString(message_keys::KILLED_BY_SYSTEM), "en")));
+        QVERIFY(rec->message()->startsWith("The system stopped FFmpeg"));
         QVERIFY(rec->log_lines().contains("[ffmpeg] exited with code -9"));
         QVERIFY(rec->lines_starting("[ffmpeg] exit code: -9 (normalized: -9)").size() == 1);
         QVERIFY(!QFile::exists(output));

@@ -136,7 +136,7 @@ private:
                                  QString("exec '%1' \"$@\"\n").arg(media::system_ffprobe()));
         const QString ffmpeg = fake_tools::write_script(
             folder + "/ffmpeg",
-            QString("{ '%1' \"$@\" 2>&1 >/dev/null; echo $? > '%2/rc'; } | tee '%2/stderr.txt' "
+            QString("{ '%1' \"$@\" 2>&1 >/dev/null; echo $? > '%2/rc'; } | tee -a '%2/stderr.txt' "
                     ">&2\nexit \"$(cat '%2/rc')\"\n")
                 .arg(media::system_ffmpeg(), folder));
         return EnvGuard(FFMPEG_OVERRIDE_VAR, ffmpeg.toUtf8());
@@ -265,9 +265,10 @@ private Q_SLOTS:
         const QStringList video_tags{"[start]",    "[start]", "[start]",  "[start]",
                                      "[settings]", "[note]",  "[note]",   "[encode]",
                                      "[ffmpeg]",   "[meta]",  "[ffmpeg]", "[done]"};
-        const QStringList gif_tags{"[start]",    "[start]",    "[start]",  "[settings]",
-                                   "[settings]", "[settings]", "[encode]", "[ffmpeg]",
-                                   "[meta]",     "[ffmpeg]",   "[done]"};
+        // Two passes: the palette, then the frames mapped onto it.
+        const QStringList gif_tags{"[start]",    "[start]",  "[start]",  "[settings]", "[settings]",
+                                   "[settings]", "[encode]", "[ffmpeg]", "[meta]",     "[ffmpeg]",
+                                   "[encode]",   "[ffmpeg]", "[ffmpeg]", "[done]"};
         QTest::newRow("video, English")
             << false << "en" << video_tags
             << QStringList{"[settings] goal=optimal (fast, smaller) · encoder=cpu_h264 · "

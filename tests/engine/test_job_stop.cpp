@@ -124,8 +124,11 @@ private Q_SLOTS:
             << false
             << "printf 'partial' > \"$out\"\nprintf 'out_time_us=100000\\n' >> \"$progress\"\n"
                "exec sleep 60\n";
+        // The palette pass gives a palette; the pass that writes the GIF floods.
         QTest::newRow("gif, ffmpeg that floods its diagnostics")
-            << true << "printf 'partial' > \"$out\"\nwhile :; do echo 'frame line'; done >&2\n";
+            << true
+            << "case \"$*\" in *paletteuse*) ;; *) printf 'palette' > \"$out\"; exit 0;; esac\n"
+               "printf 'partial' > \"$out\"\nwhile :; do echo 'frame line'; done >&2\n";
     }
     void while_ffmpeg_runs() {
         QFETCH(bool, gif);
@@ -140,7 +143,7 @@ private Q_SLOTS:
         if (fake.isEmpty()) {
             QVERIFY(rec->wait_for_line("Output #0")); // ffmpeg has created the output
         } else {
-            QTRY_VERIFY(QFile::exists(output));
+            QTRY_VERIFY2(QFile::exists(output), qPrintable(rec->log_text()));
         }
         QElapsedTimer clock;
         clock.start();

@@ -259,6 +259,10 @@ private Q_SLOTS:
                                             << "fast"
                                             << "w720"
                                             << "Trip_QNq720.gif";
+        QTest::newRow("smallest w480") << "/v/Trip.mp4"
+                                       << "smallest"
+                                       << "w480"
+                                       << "/v/Trip_QNs480.gif";
         QTest::newRow("two dots") << "a.b.mov"
                                   << "optimal"
                                   << "w480"

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 using namespace quarnel;
 using namespace quarnel::engine;
 
@@ -215,6 +217,45 @@ private Q_SLOTS:
         EnvGuard env(FFMPEG_OVERRIDE_VAR, (root_ + "/links/ffmpeg").toUtf8());
         QCOMPARE(detail::resolve_ffprobe_path(Os::Linux),
                  std::optional<QString>(root_ + "/real/ffprobe"));
+    }
+
+    void gifsicle_is_found_like_ffmpeg_data() {
+        QTest::addColumn<QString>("override");  // relative to the root; "-": unset
+        QTest::addColumn<QStringList>("files"); // made below the root
+        QTest::addColumn<QString>("expected");  // relative to the root; empty: none
+        QTest::newRow("the override wins")
+            << "tools/my-gifsicle" << QStringList{"tools/my-gifsicle", "ffdir/gifsicle"}
+            << "tools/my-gifsicle";
+        QTest::newRow("an override that names nothing finds nothing")
+            << "tools/nothing" << QStringList{"ffdir/gifsicle"} << "";
+        QTest::newRow("beside ffmpeg") << "-" << QStringList{"ffdir/gifsicle"} << "ffdir/gifsicle";
+        QTest::newRow("nowhere") << "-" << QStringList{} << "";
+    }
+    void gifsicle_is_found_like_ffmpeg() {
+        QFETCH(QString, override);
+        QFETCH(QStringList, files);
+        QFETCH(QString, expected);
+        const QString base = root_ + "/gifsicle_" + QTest::currentDataTag();
+        touch(base + "/ffdir/ffmpeg");
+        for (const QString& file : files) {
+            touch(base + "/" + file);
+        }
+        EnvGuard ffmpeg(FFMPEG_OVERRIDE_VAR, (base + "/ffdir/ffmpeg").toUtf8());
+        // A PATH without gifsicle, so the machine's own does not answer.
+        EnvGuard path("PATH", (base + "/empty").toUtf8());
+        std::optional<EnvGuard> chosen;
+        if (override == "-") {
+            chosen.emplace(EnvGuard::unset(GIFSICLE_OVERRIDE_VAR));
+        } else {
+            chosen.emplace(GIFSICLE_OVERRIDE_VAR, (base + "/" + override).toUtf8());
+        }
+        const std::optional<QString> found = gifsicle_exe(Os::Linux);
+        if (expected.isEmpty()) {
+            QVERIFY(!found.has_value());
+        } else {
+            QVERIFY(found.has_value());
+            QCOMPARE(canonical(*found), canonical(base + "/" + expected));
+        }
     }
 };
 

@@ -67,9 +67,11 @@ inline QString fake_tool_folder(const QString& dir, const QString& ffprobe_body,
 }
 
 // An ffmpeg stand-in that writes a partial output, then reports progress and a diagnostic line
-// every 0.1 s for half a minute.
+// every 0.1 s for half a minute. A GIF's palette pass gives its palette at once, so that the slow
+// part is the pass that writes the GIF.
 inline const QString SLOW_FFMPEG =
-    QStringLiteral("echo partial > \"$out\"\n"
+    QStringLiteral("case \"$*\" in *palettegen*) printf palette > \"$out\"; exit 0;; esac\n"
+                   "echo partial > \"$out\"\n"
                    "i=0\n"
                    "while [ $i -lt 300 ]; do\n"
                    "  echo \"out_time_us=$((i*100000))\" >> \"$progress\"; echo \"frame $i\" >&2\n"

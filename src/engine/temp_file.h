@@ -7,16 +7,17 @@
 
 namespace quarnel::engine {
 
-// A new, empty file with a unique name in the system's temporary folder ("{prefix}XXXXXX.txt"),
-// into which ffmpeg writes its progress report. Created and closed at once; removed when the
-// object goes away, whichever way the job ends.
-class TempProgressFile {
+// A new, empty file with a unique name in the system's temporary folder
+// ("{prefix}XXXXXX{suffix}"), for what a job writes on the way: ffmpeg's progress report, a
+// palette, a GIF before its last pass. Created and closed at once; removed when the object goes
+// away, whichever way the job ends.
+class TempFile {
 public:
     // Throws TempFileError when the file cannot be created.
-    explicit TempProgressFile(const QString& prefix);
-    ~TempProgressFile();
-    TempProgressFile(const TempProgressFile&) = delete;
-    TempProgressFile& operator=(const TempProgressFile&) = delete;
+    TempFile(const QString& prefix, const QString& suffix);
+    ~TempFile();
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
 
     const QString& path() const { return path_; }
 

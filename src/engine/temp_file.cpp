@@ -1,4 +1,4 @@
-#include "engine/temp_progress_file.h"
+#include "engine/temp_file.h"
 
 #include "engine/engine_error.h"
 
@@ -33,12 +33,12 @@ std::optional<QString> temp_folder() {
 
 } // namespace detail
 
-TempProgressFile::TempProgressFile(const QString& prefix) {
+TempFile::TempFile(const QString& prefix, const QString& suffix) {
     const std::optional<QString> folder = detail::temp_folder();
     if (!folder) {
         throw TempFileError(QStringLiteral("no temporary folder can be written to"));
     }
-    QTemporaryFile file(*folder + QLatin1Char('/') + prefix + QStringLiteral("XXXXXX.txt"));
+    QTemporaryFile file(*folder + QLatin1Char('/') + prefix + QStringLiteral("XXXXXX") + suffix);
     file.setAutoRemove(false);
     if (!file.open()) {
         throw TempFileError(file.errorString());
@@ -47,7 +47,7 @@ TempProgressFile::TempProgressFile(const QString& prefix) {
     file.close();
 }
 
-TempProgressFile::~TempProgressFile() {
+TempFile::~TempFile() {
     // A file that is already gone, or cannot be removed, is not worth a failure.
     QFile::remove(path_);
 }

@@ -1,4 +1,4 @@
-#include "engine/ffmpeg_run.h"
+#include "engine/job_pass.h"
 
 #include "engine/child_process.h"
 #include "engine/diagnostic_tail.h"
@@ -33,18 +33,18 @@ QString trim_end(const QString& line) {
 
 namespace {
 
-// One run of the ffmpeg child, from start to completion report.
+// One pass's child, from its start to its exit.
 class ChildRun {
 public:
-    ChildRun(const FfmpegRunPlan& plan, const QString& progress_path, const detail::JobRun& run)
+    ChildRun(const PassPlan& plan, const QString& progress_path, const detail::JobRun& run)
         : plan_(plan), run_(run), callbacks_(run.callbacks),
-          tracker_(progress_path, run.callbacks.on_progress), progress_path_(progress_path),
-          output_existed_(entry_exists(plan.output_path)) {}
+          tracker_(progress_path, [this](double pct) { report_progress(pct); }),
+          progress_path_(progress_path), output_existed_(entry_exists(plan.output_path)) {}
 
-    // A run that ends without its report is one that a failure cut short: the child and the
+    // A pass that has not come to its end is one that a failure cut short: the child and the
     // partial output go before the failure reaches the job's guard.
     ~ChildRun() {
-        if (callbacks_.control->reported()) {
+        if (ended_) {
             return;
         }
         try {
@@ -60,10 +60,11 @@ public:
     ChildRun(const ChildRun&) = delete;
     ChildRun& operator=(const ChildRun&) = delete;
 
-    void run() {
-        if (start() && poll_until_exit()) {
-            finish();
-        }
+    // True when the pass succeeded and the job goes on.
+    bool run() {
+        const bool go_on = start() && poll_until_exit() && finish();
+        ended_ = true;
+        return go_on;
     }
 
 private:
@@ -73,6 +74,13 @@ private:
     }
 
     bool stop_requested() const { return callbacks_.control->stop_requested(); }
+
+    // The pass's own percentage as a percentage of the whole job.
+    void report_progress(double pct) {
+        const double share = std::clamp(pct, 0.0, 100.0) / 100.0;
+        detail::safe_call(callbacks_.on_progress,
+                          plan_.progress_from + share * (plan_.progress_to - plan_.progress_from));
+    }
 
     bool start() {
         if (stop_requested()) {
@@ -90,16 +98,16 @@ private:
                 detail::report_stop(run_);
                 return false;
             }
-            log(detail::LogText::StartFailed, process_.errorString());
-            // Whatever the encoder, this is FFmpeg's problem, not the hardware's.
+            log(plan_.tool.start_failed, process_.errorString());
+            // Whatever the encoder, this is the program's problem, not the hardware's.
             detail::job_done(
-                run_, JobOutcome::failed(detail::t(message_keys::FFMPEG_MISSING, run_.lang)));
+                run_, JobOutcome::failed(detail::t(QString(plan_.tool.missing_key), run_.lang)));
             return false;
         }
         started_ = true;
         pid_ = process_.processId();
-        log(detail::LogText::FfmpegStarted, QString::number(pid_));
-        detail::safe_call(callbacks_.on_progress, 0.0);
+        log(plan_.tool.started, QString::number(pid_));
+        report_progress(0.0);
         return true;
     }
 
@@ -113,6 +121,7 @@ private:
                 return false;
             }
             tracker_.read_progress_updates(dur_sec_);
+            report_estimate();
             if (process_.state() == QProcess::NotRunning) {
                 drain_diagnostics();
                 tracker_.read_progress_updates(dur_sec_);
@@ -123,6 +132,18 @@ private:
                 log_heartbeat();
             }
             read_diagnostics_for(POLL_SLEEP_MS);
+        }
+    }
+
+    // A program without a progress report moves the bar by the estimate of its work done.
+    void report_estimate() {
+        if (!plan_.estimated_share) {
+            return;
+        }
+        const double share = std::clamp(plan_.estimated_share(clock_.elapsed()), 0.0, 0.99);
+        if (share > estimated_share_) {
+            estimated_share_ = share;
+            report_progress(share * 100.0);
         }
     }
 
@@ -170,7 +191,9 @@ private:
             const std::optional<double> d = detail::parse_duration_hms(line);
             if (d && *d > 0.0) {
                 dur_sec_ = plan_.effective_duration(*d);
-                log(detail::LogText::InputLength, QString::number(*dur_sec_, 'f', 2));
+                if (plan_.announce_length) {
+                    log(detail::LogText::InputLength, QString::number(*dur_sec_, 'f', 2));
+                }
             }
         }
         log(line);
@@ -187,29 +210,33 @@ private:
         log(detail::LogText::Heartbeat, QString::number(pid_), duration, out, file);
     }
 
-    void finish() {
+    // True when the pass succeeded and the job goes on to its next one.
+    bool finish() {
         process_.closeReadChannel(QProcess::StandardError);
         const qint64 code = detail::exit_code_of(process_.exitStatus(), process_.exitCode());
-        log(detail::LogText::FfmpegExitCode, QString::number(code));
-        if (detail::settle_as_stopped(callbacks_)) {
+        log(plan_.tool.exit_code, QString::number(code));
+        // Only the last pass settles the job's outcome; a stop after an earlier one is seen by
+        // the next.
+        if (plan_.last ? detail::settle_as_stopped(callbacks_) : stop_requested()) {
             // Even a finished output goes: the caller asked for nothing to come of this job.
             remove_partial_output();
             detail::report_stop(run_);
-            return;
+            return false;
         }
-        if (code != 0) {
-            fail_with_exit_code(code);
-            return;
-        }
-        if (!output_written()) {
+        if (code != 0 || !output_written()) {
             // ffmpeg can succeed without writing a single frame (a start past the end of the
             // input): an empty file is no result.
             fail_with_exit_code(code);
-            return;
+            return false;
         }
-        detail::safe_call(callbacks_.on_progress, 100.0);
+        if (!plan_.last) {
+            report_progress(100.0);
+            return true;
+        }
+        report_progress(100.0);
         log(plan_.success_line);
         detail::job_done(run_, JobOutcome::succeeded());
+        return false;
     }
 
     bool output_written() const {
@@ -241,7 +268,7 @@ private:
         }
     }
 
-    const FfmpegRunPlan& plan_;
+    const PassPlan& plan_;
     const detail::JobRun& run_;
     const JobCallbacks& callbacks_;
     ProgressTracker tracker_;
@@ -252,16 +279,17 @@ private:
     DiagnosticTail tail_;
     QElapsedTimer clock_;
     std::optional<double> dur_sec_;
+    double estimated_share_ = 0.0;
     bool started_ = false;
+    bool ended_ = false;
     qint64 pid_ = 0;
 };
 
 } // namespace
 
-void run_ffmpeg_child(const FfmpegRunPlan& plan, const QString& progress_path,
-                      detail::JobRun& run) {
+bool run_pass(const PassPlan& plan, const QString& progress_path, detail::JobRun& run) {
     run.guarded = true;
-    ChildRun(plan, progress_path, run).run();
+    return ChildRun(plan, progress_path, run).run();
 }
 
 } // namespace quarnel::engine
