@@ -172,6 +172,8 @@ bool shoot(const QString& source, const QString& out_dir, const QString& lang,
     }
     gif_segment->click();
     ui::GifTab* gif = window.page<ui::GifTab>();
+    // The goal for sharing, which packs the GIF once more with gifsicle.
+    pick(gif->findChild<QComboBox*>(QStringLiteral("gif_goal")), 2);
     if (!export_on(gif, "browse_btn", "export_btn")) {
         return false;
     }

@@ -101,10 +101,11 @@ constexpr Row TEXT[] = {
     {u"about_licenses",
      u"Quarnel은 Qt {qt}(GNU LGPL v3)로 만들었습니다. 변환은 별도 프로그램인 FFmpeg가 "
      u"수행하며, FFmpeg는 자체 라이선스(빌드에 따라 GNU LGPL v2.1 이상 또는 GNU GPL)를 "
-     u"따릅니다.",
+     u"따릅니다. '가장 작게' GIF는 별도 프로그램인 gifsicle(GNU GPL v2)이 한 번 더 줄입니다.",
      u"Quarnel is built with Qt {qt} (GNU LGPL v3). Conversions are done by FFmpeg, a separate "
      u"program under its own licence (GNU LGPL v2.1 or later, or GNU GPL, depending on the "
-     u"build)."},
+     u"build). 'Smallest' GIFs are shrunk further by gifsicle, a separate program under the GNU "
+     u"GPL v2."},
     {u"close_title", u"변환 중", u"Conversion running"},
     {u"close_busy",
      u"변환이 아직 진행 중입니다. 중지하고 닫을까요?\n작성 중이던 파일은 삭제됩니다.",
@@ -137,6 +138,22 @@ constexpr Row TEXT[] = {
      u"Result frame: {size} \u00B7 the video will be enlarged from {input}"},
     {u"time_unreadable", u"시작과 길이는 초, 분:초, 시:분:초로 적어 주세요 (예: {examples}).",
      u"Enter start and length as seconds, m:ss or h:mm:ss (for example {examples})."},
+    {u"gifsicle_note", u"'가장 작게'에는 gifsicle 프로그램이 필요합니다. {how}",
+     u"'Smallest' needs the gifsicle program. {how}"},
+    {u"gifsicle_how_linux", u"터미널에서 \"sudo apt install gifsicle\"로 설치해 주세요.",
+     u"Install it with \"sudo apt install gifsicle\" in a terminal."},
+    {u"gifsicle_how_macos", u"터미널에서 \"brew install gifsicle\"로 설치해 주세요.",
+     u"Install it with \"brew install gifsicle\" in a terminal."},
+    {u"gifsicle_how_windows", u"gifsicle.exe를 Quarnel 프로그램과 같은 폴더에 넣어 주세요.",
+     u"Put gifsicle.exe in the same folder as Quarnel."},
+    {u"long_gif_title", u"긴 GIF", u"A long GIF"},
+    {u"long_gif_question",
+     u"만들 GIF의 길이는 {length}입니다. GIF는 보통 몇 초 길이이며, 길면 파일이 아주 커지고 "
+     u"만드는 데 오래 걸립니다.\n그래도 만들까요?",
+     u"The GIF would be {length} long. GIFs are usually a few seconds; a long one makes a very "
+     u"large file and takes a long time.\nMake it anyway?"},
+    {u"long_gif_yes", u"그래도 만들기", u"Make it anyway"},
+    {u"long_gif_no", u"돌아가기", u"Go back"},
     {u"start_past_end", u"시작이 영상 길이({length})와 같거나 그보다 뒤입니다.",
      u"The start is at or past the end of the clip ({length})."},
     {u"copy_path", u"경로 복사", u"Copy path"},
@@ -189,6 +206,7 @@ constexpr IntRow GIF_COLORS[] = {
 constexpr Row GIF_GOALS[] = {
     {u"optimal", u"최적 \u2014 빠르고 용량 작게", u"Optimal \u2014 fast, smaller"},
     {u"quality", u"품질 \u2014 느려도 깔끔하게", u"Quality \u2014 slower, cleaner"},
+    {u"smallest", u"가장 작게 \u2014 공유용", u"Smallest \u2014 for sharing"},
 };
 
 constexpr Row APPEARANCE_MODES[] = {

@@ -112,6 +112,19 @@ bool gif_has_length(const GifOptions& opts) {
     return opts.duration_sec > GIF_SECONDS_UNSET_MAX;
 }
 
+std::optional<double> gif_stretch_seconds(const GifOptions& opts,
+                                          std::optional<double> clip_seconds) {
+    const double start = gif_has_start(opts) ? opts.start_sec : 0.0;
+    if (clip_seconds && std::isfinite(*clip_seconds) && *clip_seconds > 0.0) {
+        const double rest = std::max(0.0, *clip_seconds - start);
+        return gif_has_length(opts) ? std::min(opts.duration_sec, rest) : rest;
+    }
+    if (gif_has_length(opts)) {
+        return opts.duration_sec;
+    }
+    return std::nullopt;
+}
+
 namespace {
 
 // The command head, then the stretch of the input: -ss seeks in the input and -t ends the input

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The GIF conversion's options, filter graph and ffmpeg argument list.
 
 namespace quarnel::engine {
@@ -64,6 +66,14 @@ QString gif_seconds_arg(double seconds);
 
 bool gif_has_start(const GifOptions& opts);
 bool gif_has_length(const GifOptions& opts);
+// How many seconds of video the GIF covers: the length asked for, cut short at the clip's end
+// when the clip's length is known; with no length asked for, from the start to the clip's end.
+// Nothing when that depends on a clip length that is not known.
+std::optional<double> gif_stretch_seconds(const GifOptions& opts,
+                                          std::optional<double> clip_seconds);
+// A GIF longer than this is almost always a mistake (a whole film rather than a moment of it):
+// the page asks before making one.
+inline constexpr double GIF_LONG_STRETCH_SEC = 60.0;
 
 // The passes of a GIF. The palette is built from every frame before the first one can be
 // mapped onto it; made in one run, ffmpeg would hold every frame in memory until the end. In two

@@ -202,6 +202,33 @@ private Q_SLOTS:
         QCOMPARE(detail::gif_seconds_arg(value), expected);
     }
 
+    // What the page asks about before a long GIF: -1 stands for "not known".
+    void stretch_seconds_data() {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("length");
+        QTest::addColumn<double>("clip");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("whole clip") << 0.0 << 0.0 << 600.0 << 600.0;
+        QTest::newRow("from a start to the end") << 90.0 << 0.0 << 600.0 << 510.0;
+        QTest::newRow("a length inside the clip") << 10.0 << 5.0 << 600.0 << 5.0;
+        QTest::newRow("a length past the end is cut") << 590.0 << 60.0 << 600.0 << 10.0;
+        QTest::newRow("a start past the end") << 700.0 << 0.0 << 600.0 << 0.0;
+        QTest::newRow("length with the clip unknown") << 0.0 << 75.0 << -1.0 << 75.0;
+        QTest::newRow("nothing known") << 30.0 << 0.0 << -1.0 << -1.0;
+        QTest::newRow("a clip length that is no length") << 0.0 << 0.0 << qQNaN() << -1.0;
+    }
+    void stretch_seconds() {
+        QFETCH(double, start);
+        QFETCH(double, length);
+        QFETCH(double, clip);
+        QFETCH(double, expected);
+        const std::optional<double> clip_seconds =
+            std::isnan(clip) || clip >= 0 ? std::optional<double>(clip) : std::nullopt;
+        const std::optional<double> stretch =
+            gif_stretch_seconds(gif(u"w480"_s, 15, 256, u"optimal"_s, start, length), clip_seconds);
+        QCOMPARE(stretch.value_or(-1.0), expected);
+    }
+
     // ---- argument list ---------------------------------------------------------------------
 
     void build_args_data() {

@@ -14,6 +14,7 @@ if(NOT count EQUAL 1)
 endif()
 execute_process(COMMAND dpkg-deb -c ${debs} OUTPUT_VARIABLE listing RESULT_VARIABLE result)
 execute_process(COMMAND dpkg-deb -f ${debs} Depends OUTPUT_VARIABLE depends)
+execute_process(COMMAND dpkg-deb -f ${debs} Recommends OUTPUT_VARIABLE recommends)
 foreach(entry ./usr/bin/quarnel ./usr/share/applications/quarnel.desktop
         ./usr/share/icons/hicolor/256x256/apps/quarnel.png
         ./usr/share/quarnel/assets/app_icon.png ./usr/share/quarnel/assets/app_icon.ico
@@ -29,6 +30,10 @@ foreach(dependency ffmpeg libqt6widgets6 qt6-qpa-plugins qt6-translations-l10n)
         message(FATAL_ERROR "the package does not depend on ${dependency}: ${depends}")
     endif()
 endforeach()
+string(FIND "${recommends}" "gifsicle" at)
+if(at EQUAL -1)
+    message(FATAL_ERROR "the package does not recommend gifsicle: ${recommends}")
+endif()
 if(APPSTREAMCLI)
     # The packaged metainfo, checked where it lies: its launchable desktop entry must be in the
     # package too. --no-net as for packaging.metainfo (tests/CMakeLists.txt).

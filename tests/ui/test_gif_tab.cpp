@@ -275,6 +275,116 @@ private Q_SLOTS:
         QCOMPARE(showed_percent, known);
     }
 
+    // A GIF of more than a minute is asked about first. The stand-in ffprobe gives the clip's
+    // length (or none); the real ffmpeg works on the two-second clip, so only a GIF from its
+    // start comes out: the rows that are not asked about show only that the job starts.
+    void a_long_stretch_asks_first_data() {
+        QTest::addColumn<QString>("probe_says");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("length");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QString>("asked_about");
+        QTest::newRow("a whole ten-minute clip, declined")
+            << u"duration=600.0"_s << u"0"_s << QString() << false << u"10:00"_s;
+        QTest::newRow("a whole ten-minute clip, accepted")
+            << u"duration=600.0"_s << u"0"_s << QString() << true << u"10:00"_s;
+        QTest::newRow("a typed length, the clip's unknown")
+            << QString() << u"0"_s << u"1:30"_s << false << u"1:30"_s;
+        QTest::newRow("the last half minute")
+            << u"duration=600.0"_s << u"9:30"_s << QString() << false << QString();
+        QTest::newRow("exactly a minute") << QString() << u"0"_s << u"60"_s << false << QString();
+    }
+    void a_long_stretch_asks_first() {
+        QFETCH(QString, probe_says);
+        QFETCH(QString, start);
+        QFETCH(QString, length);
+        QFETCH(bool, answer);
+        QFETCH(QString, asked_about);
+        const QString tools =
+            fake_tool_folder(room_.path(u"tools"_s), u"echo '%1'\n"_s.arg(probe_says));
+        const EnvGuard override_guard("QUARNEL_FFMPEG", tools.toUtf8());
+        Host host(u"en"_s);
+        host.dialogs.confirm_answer = answer;
+        host.dialogs.next_file = clip(u"clip.mp4"_s);
+        host.find<QPushButton>("browse_btn")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(host.status("status").startsWith(u"File selected"_s),
+                                 ui_test::PROCESS_WAIT_MS);
+        type_into(host.find<QLineEdit>("start_sec"), start);
+        type_into(host.find<QLineEdit>("duration_sec"), length);
+        QTest::mouseClick(host.find<QPushButton>("export_btn"), Qt::LeftButton);
+
+        const bool asked = !asked_about.isEmpty();
+        QCOMPARE(host.dialogs.questions.size(), asked ? 1 : 0);
+        if (asked) {
+            QCOMPARE(
+                host.dialogs.questions[0],
+                u"A long GIF\nThe GIF would be %1 long. GIFs are usually a few seconds; a "
+                u"long one makes a very large file and takes a long time.\nMake it anyway?"_s.arg(
+                    asked_about));
+        }
+        const bool starts = !asked || answer;
+        QCOMPARE(host.page->busy(), starts);
+        QTRY_VERIFY_WITH_TIMEOUT(!host.page->busy(), 60000);
+        if (asked && answer) {
+            QVERIFY(QFile::exists(room_.path(u"clip_QNo480.gif"_s)));
+        }
+        if (!starts) {
+            QVERIFY(!QFile::exists(room_.path(u"clip_QNo480.gif"_s)));
+            QVERIFY(host.dialogs.boxes.isEmpty());
+            QVERIFY(host.status("status").startsWith(u"File selected"_s));
+            QVERIFY(host.find<QPushButton>("export_btn")->isEnabled());
+        }
+    }
+
+    // "Smallest" runs gifsicle after ffmpeg: without it the goal says how to get it and Export
+    // does not start; once it is there, Export makes the GIF.
+    void smallest_needs_gifsicle() {
+        Host host(u"en"_s);
+        host.dialogs.next_file = clip(u"clip.mp4"_s);
+        host.find<QPushButton>("browse_btn")->click();
+        auto* goal = host.find<QComboBox>("gif_goal");
+        auto* note = host.find<QLabel>("gif_goal_note");
+        const QString needed = u"'Smallest' needs the gifsicle program. Install it with \"sudo apt "
+                               u"install gifsicle\" in a terminal."_s;
+        {
+            const EnvGuard missing("QUARNEL_GIFSICLE", room_.path(u"no/gifsicle"_s).toUtf8());
+            QVERIFY(!note->isVisible());
+            pick(goal, u"Smallest \u2014 for sharing"_s);
+            QVERIFY(note->isVisible());
+            QCOMPARE(note->text(), needed);
+            QCOMPARE(out_path(host), room_.path(u"clip_QNs480.gif"_s));
+            QTest::mouseClick(host.find<QPushButton>("export_btn"), Qt::LeftButton);
+            QVERIFY(!host.page->busy());
+            QCOMPARE(engine::running_job_count(), 0);
+            QCOMPARE(host.status("status"), needed);
+            QCOMPARE(host.holder.focusWidget(), goal);
+            // The length found afterwards leaves the reason where it is.
+            QTRY_VERIFY_WITH_TIMEOUT(!host.status("out_frame").isEmpty(), ui_test::PROCESS_WAIT_MS);
+            QCOMPARE(host.status("status"), needed);
+            QVERIFY(host.dialogs.boxes.isEmpty());
+            // Another goal needs nothing more.
+            pick(goal, u"Quality \u2014 slower, cleaner"_s);
+            QVERIFY(!note->isVisible());
+            pick(goal, u"Smallest \u2014 for sharing"_s);
+            QVERIFY(note->isVisible());
+        }
+        // Installed since: Export finds it, and the note goes.
+        type_into(host.find<QLineEdit>("duration_sec"), u"1"_s);
+        QTest::mouseClick(host.find<QPushButton>("export_btn"), Qt::LeftButton);
+        QVERIFY(host.page->busy());
+        QVERIFY(!note->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!host.page->busy(), 60000);
+        QCOMPARE(host.dialogs.boxes.size(), 1);
+        QCOMPARE(host.dialogs.boxes[0].icon, ui::MessageIcon::Check);
+        const media::ProbeInfo info = media::probe(room_.path(u"clip_QNs480.gif"_s), true);
+        QVERIFY(info.ok);
+        QCOMPARE(info.video_codec, u"gif"_s);
+        // One second of the 10-frame clip at 15 frames a second: the optimiser folds each
+        // repeated frame into the one before it, so the GIF runs as long with fewer images.
+        QVERIFY2(qAbs(info.duration - 1.0) < 0.05, qPrintable(QString::number(info.duration)));
+        QCOMPARE(info.width, 480);
+    }
+
     void a_failed_job_and_nothing_chosen() {
         Host host(u"en"_s);
         host.find<QPushButton>("export_btn")->click();

@@ -273,6 +273,8 @@ bool ExportPage::refuse_export() {
     }
     if (refusal) {
         job_->show_notice(*refusal);
+        // The probe's answer, when it comes, must not wipe out why Export did not start.
+        status_awaits_probe_ = false;
     }
     return refusal.has_value();
 }
@@ -291,7 +293,7 @@ void ExportPage::on_export() {
                     MessageIcon::Info);
         return;
     }
-    if (refuse_export()) {
+    if (refuse_export() || !confirm_start(facts_)) {
         return;
     }
     const QString input = *file_path_;

@@ -99,6 +99,12 @@ protected:
         Q_UNUSED(facts);
         return std::nullopt;
     }
+    // Asks the user, when the options call for it, whether to go on: true to start the job.
+    // facts is what the probe knows of the file, nothing while it has not answered.
+    virtual bool confirm_start(const std::optional<engine::MediaFacts>& facts) {
+        Q_UNUSED(facts);
+        return true;
+    }
     // Starts the page's job with the options as they are now; returns at once.
     virtual engine::JobHandle start_job(const JobOrder& order) = 0;
 

@@ -64,9 +64,15 @@ void OptionControl::mark_problem() {
 }
 
 ChoiceControl::ChoiceControl(QWidget* parent, const config::I18n& i18n, OptionField field,
-                             ChoiceSource choices)
+                             ChoiceSource choices, ChoiceBlocker blocker)
     : OptionControl(parent, i18n, std::move(field)), choices_(std::move(choices)),
-      box_(new ChoiceBox(parent)) {
+      blocker_(std::move(blocker)), box_(new ChoiceBox(parent)) {
+    if (blocker_) {
+        note_ = make_label(parent, "warning", theme::font(12));
+        note_->setWordWrap(true);
+        note_->hide();
+        connect(this, &OptionControl::changed, this, &ChoiceControl::update_note);
+    }
     box_->setFixedHeight(CONTROL_HEIGHT);
     theme::apply_font(box_, theme::font(13));
     box_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -90,6 +96,24 @@ void ChoiceControl::show_value() {
         field_.set(choices.first().first);
     }
     box_->fill(choices, field_.get());
+    update_note();
+}
+
+QWidget* ChoiceControl::note() const {
+    return note_;
+}
+
+QString ChoiceControl::problem() const {
+    return blocker_ ? blocker_(field_.get(), i18n_) : QString();
+}
+
+void ChoiceControl::update_note() {
+    if (note_ == nullptr) {
+        return;
+    }
+    const QString text = problem();
+    note_->setText(text);
+    note_->setVisible(!text.isEmpty());
 }
 
 SliderControl::SliderControl(QWidget* parent, const config::I18n& i18n, OptionField field,

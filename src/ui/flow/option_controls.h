@@ -56,6 +56,9 @@ public:
     virtual void show_value() = 0;
     // Why the value cannot be used, in the current language; empty when it can.
     virtual QString problem() const { return {}; }
+    // Brings the line under the control up to date with the world outside the options (a
+    // program installed since it was shown).
+    virtual void update_note() {}
     // Marks the control as the one whose value stands in the way, until the user changes it.
     void mark_problem();
 
@@ -71,20 +74,30 @@ protected:
     OptionField field_;
 };
 
-// A read-only box of choices. An id the list lacks gives way to the list's first one.
+// Why a choice cannot be used as things stand (a program it needs is missing), in the current
+// language; empty when it can.
+using ChoiceBlocker = std::function<QString(const QVariant& id, const config::I18n&)>;
+
+// A read-only box of choices. An id the list lacks gives way to the list's first one. With a
+// blocker, a line under the box says why the chosen entry cannot be used, while it cannot.
 class ChoiceControl : public OptionControl {
     Q_OBJECT
 
 public:
     ChoiceControl(QWidget* parent, const config::I18n& i18n, OptionField field,
-                  ChoiceSource choices);
+                  ChoiceSource choices, ChoiceBlocker blocker = {});
 
     QWidget* widget() const override;
+    QWidget* note() const override;
     void show_value() override;
+    QString problem() const override;
+    void update_note() override;
 
 private:
     ChoiceSource choices_;
+    ChoiceBlocker blocker_;
     ChoiceBox* box_;
+    QLabel* note_ = nullptr;
 };
 
 // A slider over whole numbers, one step at a time, with a note under it that names the value.

@@ -30,17 +30,19 @@ void add_row_control(QGridLayout* grid, int row, QWidget* control) {
 void add_row_note(QGridLayout* grid, int row, QWidget* note) {
     auto* cell = new QVBoxLayout;
     cell->setContentsMargins(0, 0, 14, 6);
-    cell->addWidget(note, 0, Qt::AlignLeft);
+    // The whole column's width, so that a long note wraps rather than widening the card.
+    cell->addWidget(note);
     grid->addLayout(cell, row, 1);
 }
 
 } // namespace
 
-OptionRow choice_row(const char* key, ChoiceSource choices, OptionField field, Preview preview) {
+OptionRow choice_row(const char* key, ChoiceSource choices, OptionField field, Preview preview,
+                     ChoiceBlocker blocker) {
     return {key,
-            [choices = std::move(choices),
-             field = std::move(field)](QWidget* card, const config::I18n& i18n) -> OptionControl* {
-                return new ChoiceControl(card, i18n, field, choices);
+            [choices = std::move(choices), field = std::move(field), blocker = std::move(blocker)](
+                QWidget* card, const config::I18n& i18n) -> OptionControl* {
+                return new ChoiceControl(card, i18n, field, choices, blocker);
             },
             preview};
 }
@@ -77,6 +79,9 @@ OptionsCard::OptionsCard(QVBoxLayout* column, const config::I18n& i18n,
         QLabel* label = add_row_label(grid, grid_row);
         add_row_control(grid, grid_row++, control->widget());
         if (QWidget* note = control->note()) {
+            if (note->objectName().isEmpty()) {
+                note->setObjectName(QLatin1String(row.key) + QStringLiteral("_note"));
+            }
             add_row_note(grid, grid_row++, note);
         }
         if (row.preview == Preview::Moves) {
@@ -101,6 +106,9 @@ void OptionsCard::set_enabled(bool enabled) {
 }
 
 std::optional<QString> OptionsCard::check() {
+    for (const Shown& row : rows_) {
+        row.control->update_note();
+    }
     for (const Shown& row : rows_) {
         const QString problem = row.control->problem();
         if (!problem.isEmpty()) {

@@ -29,9 +29,9 @@ struct OptionRow {
     Preview preview = Preview::Stays;
 };
 
-// A row with a box of the source's choices.
+// A row with a box of the source's choices; a blocker names a choice that cannot be used now.
 OptionRow choice_row(const char* key, ChoiceSource choices, OptionField field,
-                     Preview preview = Preview::Stays);
+                     Preview preview = Preview::Stays, ChoiceBlocker blocker = {});
 // A row with a slider from minimum to maximum and a note under it.
 OptionRow slider_row(const char* key, int minimum, int maximum, SliderControl::Note note,
                      OptionField field);
@@ -49,7 +49,7 @@ public:
     void apply_language();
     void set_enabled(bool enabled);
     // Why the options cannot be used as they are, or nothing. The first control in the way is
-    // marked and takes the focus.
+    // marked and takes the focus. The notes under the controls are brought up to date first.
     std::optional<QString> check();
     // Marks the control of the row with that key as the one in the way.
     void mark_problem(const char* key);

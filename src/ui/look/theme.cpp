@@ -225,6 +225,7 @@ QWidget[role="window"] { background-color: @BODY_BG@; }
 QLabel[role="primary"] { color: @TEXT_PRIMARY@; }
 QLabel[role="secondary"] { color: @TEXT_SECONDARY@; }
 QLabel[role="muted"] { color: @TEXT_MUTED@; }
+QLabel[role="warning"] { color: @WARNING@; }
 QScrollArea[role="scroll"] { background-color: @SCROLL_BG@; border: none;
     border-radius: @CORNER_LG@px; }
 QWidget[role="scrollbody"] { background: transparent; }

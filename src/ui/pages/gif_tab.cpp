@@ -2,6 +2,7 @@
 
 #include "engine/gif_job.h"
 #include "engine/output_naming.h"
+#include "engine/tool_location.h"
 #include "ui/flow/status_text.h"
 #include "ui/flow/time_left.h"
 
@@ -20,6 +21,29 @@ const ExportPage::Traits GIF_PAGE{
     .browse_inset = 0,
 };
 
+// What to do to get gifsicle, on each system.
+const char* gifsicle_how_key(Os os) {
+    switch (os) {
+    case Os::MacOS:
+        return "gifsicle_how_macos";
+    case Os::Windows:
+        return "gifsicle_how_windows";
+    case Os::Linux:
+        break;
+    }
+    return "gifsicle_how_linux";
+}
+
+// The "smallest" goal runs gifsicle after ffmpeg; without it that goal cannot be made.
+QString goal_blocker(const QVariant& goal_id, const config::I18n& i18n, Os os) {
+    if (engine::detail::gif_goal_settings(goal_id.toString()).optimiser_options.isEmpty() ||
+        engine::gifsicle_exe(os)) {
+        return {};
+    }
+    return i18n.text(QStringLiteral("gifsicle_note"),
+                     {{QStringLiteral("how"), i18n.t(QLatin1String(gifsicle_how_key(os)))}});
+}
+
 } // namespace
 
 GifTab::GifTab(QWidget* parent, config::I18n& i18n, Dialogs& dialogs)
@@ -33,8 +57,10 @@ GifTab::GifTab(QWidget* parent, config::I18n& i18n, Dialogs& dialogs)
                    field_of(options_, &GifOptions::fps)),
         choice_row("gif_colors", catalogue_list(&I18n::gif_colors),
                    field_of(options_, &GifOptions::colors)),
-        choice_row("gif_goal", catalogue_list(&I18n::gif_goals),
-                   field_of(options_, &GifOptions::goal_id), Preview::Moves),
+        choice_row(
+            "gif_goal", catalogue_list(&I18n::gif_goals), field_of(options_, &GifOptions::goal_id),
+            Preview::Moves,
+            [](const QVariant& id, const I18n& tr) { return goal_blocker(id, tr, current_os()); }),
         // An empty start is the beginning; an empty length runs to the end, as does one that
         // runs past it.
         time_row("start_sec", field_of(options_, &GifOptions::start_sec)),
@@ -59,6 +85,19 @@ std::optional<QString> GifTab::refusal_for(const engine::MediaFacts& facts) {
     return i18n_.text(
         QStringLiteral("start_past_end"),
         {{QStringLiteral("length"), clock_text(static_cast<qint64>(*facts.seconds))}});
+}
+
+bool GifTab::confirm_start(const std::optional<engine::MediaFacts>& facts) {
+    const std::optional<double> stretch =
+        engine::gif_stretch_seconds(options_, facts ? facts->seconds : std::nullopt);
+    if (!stretch || *stretch <= engine::GIF_LONG_STRETCH_SEC) {
+        return true;
+    }
+    return dialogs_.confirm(
+        this, i18n_.t(QStringLiteral("long_gif_title")),
+        i18n_.text(QStringLiteral("long_gif_question"),
+                   {{QStringLiteral("length"), clock_text(static_cast<qint64>(*stretch))}}),
+        i18n_.t(QStringLiteral("long_gif_yes")), i18n_.t(QStringLiteral("long_gif_no")));
 }
 
 engine::JobHandle GifTab::start_job(const JobOrder& order) {

@@ -20,6 +20,8 @@ protected:
     engine::FrameSize output_frame_for(const engine::FrameSize& input) const override;
     // A start at or past the end of the clip would make a GIF of nothing.
     std::optional<QString> refusal_for(const engine::MediaFacts& facts) override;
+    // A stretch longer than a minute is asked about first.
+    bool confirm_start(const std::optional<engine::MediaFacts>& facts) override;
     engine::JobHandle start_job(const JobOrder& order) override;
 
 private:
