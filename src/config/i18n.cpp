@@ -126,10 +126,10 @@ constexpr Row TEXT[] = {
      u"Try a lower resolution or the H.265 encoder. The result was kept, so you can decide "
      u"which file to use."},
     {u"larger_tip_gif",
-     u"구간을 짧게 하거나 프레임 속도\u00B7가로 크기\u00B7색 수를 줄여 보세요. 결과 파일은 "
-     u"지우지 않았습니다.",
-     u"Try a shorter stretch, a lower frame rate, a narrower width or fewer colors. The result "
-     u"was kept."},
+     u"구간을 짧게 하거나 프레임 속도\u00B7가로 크기\u00B7색 수를 줄이거나 '가장 작게' 목표를 "
+     u"써 보세요. 결과 파일은 지우지 않았습니다.",
+     u"Try a shorter stretch, a lower frame rate, a narrower width, fewer colors or the "
+     u"'Smallest' goal. The result was kept."},
     {u"show_in_folder", u"폴더에서 보기", u"Show in folder"},
     {u"output_written", u"저장된 파일", u"Saved file"},
     {u"saved_as", u"저장된 파일: {name}", u"Saved as {name}"},

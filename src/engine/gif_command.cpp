@@ -148,11 +148,14 @@ QStringList build_gif_palette_args(const QString& input_path, const QString& pal
                                    const GifOptions& opts, const QString& progress_file) {
     QStringList args = gif_input_args(input_path, opts, progress_file);
     args << QStringLiteral("-filter_complex")
-         << QStringLiteral("[0:v]%1,split[frames][all];[all]%2[palette]")
-                .arg(detail::gif_frames_filter(opts), detail::gif_palette_filter(opts))
+         << QStringLiteral("[0:v]%1,split[frames][all];[all]%2,setsar=1[built];%3[stand_in];"
+                           "[stand_in][built]concat[palette]")
+                .arg(detail::gif_frames_filter(opts), detail::gif_palette_filter(opts),
+                     QLatin1String(detail::GIF_PALETTE_STAND_IN))
          << QStringLiteral("-map") << QStringLiteral("[frames]") << QStringLiteral("-f")
          << QStringLiteral("null") << QStringLiteral("-") << QStringLiteral("-map")
-         << QStringLiteral("[palette]") << path_argument(palette_path);
+         << QStringLiteral("[palette]") << QStringLiteral("-update") << QStringLiteral("1")
+         << path_argument(palette_path);
     return args;
 }
 

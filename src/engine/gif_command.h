@@ -31,6 +31,11 @@ struct GifOptions {
 
 namespace detail {
 
+// One black picture in the palette's own size, pixel format and shape, which the palette's
+// output begins with.
+inline constexpr char GIF_PALETTE_STAND_IN[] =
+    "color=c=black:s=16x16:r=1:d=1,format=rgb32,setsar=1";
+
 // What a goal sets in the making of a GIF.
 struct GifGoalSettings {
     QString scale_flags; // the scaler ("bilinear", "lanczos")
@@ -81,8 +86,10 @@ inline constexpr double GIF_LONG_STRETCH_SEC = 60.0;
 //
 // Pass 1: the palette of the stretch's frames into palette_path, a PNG, the last argument as
 // every pass's output is. The frames also go to a null output, so that ffmpeg's progress report
-// follows them (the palette itself appears only at the end). Program path first; throws
-// FfmpegNotFoundError when no ffmpeg can be located.
+// follows them. ffmpeg reports nothing until every output has begun, and the palette exists
+// only at the end: a stand-in picture of the palette's size (GIF_PALETTE_STAND_IN) begins the
+// palette's output at once, and the palette then takes its place in the file ("-update 1").
+// Program path first; throws FfmpegNotFoundError when no ffmpeg can be located.
 QStringList build_gif_palette_args(const QString& input_path, const QString& palette_path,
                                    const GifOptions& opts, const QString& progress_file);
 // Pass 2: the stretch's frames mapped onto that palette, into the GIF.

@@ -281,7 +281,9 @@ private Q_SLOTS:
             head + expected +
             QStringList{"-filter_complex",
                         "[0:v]" + frames + ",split[frames][all];[all]" +
-                            detail::gif_palette_filter(opts) + "[palette]",
+                            detail::gif_palette_filter(opts) +
+                            ",setsar=1[built];color=c=black:s=16x16:r=1:d=1,format=rgb32,"
+                            "setsar=1[stand_in];[stand_in][built]concat[palette]",
                         "-map",
                         "[frames]",
                         "-f",
@@ -289,6 +291,8 @@ private Q_SLOTS:
                         "-",
                         "-map",
                         "[palette]",
+                        "-update",
+                        "1",
                         "{palette}"};
         const QStringList map_pass =
             head + expected +

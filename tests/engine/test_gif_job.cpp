@@ -304,6 +304,21 @@ private Q_SLOTS:
         QCOMPARE(rec->lines_starting("[encode]").size(), 2);
     }
 
+    // The real ffmpeg, over a stretch long enough for several of its half-second reports: the bar
+    // moves while the palette is being built, not only once it is done.
+    void the_real_palette_pass_reports_as_it_goes() {
+        const QString input = path("twenty_seconds.mp4");
+        QVERIFY(media::make_clip(input, {320, 240, 20.0, 25, true, false}));
+        const Recorder rec = start_gif(input, path("twenty.gif"), GifOptions(), "en");
+        FINISH_JOB(rec);
+        QVERIFY2(!rec->message().has_value(), qPrintable(rec->log_text()));
+        const QList<double> values = rec->progress_values();
+        // Early in the palette's pass (the first half of the bar), not only at its end.
+        QVERIFY2(
+            std::any_of(values.begin(), values.end(), [](double v) { return v > 0 && v < 40; }),
+            qPrintable(rec->log_text()));
+    }
+
     void smallest_needs_gifsicle_data() {
         QTest::addColumn<QString>("gifsicle"); // a script body; empty: none to be found
         QTest::addColumn<QString>("message");  // empty: success
