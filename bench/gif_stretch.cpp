@@ -13,6 +13,7 @@
 #include "engine/temp_file.h"
 
 #include "bench_support.h"
+#include "one_run_gif.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -87,15 +88,7 @@ std::optional<double> run_job(const QString& input, const QString& output) {
 // other onto it, holding every frame until the palette is done.
 std::optional<double> run_one_pass_command(const QString& input, const QString& output) {
     const TempFile progress(QStringLiteral("kxbench_"), QStringLiteral(".txt"));
-    const GifOptions opts = stretch();
-    QStringList argv =
-        build_gif_map_args(input, QStringLiteral("unused.png"), output, opts, progress.path());
-    const qsizetype palette = argv.lastIndexOf(QStringLiteral("-i"));
-    argv.remove(palette, 2);
-    argv[argv.indexOf(QStringLiteral("-lavfi")) + 1] =
-        QStringLiteral("%1,split[s0][s1];[s0]%2[p];[s1][p]%3")
-            .arg(detail::gif_frames_filter(opts), detail::gif_palette_filter(opts),
-                 detail::gif_map_filter(opts));
+    const QStringList argv = bench::one_run_gif_args(input, output, stretch(), progress.path());
     QElapsedTimer clock;
     clock.start();
     QProcess ffmpeg;

@@ -20,14 +20,19 @@ GifGoalSettings gif_goal_settings(const QString& goal_id) {
             QStringLiteral("lanczos"), QStringLiteral("full"), QStringLiteral("bayer"), 5, 0, {}};
     }
     if (goal_id == QLatin1String("smallest")) {
-        // Flat colours without dither noise compress far better, and the optimiser's light
-        // lossy pass takes what the eye does not miss.
-        return {QStringLiteral("lanczos"),
+        // Chosen by measurement (bench/gif_quality.cpp, on film-like, grainy, screen and panning
+        // clips): under 0.6 of "optimal"'s size with an SSIM at least as high on each. Flat
+        // colours without dither noise compress far better; a very light lossy pass still saves
+        // about 15 %, where stronger ones smear grain. A palette of every pixel, not only the
+        // changes, keeps a pan's colours; the bilinear scaler smooths grain, which a small
+        // palette then renders better than lanczos's sharper copy of it. The price: smooth
+        // gradients band where "optimal"'s dither hides it, seen in the SSIM after a blur.
+        return {QStringLiteral("bilinear"),
                 QStringLiteral("full"),
                 QStringLiteral("none"),
                 0,
                 128,
-                {QStringLiteral("-O3"), QStringLiteral("--lossy=10")}};
+                {QStringLiteral("-O3"), QStringLiteral("--lossy=3")}};
     }
     return {QStringLiteral("bilinear"), QStringLiteral("diff"), QStringLiteral("bayer"), 3, 0, {}};
 }
