@@ -21,27 +21,13 @@ const ExportPage::Traits GIF_PAGE{
     .browse_inset = 0,
 };
 
-// What to do to get gifsicle, on each system.
-const char* gifsicle_how_key(Os os) {
-    switch (os) {
-    case Os::MacOS:
-        return "gifsicle_how_macos";
-    case Os::Windows:
-        return "gifsicle_how_windows";
-    case Os::Linux:
-        break;
-    }
-    return "gifsicle_how_linux";
-}
-
 // The "smallest" goal runs gifsicle after ffmpeg; without it that goal cannot be made.
 QString goal_blocker(const QVariant& goal_id, const config::I18n& i18n, Os os) {
     if (engine::detail::gif_goal_settings(goal_id.toString()).optimiser_options.isEmpty() ||
         engine::gifsicle_exe(os)) {
         return {};
     }
-    return i18n.text(QStringLiteral("gifsicle_note"),
-                     {{QStringLiteral("how"), i18n.t(QLatin1String(gifsicle_how_key(os)))}});
+    return i18n.gifsicle_note(os);
 }
 
 } // namespace
