@@ -2,10 +2,10 @@
 
 #include <QSocketNotifier>
 
+#include <atomic>
+
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
-
-#include <atomic>
 #else
 #include <cerrno>
 #include <csignal>
@@ -15,6 +15,17 @@
 #endif
 
 namespace quarnel::cli {
+
+namespace {
+
+std::atomic<bool> fired{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set inside a signal handler");
+
+} // namespace
+
+bool InterruptWatch::has_fired() {
+    return fired.load();
+}
 
 #ifdef Q_OS_WIN
 
@@ -26,6 +37,7 @@ BOOL WINAPI on_console_event(DWORD event) {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) {
         return FALSE;
     }
+    fired = true;
     if (InterruptWatch* receiver = watch.load()) {
         QMetaObject::invokeMethod(
             receiver, [receiver] { Q_EMIT receiver->interrupted(); }, Qt::QueuedConnection);
@@ -62,6 +74,7 @@ struct sigaction previous[SIGNAL_COUNT];
 
 void on_interrupt(int) {
     const int saved_errno = errno;
+    fired = true;
     const char byte = 1;
     // A full pipe already holds a wake-up; nothing is lost when this write fails.
     [[maybe_unused]] const ssize_t written = write(wake_pipe[1], &byte, 1);

@@ -27,6 +27,11 @@ public:
     InterruptWatch(const InterruptWatch&) = delete;
     InterruptWatch& operator=(const InterruptWatch&) = delete;
 
+    // Whether an interrupt has come, even one whose interrupted() is still on its way. The
+    // handler notes it before anything else in the program can see what the signal did (Ctrl-C
+    // on a terminal also ends ffmpeg, and the job may report that first).
+    static bool has_fired();
+
 Q_SIGNALS:
     void interrupted();
 

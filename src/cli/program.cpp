@@ -44,8 +44,8 @@ int run_plan(QCoreApplication& app, const Plan& plan, const config::I18n& i18n) 
         }
     }
     const std::unique_ptr<Reporter> reporter = reporter_for(plan, i18n);
-    Runner runner(plan, i18n, *reporter, log);
     const InterruptWatch interrupts;
+    Runner runner(plan, i18n, *reporter, log, &InterruptWatch::has_fired);
     QObject::connect(&interrupts, &InterruptWatch::interrupted, &runner, &Runner::interrupt);
     QObject::connect(&runner, &Runner::finished, &app,
                      [&runner] { QCoreApplication::exit(runner.exit_code()); });

@@ -31,8 +31,9 @@ constexpr int THREAD_POLL_MS = 10;
 } // namespace
 
 Runner::Runner(const Plan& plan, const config::I18n& i18n, Reporter& reporter, LogFile& log,
-               QObject* parent)
-    : QObject(parent), plan_(plan), i18n_(i18n), reporter_(reporter), log_(log) {
+               std::function<bool()> interrupt_pending, QObject* parent)
+    : QObject(parent), plan_(plan), i18n_(i18n), reporter_(reporter), log_(log),
+      interrupt_pending_(std::move(interrupt_pending)) {
     for (const QString& input : plan.files) {
         FileResult file;
         file.input = input;
@@ -74,6 +75,9 @@ int Runner::exit_code() const {
 }
 
 void Runner::next_file() {
+    if (interrupt_pending_ && interrupt_pending_()) {
+        interrupt();
+    }
     ++current_;
     if (interrupted_ || current_ >= files_.size()) {
         finish_when_threads_end();
@@ -190,11 +194,15 @@ void Runner::take_log(const QString& line) {
 
 void Runner::take_outcome(const engine::JobOutcome& outcome) {
     job_ = engine::JobHandle();
+    if (interrupt_pending_ && interrupt_pending_()) {
+        interrupt();
+    }
     if (outcome.ok()) {
         end_file(FileResult::State::Done);
     } else if (outcome.was_stopped() || interrupted_) {
-        // Ctrl-C on a terminal reaches ffmpeg too, which may end before the stop does: its
-        // failure is the interrupt's doing.
+        // Ctrl-C on a terminal reaches ffmpeg too, which may end before the stop does, and its
+        // end may be reported before the interrupt is handled: that failure is the interrupt's
+        // doing.
         end_file(FileResult::State::Stopped);
     } else {
         end_file(FileResult::State::Failed, outcome.message);

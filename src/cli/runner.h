@@ -12,6 +12,7 @@
 #include <QList>
 #include <QObject>
 
+#include <functional>
 #include <optional>
 
 class QThread;
@@ -29,8 +30,10 @@ class Runner : public QObject {
     Q_OBJECT
 
 public:
+    // `interrupt_pending` tells whether an interrupt has come that interrupt() has not been
+    // called for yet.
     Runner(const Plan& plan, const config::I18n& i18n, Reporter& reporter, LogFile& log,
-           QObject* parent = nullptr);
+           std::function<bool()> interrupt_pending, QObject* parent = nullptr);
     ~Runner() override;
 
     // Begins with the first file; finished() follows the last.
@@ -68,6 +71,7 @@ private:
     const config::I18n& i18n_;
     Reporter& reporter_;
     LogFile& log_;
+    std::function<bool()> interrupt_pending_;
     QList<FileResult> files_;
     qsizetype current_ = -1;
     bool interrupted_ = false;
