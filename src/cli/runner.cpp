@@ -55,7 +55,8 @@ void Runner::start() {
 }
 
 void Runner::interrupt() {
-    if (interrupted_) {
+    // Once every file has ended, there is nothing left to stop.
+    if (interrupted_ || current_ >= files_.size()) {
         return;
     }
     interrupted_ = true;

@@ -38,7 +38,8 @@ public:
 
     // Begins with the first file; finished() follows the last.
     void start();
-    // Stops the running job and starts no other file. Later calls change nothing.
+    // Stops the running job and starts no other file. Later calls change nothing, and so does
+    // a call after the last file has ended.
     void interrupt();
 
     bool interrupted() const { return interrupted_; }
