@@ -10,9 +10,17 @@
 
 #include "support/media.h"
 
+#include <algorithm>
+#include <numeric>
+
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace quarnel;
@@ -39,6 +47,51 @@ bool write_file(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
+
+// A pseudo-terminal of a given width for the program's standard output, as a terminal window
+// gives it.
+class Terminal {
+public:
+    explicit Terminal(int columns) {
+        main_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (main_ < 0 || grantpt(main_) != 0 || unlockpt(main_) != 0) {
+            return;
+        }
+        side_ = open(ptsname(main_), O_RDWR | O_NOCTTY);
+        winsize size{};
+        size.ws_row = 24;
+        size.ws_col = static_cast<unsigned short>(columns);
+        ioctl(side_, TIOCSWINSZ, &size);
+        fcntl(main_, F_SETFL, fcntl(main_, F_GETFL) | O_NONBLOCK);
+    }
+    ~Terminal() {
+        close(side_);
+        close(main_);
+    }
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    bool is_open() const { return side_ >= 0; }
+    // Makes the terminal the standard output of the process about to start.
+    void attach(QProcess& process) const {
+        const int side = side_;
+        process.setChildProcessModifier([side] { dup2(side, STDOUT_FILENO); });
+    }
+    // Takes in what has been written to the terminal so far, so its buffer never fills.
+    void drain() {
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = read(main_, buffer, sizeof buffer)) > 0) {
+            shown_ += QByteArray(buffer, got);
+        }
+    }
+    QString shown() const { return QString::fromUtf8(shown_); }
+
+private:
+    int main_ = -1;
+    int side_ = -1;
+    QByteArray shown_;
+};
 
 } // namespace
 
@@ -136,6 +189,59 @@ private Q_SLOTS:
             u"1 done, 1 failed: "_s + gif_sizes,
         };
         QCOMPARE(run.out.split(u'\n', Qt::SkipEmptyParts), expected);
+    }
+
+    // On a terminal, the file's line is redrawn in place, never wider than the terminal (a
+    // Hangul syllable takes two columns), and then says how the file ended.
+    void a_terminal_shows_a_live_line_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("head"); // how the live line shows the start of the name
+        QTest::newRow("a long name")
+            << u"a holiday clip whose name is far too long for the terminal.mp4"_s
+            << u"a holiday "_s;
+        QTest::newRow("a long Korean name")
+            << u"여름휴가바닷가에서찍은아주긴이름의동영상파일.mp4"_s << u"여름휴가바"_s;
+    }
+    void a_terminal_shows_a_live_line() {
+        QFETCH(QString, name);
+        QFETCH(QString, head);
+        const auto columns_of = [](const QString& text) {
+            return std::accumulate(text.begin(), text.end(), 0, [](int sum, QChar c) {
+                return sum + (c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3 ? 2 : 1);
+            });
+        };
+        clip(name);
+        Terminal terminal(40);
+        QVERIFY(terminal.is_open());
+        QProcess cli;
+        room_.prepare(cli, {u"--lang"_s, u"en"_s, u"video"_s, name});
+        terminal.attach(cli);
+        cli.start();
+        while (!cli.waitForFinished(20) && cli.state() != QProcess::NotRunning) {
+            terminal.drain();
+        }
+        terminal.drain();
+        QCOMPARE(cli.exitCode(), 0);
+        const QString shown = terminal.shown();
+        QStringList live;
+        for (const QString& line : shown.split(QRegularExpression(u"[\\r\\n]+"_s))) {
+            if (line.startsWith(u"[1/1] "_s)) {
+                live.append(line.trimmed());
+                QVERIFY2(columns_of(line) <= 39, qPrintable(line));
+            }
+        }
+        QVERIFY2(live.size() >= 3, qPrintable(shown));
+        QCOMPARE(live.first(), u"[1/1] Encoding\u2026 \u00B7 "_s + head +
+                                   live.first().mid(live.first().indexOf(u'\u2026', 16)));
+        QVERIFY2(live.first().endsWith(u".mp4"_s), qPrintable(live.first()));
+        QVERIFY2(std::any_of(live.begin(), live.end(),
+                             [](const QString& line) {
+                                 return line.startsWith(u"[1/1] Encoding\u2026 100% \u00B7 "_s);
+                             }),
+                 qPrintable(live.join(u'\n')));
+        QVERIFY2(live.last().startsWith(u"[1/1] Done \u00B7 "_s), qPrintable(live.last()));
+        // The summary is no live line: it names the whole file.
+        QVERIFY(shown.contains(name + u" \u2192 "_s));
     }
 
     void never_overwrites_a_file() {
