@@ -129,6 +129,36 @@ private Q_SLOTS:
         QCOMPARE(process_watch::child_process_count(), 0);
     }
 
+    // A GIF with a start asks for the clip's length before its job: an interrupt then ends
+    // that ffprobe too.
+    void an_interrupt_while_the_length_is_asked_for() {
+        place_first_clip(false);
+        const QString asked = room_.path(u"asked"_s);
+        room_.use_ffmpeg(fake_tools::fake_ffmpeg(room_.path(u"tools"_s), ENDLESS_FFMPEG,
+                                                 u"touch '%1'\nexec sleep 60\n"_s.arg(asked)));
+        const QStringList before = room_.entries();
+        QProcess cli;
+        room_.prepare(
+            cli, {u"gif"_s, u"--json"_s, u"--start"_s, u"0.5"_s, u"first.mp4"_s, u"second.mp4"_s});
+        cli.start();
+        const QDeadlineTimer deadline(60000);
+        while (!QFileInfo::exists(asked) && !deadline.hasExpired()) {
+            QThread::msleep(20);
+        }
+        QVERIFY(QFileInfo::exists(asked));
+        QFile::remove(asked);
+        QCOMPARE(kill(static_cast<pid_t>(cli.processId()), SIGINT), 0);
+        const CliRun run = CliRoom::wait(cli, 60000);
+        QCOMPARE(run.exit_code, 130);
+        const auto events = json_lines(run.out);
+        QVERIFY2(events, qPrintable(run.out));
+        QCOMPARE(*events, (QList<QJsonObject>{QJsonObject{{u"event"_s, u"stopped"_s},
+                                                          {u"file"_s, u"first.mp4"_s}}}));
+        QCOMPARE(room_.entries(), before);
+        QCOMPARE(room_.temp_files(), QStringList());
+        QCOMPARE(process_watch::child_process_count(), 0);
+    }
+
     // Not on a terminal, people read that the run stops, and the summary says what became of
     // every file.
     void people_read_what_an_interrupt_did() {
