@@ -1,6 +1,9 @@
 # Installing Quarnel like any desktop application, and the Debian package made from that.
 #
 #   <prefix>/bin/quarnel
+#   <prefix>/bin/quarnel-cli                                    (the command line)
+#   <prefix>/share/man/man1/quarnel-cli.1                       (its manual page; Unix)
+#   <prefix>/share/bash-completion/completions/quarnel-cli      (Linux and other Unix desktops)
 #   <prefix>/share/quarnel/assets/app_icon.png, app_icon.ico   (the window finds its icon here)
 #   <prefix>/share/applications/quarnel.desktop                 (Linux and other Unix desktops)
 #   <prefix>/share/icons/hicolor/256x256/apps/quarnel.png       (the menu icon, matte removed)
@@ -12,6 +15,14 @@ set(QUARNEL_METAINFO ${PROJECT_SOURCE_DIR}/packaging/example.quarnel.Quarnel.met
 install(TARGETS quarnel
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
     BUNDLE DESTINATION .)
+install(TARGETS quarnel-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The manual page is written by hand; the build only puts the version in.
+set(QUARNEL_CLI_MANPAGE ${PROJECT_BINARY_DIR}/quarnel-cli.1)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/quarnel-cli.1.in ${QUARNEL_CLI_MANPAGE} @ONLY)
+if(UNIX)
+    install(FILES ${QUARNEL_CLI_MANPAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/assets/app_icon.png ${PROJECT_SOURCE_DIR}/assets/app_icon.ico
     DESTINATION ${CMAKE_INSTALL_DATADIR}/quarnel/assets)
 
@@ -22,6 +33,9 @@ if(UNIX AND NOT APPLE)
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps
         RENAME quarnel.png)
     install(FILES ${QUARNEL_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/quarnel-cli.bash-completion
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+        RENAME quarnel-cli)
 endif()
 
 set(CPACK_PACKAGE_NAME quarnel)
@@ -29,7 +43,7 @@ set(CPACK_PACKAGE_VENDOR "Quarnel")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Make video files smaller and turn videos into animated GIFs")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Quarnel makes video files smaller and turns videos into animated GIFs with FFmpeg. It shows progress and FFmpeg's log, never overwrites a file, speaks Korean and English, and follows the desktop's light or dark appearance.")
+    "Quarnel makes video files smaller and turns videos into animated GIFs with FFmpeg. It shows progress and FFmpeg's log, never overwrites a file, speaks Korean and English, and follows the desktop's light or dark appearance. The quarnel-cli command does the same from a terminal or a script.")
 set(CPACK_PACKAGE_CONTACT "Quarnel developers <quarnel@localhost>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -4,7 +4,7 @@
 
 #include "config/settings.h"
 #include "ui/desktop/dialogs.h"
-#include "ui/desktop/qt_translations.h"
+#include "config/qt_translations.h"
 #include "ui/pages/gif_tab.h"
 #include "ui/window/main_app.h"
 #include "ui/pages/mp4_tab.h"
@@ -125,7 +125,7 @@ bool shoot(const QString& source, const QString& out_dir, const QString& lang,
     QFile::copy(source, clip);
     config::set_language(lang);
     // As the program does at start: Qt's own buttons speak the window's language.
-    ui::use_qt_translation(lang);
+    config::use_qt_translation(lang);
     config::set_appearance(mode);
     ui::theme::set_appearance_mode(mode);
     auto dialogs = std::make_shared<ScriptedDialogs>(clip);

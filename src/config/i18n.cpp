@@ -1,5 +1,6 @@
 #include "config/i18n.h"
 
+#include "config/catalogue_rows.h"
 #include "config/settings.h"
 
 #include <QHash>
@@ -14,13 +15,8 @@ namespace quarnel::config {
 
 namespace {
 
-// One catalogue row: a key or identifier with its Korean and English text. Keeping both
-// languages in one row means neither can lack a key the other has.
-struct Row {
-    QStringView id;
-    QStringView ko;
-    QStringView en;
-};
+// One catalogue row: a key or identifier with its Korean and English text.
+using Row = detail::TextRow;
 
 struct IntRow {
     int id;
@@ -275,16 +271,36 @@ IntOptions int_options(std::span<const IntRow> rows, const QString& lang) {
     return options;
 }
 
-// Key -> row of TEXT, built once.
+// The texts of every table: the window's, then the command line's.
+QList<std::span<const Row>> text_tables() {
+    return {std::span<const Row>(TEXT), detail::cli_text_rows()};
+}
+
+// Key -> row of a text table, built once.
 const QHash<QStringView, const Row*>& text_index() {
     static const QHash<QStringView, const Row*> index = [] {
         QHash<QStringView, const Row*> built;
-        for (const Row& row : TEXT) {
-            built.insert(row.id, &row);
+        for (const std::span<const Row> table : text_tables()) {
+            for (const Row& row : table) {
+                built.insert(row.id, &row);
+            }
         }
         return built;
     }();
     return index;
+}
+
+// What to do to get gifsicle, on each system.
+QString gifsicle_how_key(Os os) {
+    switch (os) {
+    case Os::MacOS:
+        return u"gifsicle_how_macos"_s;
+    case Os::Windows:
+        return u"gifsicle_how_windows"_s;
+    case Os::Linux:
+        break;
+    }
+    return u"gifsicle_how_linux"_s;
 }
 
 // Replaces "{name}" and "{name:0Nd}" for the names that have a value; everything else in the
@@ -339,8 +355,10 @@ TextOptions encoders_for_platform(const QString& lang, Os os) {
 
 QStringList text_keys() {
     QStringList keys;
-    for (const Row& row : TEXT) {
-        keys.append(row.id.toString());
+    for (const std::span<const Row> table : text_tables()) {
+        for (const Row& row : table) {
+            keys.append(row.id.toString());
+        }
     }
     return keys;
 }
@@ -370,6 +388,10 @@ QString I18n::text(const QString& key, const TextArgs& args) const {
         result.replace(u'{' + it.key() + u'}', it.value());
     }
     return result;
+}
+
+QString I18n::gifsicle_note(Os os) const {
+    return text(u"gifsicle_note"_s, {{u"how"_s, t(gifsicle_how_key(os))}});
 }
 
 TextOptions I18n::resolutions() const {

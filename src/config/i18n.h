@@ -69,6 +69,9 @@ public:
     // (no formatting); placeholders without a value stay.
     QString text(const QString& key, const TextArgs& args) const;
 
+    // Why the "smallest" GIF goal cannot run without gifsicle, and how to get it on that system.
+    QString gifsicle_note(Os os = current_os()) const;
+
     TextOptions resolutions() const;
     TextOptions goals() const;
     IntOptions audio() const;

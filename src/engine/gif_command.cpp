@@ -1,6 +1,7 @@
 #include "engine/gif_command.h"
 
 #include "engine/command_head.h"
+#include "engine/input_checks.h"
 #include "engine/output_naming.h"
 #include "engine/path_utils.h"
 
@@ -128,6 +129,10 @@ std::optional<double> gif_stretch_seconds(const GifOptions& opts,
         return opts.duration_sec;
     }
     return std::nullopt;
+}
+
+bool gif_start_past_end(const GifOptions& opts, std::optional<double> clip_seconds) {
+    return clip_seconds && plausible_duration(*clip_seconds) && opts.start_sec >= *clip_seconds;
 }
 
 namespace {

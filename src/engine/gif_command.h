@@ -76,6 +76,9 @@ bool gif_has_length(const GifOptions& opts);
 // Nothing when that depends on a clip length that is not known.
 std::optional<double> gif_stretch_seconds(const GifOptions& opts,
                                           std::optional<double> clip_seconds);
+// Whether the start lies at or past the end of a clip of that length, so the GIF would have no
+// frame. Never while the length is unknown or not plausible_duration.
+bool gif_start_past_end(const GifOptions& opts, std::optional<double> clip_seconds);
 // A GIF longer than this is almost always a mistake (a whole film rather than a moment of it):
 // the page asks before making one.
 inline constexpr double GIF_LONG_STRETCH_SEC = 60.0;

@@ -8,11 +8,14 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace quarnel::engine {
 
 namespace {
+
+constexpr double MAX_PLAUSIBLE_SECONDS = 7.0 * 24 * 3600;
 
 QStringList probe_limits() {
     return {QStringLiteral("-probesize"), QLatin1String(PROBE_MAX_BYTES),
@@ -38,6 +41,10 @@ bool ffmpeg_sees_video(const QString& ffmpeg, const QString& path, const StopTok
 }
 
 } // namespace
+
+bool plausible_duration(double seconds) {
+    return std::isfinite(seconds) && seconds > 0.0 && seconds < MAX_PLAUSIBLE_SECONDS;
+}
 
 std::optional<double> probe_duration_seconds(const QString& path, const StopToken& stop) {
     const std::optional<QString> ffprobe = detail::resolve_ffprobe_path();

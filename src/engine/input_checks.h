@@ -28,6 +28,10 @@ struct MediaFacts {
     std::optional<FrameSize> frame;
 };
 
+// A probed length worth believing: finite, above zero and below a week. Anything else (a broken
+// container can claim years) is as good as no length.
+bool plausible_duration(double seconds);
+
 // Facts that ffprobe does not give (no ffprobe, a failure, a time out, "N/A") stay empty. A
 // requested stop kills the ffprobe child at once and gives no facts.
 MediaFacts probe_media(const QString& path, const StopToken& stop = StopToken());

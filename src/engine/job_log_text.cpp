@@ -1,6 +1,7 @@
 #include "engine/job_log_text.h"
 
 #include <QMap>
+#include <QRegularExpression>
 
 namespace quarnel::engine::detail {
 
@@ -134,3 +135,13 @@ QString log_text(LogText text, const QString& lang) {
 }
 
 } // namespace quarnel::engine::detail
+
+namespace quarnel::engine {
+
+double announced_length(const QString& log_line) {
+    static const QRegularExpression meta(QStringLiteral(R"(^\[meta\] .*?(\d+(?:\.\d+)?)s$)"));
+    const QRegularExpressionMatch match = meta.match(log_line);
+    return match.hasMatch() ? match.captured(1).toDouble() : 0.0;
+}
+
+} // namespace quarnel::engine

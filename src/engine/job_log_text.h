@@ -67,3 +67,11 @@ QString log_line(LogText text, const QString& lang, const Values&... values) {
 }
 
 } // namespace quarnel::engine::detail
+
+namespace quarnel::engine {
+
+// The length in seconds that a job's "[meta]" line announces ("[meta] …: 12.34s"), in either
+// language; 0 for any other line. Whoever shows a job's time left reads it from there.
+double announced_length(const QString& log_line);
+
+} // namespace quarnel::engine

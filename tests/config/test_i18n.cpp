@@ -335,6 +335,27 @@ private Q_SLOTS:
                  detail::encoders_for_platform(u"ko"_s, Os::MacOS));
     }
 
+    void gifsicle_note_says_how_to_get_it_data() {
+        QTest::addColumn<Os>("os");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("linux ko") << Os::Linux << u"ko"_s
+                                  << u"'가장 작게'에는 gifsicle 프로그램이 필요합니다. 터미널에서 "
+                                     u"\"sudo apt install gifsicle\"로 설치해 주세요."_s;
+        QTest::newRow("macos en") << Os::MacOS << u"en"_s
+                                  << u"'Smallest' needs the gifsicle program. Install it with "
+                                     u"\"brew install gifsicle\" in a terminal."_s;
+        QTest::newRow("windows en") << Os::Windows << u"en"_s
+                                    << u"'Smallest' needs the gifsicle program. Put gifsicle.exe "
+                                       u"in the same folder as Quarnel."_s;
+    }
+    void gifsicle_note_says_how_to_get_it() {
+        QFETCH(Os, os);
+        QFETCH(QString, lang);
+        QFETCH(QString, note);
+        QCOMPARE(I18n(lang).gifsicle_note(os), note);
+    }
+
     void language_choices_name_themselves() {
         const TextOptions expected{{u"ko"_s, u"한국어"_s}, {u"en"_s, u"English"_s}};
         QCOMPARE(I18n(u"ko"_s).lang_labels(), expected);

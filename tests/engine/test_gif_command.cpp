@@ -229,6 +229,31 @@ private Q_SLOTS:
         QCOMPARE(stretch.value_or(-1.0), expected);
     }
 
+    // A start the clip never reaches gives no frame; only a believable length can tell.
+    void start_past_end_data() {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("clip"); // -1: not known
+        QTest::addColumn<bool>("past");
+        QTest::newRow("inside") << 9.5 << 10.0 << false;
+        QTest::newRow("at the end") << 10.0 << 10.0 << true;
+        QTest::newRow("past the end") << 12.0 << 10.0 << true;
+        QTest::newRow("from the beginning") << 0.0 << 10.0 << false;
+        QTest::newRow("length not known") << 12.0 << -1.0 << false;
+        QTest::newRow("no length at all") << 12.0 << 0.0 << false;
+        QTest::newRow("a length of years") << 12.0 << 1e9 << false;
+        QTest::newRow("not a number") << 12.0 << qQNaN() << false;
+    }
+    void start_past_end() {
+        QFETCH(double, start);
+        QFETCH(double, clip);
+        QFETCH(bool, past);
+        const std::optional<double> clip_seconds =
+            std::isnan(clip) || clip >= 0 ? std::optional<double>(clip) : std::nullopt;
+        QCOMPARE(
+            gif_start_past_end(gif(u"w480"_s, 15, 256, u"optimal"_s, start, 0.0), clip_seconds),
+            past);
+    }
+
     // ---- argument list ---------------------------------------------------------------------
 
     void build_args_data() {

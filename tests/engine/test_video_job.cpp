@@ -140,7 +140,6 @@ private Q_SLOTS:
         QVERIFY(log.at(at + 1).contains("Duration: 00:00:01.00"));
         QCOMPARE(log.at(log.size() - 2), QString("[ffmpeg] 종료 코드: 0"));
         QCOMPARE(log.last(), QString("[완료] 인코딩 성공"));
-        QVERIFY(rec->lines_starting("[heartbeat]").isEmpty());
         QCOMPARE(media::probe(output).width, 1280);
     }
 

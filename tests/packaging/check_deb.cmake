@@ -15,7 +15,9 @@ endif()
 execute_process(COMMAND dpkg-deb -c ${debs} OUTPUT_VARIABLE listing RESULT_VARIABLE result)
 execute_process(COMMAND dpkg-deb -f ${debs} Depends OUTPUT_VARIABLE depends)
 execute_process(COMMAND dpkg-deb -f ${debs} Recommends OUTPUT_VARIABLE recommends)
-foreach(entry ./usr/bin/quarnel ./usr/share/applications/quarnel.desktop
+foreach(entry ./usr/bin/quarnel ./usr/bin/quarnel-cli ./usr/share/man/man1/quarnel-cli.1
+        ./usr/share/bash-completion/completions/quarnel-cli
+        ./usr/share/applications/quarnel.desktop
         ./usr/share/icons/hicolor/256x256/apps/quarnel.png
         ./usr/share/quarnel/assets/app_icon.png ./usr/share/quarnel/assets/app_icon.ico
         ./usr/share/metainfo/example.quarnel.Quarnel.metainfo.xml)

@@ -1,9 +1,8 @@
 #include "config/i18n.h"
+#include "engine/time_left.h"
 #include "ui/desktop/file_reveal.h"
 #include "ui/flow/file_drop.h"
-#include "ui/flow/size_text.h"
 #include "ui/flow/status_text.h"
-#include "ui/flow/time_left.h"
 
 #include "ui/fake_dialogs.h"
 
@@ -35,51 +34,6 @@ class TestJobTexts : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void sizes_data() {
-        QTest::addColumn<qint64>("bytes");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("bytes") << qint64(512) << u"512 B"_s;
-        QTest::newRow("999 B") << qint64(999) << u"999 B"_s;
-        QTest::newRow("1 KB") << qint64(1000) << u"1.0 KB"_s;
-        QTest::newRow("9.5 KB") << qint64(9500) << u"9.5 KB"_s;
-        QTest::newRow("280 KB") << qint64(280400) << u"280 KB"_s;
-        QTest::newRow("rounds up to MB") << qint64(999600) << u"1.0 MB"_s;
-        QTest::newRow("1.6 MB") << qint64(1600000) << u"1.6 MB"_s;
-        QTest::newRow("12 MB") << qint64(12345678) << u"12 MB"_s;
-        QTest::newRow("1.2 GB") << qint64(1234567890) << u"1.2 GB"_s;
-        QTest::newRow("3.5 TB") << qint64(3500000000000) << u"3.5 TB"_s;
-    }
-    void sizes() {
-        QFETCH(qint64, bytes);
-        QFETCH(QString, text);
-        QCOMPARE(ui::size_text(bytes), text);
-    }
-
-    void changes_data() {
-        QTest::addColumn<qint64>("before");
-        QTest::addColumn<qint64>("after");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("smaller") << qint64(1600000) << qint64(290000)
-                                 << u"1.6 MB \u2192 290 KB (\u221282 %)"_s;
-        QTest::newRow("larger") << qint64(1200000) << qint64(2000000)
-                                << u"1.2 MB \u2192 2.0 MB (+67 %)"_s;
-        QTest::newRow("same") << qint64(5000) << qint64(5000) << u"5.0 KB \u2192 5.0 KB (0 %)"_s;
-        QTest::newRow("rounding hides a growth")
-            << qint64(1560000) << qint64(1622000) << u"1.56 MB \u2192 1.62 MB (+4 %)"_s;
-        QTest::newRow("whole numbers that look equal")
-            << qint64(12000000) << qint64(12400000) << u"12.0 MB \u2192 12.4 MB (+3 %)"_s;
-        QTest::newRow("a single byte")
-            << qint64(5000) << qint64(5001) << u"5.000 KB \u2192 5.001 KB (0 %)"_s;
-        QTest::newRow("across a unit")
-            << qint64(999600) << qint64(1000400) << u"0.9996 MB \u2192 1.0004 MB (0 %)"_s;
-    }
-    void changes() {
-        QFETCH(qint64, before);
-        QFETCH(qint64, after);
-        QFETCH(QString, text);
-        QCOMPARE(ui::size_change_text(before, after), text);
-    }
-
     void time_left_data() {
         QTest::addColumn<bool>("length_known");
         QTest::addColumn<QList<QPointF>>("points"); // (ms, percent)
@@ -113,7 +67,7 @@ private Q_SLOTS:
         QFETCH(qint64, now_ms);
         QFETCH(QString, ko);
         QFETCH(QString, en);
-        ui::TimeLeft estimate;
+        engine::TimeLeft estimate;
         if (length_known) {
             estimate.set_length_known();
         }
@@ -126,22 +80,6 @@ private Q_SLOTS:
 
     // How each system shows a file, with a session bus and without one. The environment is a
     // value: "{runtime}" is a runtime folder made for the row, with a "bus" socket in it or not.
-    void announced_lengths_data() {
-        QTest::addColumn<QString>("line");
-        QTest::addColumn<double>("seconds");
-        QTest::newRow("Korean") << u"[meta] 입력 길이(Duration): 12.34s"_s << 12.34;
-        QTest::newRow("English") << u"[meta] Input length (Duration): 7.00s"_s << 7.0;
-        QTest::newRow("nothing to convert") << u"[meta] Input length (Duration): 0.00s"_s << 0.0;
-        QTest::newRow("FFmpeg's own line")
-            << u"  Duration: 00:00:10.00, start: 0.000000, bitrate: 5 kb/s"_s << 0.0;
-        QTest::newRow("a heartbeat") << u"[heartbeat] pid=1 duration=3.0s out≈1.00s"_s << 0.0;
-    }
-    void announced_lengths() {
-        QFETCH(QString, line);
-        QFETCH(double, seconds);
-        QCOMPARE(ui::announced_length(line), seconds);
-    }
-
     void reveal_data() {
         QTest::addColumn<Os>("os");
         QTest::addColumn<QString>("file");

@@ -1,8 +1,8 @@
 #include "ui/pages/mp4_tab.h"
 
 #include "engine/job_thread.h"
+#include "engine/size_text.h"
 #include "ui/flow/media_probe.h"
-#include "ui/flow/size_text.h"
 #include "ui/widgets/log_panel.h"
 #include "ui/widgets/path_label.h"
 
@@ -105,7 +105,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!host.page->busy(), 60000);
 
         // A clip this small grows at 480p: the result is kept and the box says so.
-        const QString sizes = ui::size_change_text(
+        const QString sizes = engine::size_change_text(
             QFileInfo(input).size(), QFileInfo(room_.path(u"clip_QNq480p.mp4"_s)).size());
         QCOMPARE(host.status("status"), u"완료 · "_s + sizes);
         QCOMPARE(host.find<QProgressBar>("progress")->value(),

@@ -1,5 +1,5 @@
+#include "config/qt_translations.h"
 #include "ui/desktop/dialogs.h"
-#include "ui/desktop/qt_translations.h"
 
 #include "ui_test_main.h"
 
@@ -25,10 +25,10 @@ private:
     }
 
 private Q_SLOTS:
-    void cleanup() { ui::use_qt_translation(u"en"_s); }
+    void cleanup() { config::use_qt_translation(u"en"_s); }
 
     void standard_buttons_speak_the_interface_language() {
-        QVERIFY2(ui::use_qt_translation(u"ko"_s),
+        QVERIFY2(config::use_qt_translation(u"ko"_s),
                  "Qt's Korean translation (qt6-translations-l10n) is not installed");
         auto box = ui::make_message_box(nullptr, u"Quarnel"_s, u"text"_s, ui::MessageIcon::Info);
         box->show();
@@ -37,22 +37,22 @@ private Q_SLOTS:
         QCOMPARE(ok_text(*box), u"확인"_s);
         QCOMPARE(cancel_text(buttons), u"취소"_s);
 
-        QVERIFY(ui::use_qt_translation(u"en"_s));
+        QVERIFY(config::use_qt_translation(u"en"_s));
         QTRY_COMPARE(ok_text(*box), u"OK"_s);
         QTRY_COMPARE(cancel_text(buttons), u"Cancel"_s);
 
-        QVERIFY(ui::use_qt_translation(u"ko"_s));
+        QVERIFY(config::use_qt_translation(u"ko"_s));
         QTRY_COMPARE(ok_text(*box), u"확인"_s);
         QTRY_COMPARE(cancel_text(buttons), u"취소"_s);
     }
 
     void without_a_translation_qt_stays_english() {
         QTemporaryDir empty;
-        QVERIFY(ui::use_qt_translation(u"ko"_s));
-        QVERIFY(!ui::use_qt_translation(u"ko"_s, empty.path()));
+        QVERIFY(config::use_qt_translation(u"ko"_s));
+        QVERIFY(!config::use_qt_translation(u"ko"_s, empty.path()));
         QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
         QCOMPARE(cancel_text(buttons), u"Cancel"_s);
-        QVERIFY(ui::use_qt_translation(u"en"_s, empty.path()));
+        QVERIFY(config::use_qt_translation(u"en"_s, empty.path()));
     }
 };
 

@@ -1,6 +1,6 @@
+#include "config/qt_translations.h"
 #include "config/settings.h"
 #include "ui/desktop/dialogs.h"
-#include "ui/desktop/qt_translations.h"
 #include "ui/window/main_app.h"
 
 #include "support/temp_home.h"
@@ -25,14 +25,14 @@ private:
     static QString ok_text(QMessageBox& box) { return box.button(QMessageBox::Ok)->text(); }
 
 private Q_SLOTS:
-    void cleanup() { ui::use_qt_translation(u"en"_s); }
+    void cleanup() { config::use_qt_translation(u"en"_s); }
 
     // The language box of the window, worked from the keyboard, switches Qt's texts too.
     void the_window_switches_qt_texts_with_its_language() {
         TempHome home;
         QVERIFY(home.is_valid());
         config::set_language(u"ko"_s);
-        QVERIFY(ui::use_qt_translation(u"ko"_s)); // as the program does at start
+        QVERIFY(config::use_qt_translation(u"ko"_s)); // as the program does at start
         ui::MainApp window(std::make_shared<FakeDialogs>());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -1,7 +1,8 @@
 #include "ui/flow/job_report.h"
 
+#include "engine/size_text.h"
+
 #include "ui/flow/job_footer.h"
-#include "ui/flow/size_text.h"
 #include "ui/widgets/log_panel.h"
 
 #include <QFileInfo>
@@ -46,7 +47,7 @@ void report_job_end(const PageVoice& voice, JobFooter& footer, const engine::Job
         tr.t(QStringLiteral("success")) + QLatin1Char('\n') +
         tr.text(QStringLiteral("saved_as"), {{QStringLiteral("name"), written.fileName()}});
     if (files.input_bytes > 0 && written.isFile()) {
-        const QString sizes = size_change_text(files.input_bytes, written.size());
+        const QString sizes = engine::size_change_text(files.input_bytes, written.size());
         const TextArgs args{{QStringLiteral("sizes"), sizes}};
         status->setText(tr.text(QStringLiteral("done_sizes"), args));
         footer.log()->append_log(tr.text(QStringLiteral("log_sizes"), args));

@@ -1,5 +1,7 @@
 #include "ui/flow/page_job.h"
 
+#include "engine/job_log_text.h"
+
 #include "ui/flow/job_footer.h"
 #include "ui/flow/status_text.h"
 #include "ui/widgets/input_guards.h"
@@ -66,7 +68,7 @@ void PageJob::take(const JobNews& news) {
     if (!news.logs.isEmpty()) {
         // Only a length above zero makes the job's percentages real.
         if (std::any_of(news.logs.begin(), news.logs.end(),
-                        [](const QString& line) { return announced_length(line) > 0.0; })) {
+                        [](const QString& line) { return engine::announced_length(line) > 0.0; })) {
             time_left_.set_length_known();
         }
         footer_->log()->append_logs(news.logs);

@@ -2,8 +2,8 @@
 
 #include "config/i18n.h"
 #include "engine/job_handle.h"
+#include "engine/time_left.h"
 #include "ui/flow/mailbox.h"
-#include "ui/flow/time_left.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -60,7 +60,7 @@ private:
     EndHandler on_end_;
     engine::JobHandle job_;
     QElapsedTimer clock_;
-    TimeLeft time_left_;
+    engine::TimeLeft time_left_;
     qint64 notice_until_ms_ = 0;
     quint64 errand_ = 0;
     bool quiet_ = false;

@@ -1,30 +1,13 @@
 #include "ui/flow/status_text.h"
 
-#include "ui/flow/time_left.h"
-
-#include <QRegularExpression>
+#include "engine/input_checks.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace quarnel::ui {
 
-namespace {
-
-constexpr double MAX_PLAUSIBLE_SECONDS = 7.0 * 24 * 3600;
-
-} // namespace
-
-namespace detail {
-
-bool plausible_duration(double seconds) {
-    return std::isfinite(seconds) && seconds > 0.0 && seconds < MAX_PLAUSIBLE_SECONDS;
-}
-
-} // namespace detail
-
 QString length_status_text(const config::I18n& i18n, std::optional<double> seconds) {
-    if (!seconds || !detail::plausible_duration(*seconds)) {
+    if (!seconds || !engine::plausible_duration(*seconds)) {
         return i18n.t(QStringLiteral("file_selected"));
     }
     const auto whole = static_cast<qint64>(*seconds);
@@ -33,13 +16,8 @@ QString length_status_text(const config::I18n& i18n, std::optional<double> secon
                                                     {QStringLiteral("s"), whole % 60}});
 }
 
-double announced_length(const QString& log_line) {
-    static const QRegularExpression meta(QStringLiteral(R"(^\[meta\] .*?(\d+(?:\.\d+)?)s$)"));
-    const QRegularExpressionMatch match = meta.match(log_line);
-    return match.hasMatch() ? match.captured(1).toDouble() : 0.0;
-}
-
-QString busy_status_text(const config::I18n& i18n, const TimeLeft& time_left, qint64 now_ms) {
+QString busy_status_text(const config::I18n& i18n, const engine::TimeLeft& time_left,
+                         qint64 now_ms) {
     const std::optional<double> percent = time_left.percent();
     if (!time_left.length_known() || !percent) {
         return i18n.t(QStringLiteral("encoding"));
@@ -47,9 +25,9 @@ QString busy_status_text(const config::I18n& i18n, const TimeLeft& time_left, qi
     const auto whole = static_cast<qint64>(std::clamp(*percent, 0.0, 100.0));
     QString text = i18n.t(QStringLiteral("encoding_pct"), {{QStringLiteral("pct"), whole}});
     if (const std::optional<qint64> left = time_left.seconds_left(now_ms)) {
-        text +=
-            QStringLiteral(" \u00B7 ") +
-            i18n.text(QStringLiteral("time_left"), {{QStringLiteral("time"), clock_text(*left)}});
+        text += QStringLiteral(" \u00B7 ") +
+                i18n.text(QStringLiteral("time_left"),
+                          {{QStringLiteral("time"), engine::clock_text(*left)}});
     }
     return text;
 }

@@ -2,9 +2,9 @@
 
 #include "engine/gif_job.h"
 #include "engine/output_naming.h"
+#include "engine/time_left.h"
 #include "engine/tool_location.h"
 #include "ui/flow/status_text.h"
-#include "ui/flow/time_left.h"
 
 namespace quarnel::ui {
 
@@ -21,27 +21,13 @@ const ExportPage::Traits GIF_PAGE{
     .browse_inset = 0,
 };
 
-// What to do to get gifsicle, on each system.
-const char* gifsicle_how_key(Os os) {
-    switch (os) {
-    case Os::MacOS:
-        return "gifsicle_how_macos";
-    case Os::Windows:
-        return "gifsicle_how_windows";
-    case Os::Linux:
-        break;
-    }
-    return "gifsicle_how_linux";
-}
-
 // The "smallest" goal runs gifsicle after ffmpeg; without it that goal cannot be made.
 QString goal_blocker(const QVariant& goal_id, const config::I18n& i18n, Os os) {
     if (engine::detail::gif_goal_settings(goal_id.toString()).optimiser_options.isEmpty() ||
         engine::gifsicle_exe(os)) {
         return {};
     }
-    return i18n.text(QStringLiteral("gifsicle_note"),
-                     {{QStringLiteral("how"), i18n.t(QLatin1String(gifsicle_how_key(os)))}});
+    return i18n.gifsicle_note(os);
 }
 
 } // namespace
@@ -77,14 +63,13 @@ engine::FrameSize GifTab::output_frame_for(const engine::FrameSize& input) const
 }
 
 std::optional<QString> GifTab::refusal_for(const engine::MediaFacts& facts) {
-    if (!facts.seconds || !detail::plausible_duration(*facts.seconds) ||
-        options_.start_sec < *facts.seconds) {
+    if (!engine::gif_start_past_end(options_, facts.seconds)) {
         return std::nullopt;
     }
     mark_option("start_sec");
     return i18n_.text(
         QStringLiteral("start_past_end"),
-        {{QStringLiteral("length"), clock_text(static_cast<qint64>(*facts.seconds))}});
+        {{QStringLiteral("length"), engine::clock_text(static_cast<qint64>(*facts.seconds))}});
 }
 
 bool GifTab::confirm_start(const std::optional<engine::MediaFacts>& facts) {
@@ -96,7 +81,7 @@ bool GifTab::confirm_start(const std::optional<engine::MediaFacts>& facts) {
     return dialogs_.confirm(
         this, i18n_.t(QStringLiteral("long_gif_title")),
         i18n_.text(QStringLiteral("long_gif_question"),
-                   {{QStringLiteral("length"), clock_text(static_cast<qint64>(*stretch))}}),
+                   {{QStringLiteral("length"), engine::clock_text(static_cast<qint64>(*stretch))}}),
         i18n_.t(QStringLiteral("long_gif_yes")), i18n_.t(QStringLiteral("long_gif_no")));
 }
 

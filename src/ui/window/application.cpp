@@ -1,9 +1,9 @@
 #include "ui/window/application.h"
 
+#include "config/qt_translations.h"
 #include "config/settings.h"
 #include "engine/job_thread.h"
 #include "engine/tool_location.h"
-#include "ui/desktop/qt_translations.h"
 #include "ui/flow/media_probe.h"
 #include "ui/look/theme.h"
 #include "ui/window/main_app.h"
@@ -41,7 +41,7 @@ int run_application(int argc, char* argv[]) {
     theme::init_appearance(config::get_appearance());
     // Qt's own texts (the file dialog, the standard buttons) in the stored language, before
     // the first window is built.
-    use_qt_translation(config::get_language());
+    config::use_qt_translation(config::get_language());
 
     int code = 0;
     {

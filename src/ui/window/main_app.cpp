@@ -1,7 +1,7 @@
 #include "ui/window/main_app.h"
 
+#include "config/qt_translations.h"
 #include "config/settings.h"
-#include "ui/desktop/qt_translations.h"
 #include "ui/flow/export_page.h"
 #include "ui/look/theme.h"
 #include "ui/pages/gif_tab.h"
@@ -218,7 +218,7 @@ void MainApp::on_language_change(const QString& code) {
         stored = false;
     }
     // Qt's own texts (the file dialog, the standard buttons) follow the interface.
-    use_qt_translation(i18n_.lang());
+    config::use_qt_translation(i18n_.lang());
     apply_language();
     if (!stored) {
         notify_settings_not_saved();

@@ -1,8 +1,9 @@
-#include "ui/flow/time_left.h"
+#include "engine/time_left.h"
 
+#include <algorithm>
 #include <cmath>
 
-namespace quarnel::ui {
+namespace quarnel::engine {
 
 void TimeLeft::reset() {
     *this = TimeLeft();
@@ -53,4 +54,4 @@ QString clock_text(qint64 seconds) {
         .arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
-} // namespace quarnel::ui
+} // namespace quarnel::engine

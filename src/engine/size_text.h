@@ -6,7 +6,7 @@
 // File sizes as people read them, in decimal units (1 KB = 1,000 bytes, as the file managers
 // of the usual desktops count), and the change a conversion made: "1.6 MB → 280 KB (−82 %)".
 
-namespace quarnel::ui {
+namespace quarnel::engine {
 
 // "512 B", "9.5 KB", "280 KB", "1.6 MB", "12 MB", "1.2 GB": one decimal below 10 units, and
 // `extra_digits` more decimals when asked.
@@ -15,4 +15,4 @@ QString size_text(qint64 bytes, int extra_digits = 0);
 // percent "0 %". Two sizes that differ never read the same: "1.60 MB → 1.66 MB (+4 %)".
 QString size_change_text(qint64 before, qint64 after);
 
-} // namespace quarnel::ui
+} // namespace quarnel::engine

@@ -1,8 +1,9 @@
-#include "ui/flow/size_text.h"
+#include "engine/size_text.h"
 
+#include <algorithm>
 #include <cmath>
 
-namespace quarnel::ui {
+namespace quarnel::engine {
 
 namespace {
 
@@ -67,4 +68,4 @@ QString size_change_text(qint64 before, qint64 after) {
     return text;
 }
 
-} // namespace quarnel::ui
+} // namespace quarnel::engine

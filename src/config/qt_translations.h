@@ -4,11 +4,12 @@
 #include <QString>
 
 // Qt's own texts in the interface language: the file dialog, the standard buttons of message
-// boxes (OK, Cancel, Yes, No) and the context menus of text fields. Qt ships them as
+// boxes (OK, Cancel, Yes, No), the context menus of text fields, and the headings and errors of
+// the command line's help. Qt ships them as
 // "qtbase_<language>.qm" in its translations folder (on Debian, the qt6-translations-l10n
 // package).
 
-namespace quarnel::ui {
+namespace quarnel::config {
 
 // Puts Qt's texts in `lang` ("ko" or "en"): installs Qt's translation for it from `folder` in
 // place of the one this function installed before, so open windows follow at once. Qt's texts
@@ -17,4 +18,4 @@ namespace quarnel::ui {
 bool use_qt_translation(const QString& lang,
                         const QString& folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 
-} // namespace quarnel::ui
+} // namespace quarnel::config

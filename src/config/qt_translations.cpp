@@ -1,4 +1,4 @@
-#include "ui/desktop/qt_translations.h"
+#include "config/qt_translations.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace quarnel::ui {
+namespace quarnel::config {
 
 namespace {
 
@@ -40,4 +40,4 @@ bool use_qt_translation(const QString& lang, const QString& folder) {
     return loaded || lang == QLatin1String("en");
 }
 
-} // namespace quarnel::ui
+} // namespace quarnel::config

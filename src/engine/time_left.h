@@ -9,7 +9,7 @@
 // job's length is known (the percentages are real) and the rate has settled: a few seconds
 // of progress past the first report.
 
-namespace quarnel::ui {
+namespace quarnel::engine {
 
 inline constexpr qint64 TIME_LEFT_SETTLE_MS = 3000;
 
@@ -37,4 +37,4 @@ private:
 // "0:42", "12:05", "1:02:05".
 QString clock_text(qint64 seconds);
 
-} // namespace quarnel::ui
+} // namespace quarnel::engine

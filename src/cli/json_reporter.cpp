@@ -1,0 +1,72 @@
+#include "cli/json_reporter.h"
+
+#include "cli/console.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace quarnel::cli {
+
+namespace {
+
+void write_event(const QString& event, const QString& file, QJsonObject fields) {
+    fields.insert(u"event"_s, event);
+    fields.insert(u"file"_s, file);
+    write_out(QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact)) + u'\n');
+}
+
+} // namespace
+
+void JsonReporter::file_started(int number, int total, const FileResult& file) {
+    Q_UNUSED(number);
+    Q_UNUSED(total);
+    Q_UNUSED(file);
+    last_percent_.reset();
+}
+
+void JsonReporter::progress(const FileResult& file, double percent,
+                            std::optional<qint64> seconds_left) {
+    Q_UNUSED(seconds_left);
+    // A tenth of a percent is as fine as anyone reads; the same figure twice says nothing new.
+    const double rounded = std::round(percent * 10.0) / 10.0;
+    if (last_percent_ == rounded) {
+        return;
+    }
+    last_percent_ = rounded;
+    write_event(u"progress"_s, file.input, {{u"percent"_s, rounded}});
+}
+
+void JsonReporter::file_ended(int number, int total, const FileResult& file) {
+    Q_UNUSED(number);
+    Q_UNUSED(total);
+    switch (file.state) {
+    case FileResult::State::Done:
+        write_event(u"done"_s, file.input,
+                    {{u"output"_s, file.output},
+                     {u"input_bytes"_s, file.input_bytes},
+                     {u"output_bytes"_s, file.output_bytes}});
+        return;
+    case FileResult::State::Failed:
+        write_event(u"failed"_s, file.input, {{u"message"_s, file.message}});
+        return;
+    case FileResult::State::Stopped:
+        write_event(u"stopped"_s, file.input, {});
+        return;
+    case FileResult::State::NotStarted:
+        return;
+    }
+}
+
+void JsonReporter::log_line(const QString& line) {
+    write_err(line + u'\n');
+}
+
+void JsonReporter::run_ended(const QList<FileResult>& files) {
+    Q_UNUSED(files);
+}
+
+} // namespace quarnel::cli

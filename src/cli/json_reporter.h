@@ -1,0 +1,30 @@
+#pragma once
+
+#include "cli/reporter.h"
+
+// The run as programs read it: one JSON object per line on standard output and nothing else
+// there.
+//   {"event":"progress","file":…,"percent":…}
+//   {"event":"done","file":…,"output":…,"input_bytes":…,"output_bytes":…}
+//   {"event":"failed","file":…,"message":…}
+//   {"event":"stopped","file":…}        the job an interrupt stopped
+// Every file that started ends with exactly one done, failed or stopped line.
+
+namespace quarnel::cli {
+
+class JsonReporter : public Reporter {
+public:
+    void file_started(int number, int total, const FileResult& file) override;
+    void progress(const FileResult& file, double percent,
+                  std::optional<qint64> seconds_left) override;
+    void file_ended(int number, int total, const FileResult& file) override;
+    void log_line(const QString& line) override;
+    void stopping() override {}
+    void run_ended(const QList<FileResult>& files) override;
+
+private:
+    // The last percentage written for the running file, to one decimal.
+    std::optional<double> last_percent_;
+};
+
+} // namespace quarnel::cli

@@ -1,0 +1,104 @@
+#include "cli/people_reporter.h"
+
+#include "cli/console.h"
+#include "cli/summary_text.h"
+#include "engine/time_left.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace quarnel::cli {
+
+PeopleReporter::PeopleReporter(const config::I18n& i18n, bool live) : i18n_(i18n), live_(live) {}
+
+void PeopleReporter::file_started(int number, int total, const FileResult& file) {
+    counter_ = u"[%1/%2] "_s.arg(number).arg(total);
+    if (live_) {
+        draw(file_line(i18n_.t(u"encoding"_s), file));
+    }
+}
+
+void PeopleReporter::progress(const FileResult& file, double percent,
+                              std::optional<qint64> seconds_left) {
+    if (!live_) {
+        return;
+    }
+    const auto whole = static_cast<qint64>(std::clamp(std::floor(percent), 0.0, 100.0));
+    QString state = i18n_.t(u"encoding_pct"_s, {{u"pct"_s, whole}});
+    if (seconds_left) {
+        state += u" \u00B7 "_s +
+                 i18n_.text(u"time_left"_s, {{u"time"_s, engine::clock_text(*seconds_left)}});
+    }
+    draw(file_line(state, file));
+}
+
+void PeopleReporter::file_ended(int number, int total, const FileResult& file) {
+    counter_ = u"[%1/%2] "_s.arg(number).arg(total);
+    const QString line = file_line(state_text(i18n_, file.state), file);
+    if (live_) {
+        clear();
+    }
+    write_out(line + u'\n');
+}
+
+void PeopleReporter::log_line(const QString& line) {
+    const QString shown = drawn_;
+    clear();
+    write_err(line + u'\n');
+    draw(shown);
+}
+
+void PeopleReporter::stopping() {
+    const QString shown = drawn_;
+    clear();
+    write_err(i18n_.t(u"cli_stopping"_s) + u'\n');
+    draw(shown);
+}
+
+void PeopleReporter::run_ended(const QList<FileResult>& files) {
+    clear();
+    for (const FileResult& file : files) {
+        write_out(file_summary_line(i18n_, file) + u'\n');
+    }
+    write_out(total_line(i18n_, files) + u'\n');
+}
+
+QString PeopleReporter::file_line(const QString& state, const FileResult& file) const {
+    const QString head = counter_ + state + u" \u00B7 "_s;
+    const QString name = QFileInfo(file.input).fileName();
+    if (!live_) {
+        return head + QDir::toNativeSeparators(file.input);
+    }
+    // One column is kept free: a line that fills the terminal's width wraps on some terminals,
+    // and a wrapped line cannot be redrawn in place.
+    const int room = terminal_columns() - 1 - display_width(head);
+    return head + elide_middle(name, std::max(room, 1));
+}
+
+void PeopleReporter::draw(const QString& text) {
+    if (!live_ || text.isEmpty() || text == drawn_) {
+        return;
+    }
+    const int width = display_width(text);
+    // Spaces cover what is left of a longer line before it.
+    const QString padding(std::max(drawn_width_ - width, 0), u' ');
+    write_out(u'\r' + text + padding);
+    drawn_ = text;
+    drawn_width_ = width;
+}
+
+void PeopleReporter::clear() {
+    if (!live_ || drawn_.isEmpty()) {
+        return;
+    }
+    write_out(u'\r' + QString(drawn_width_, u' ') + u'\r');
+    drawn_.clear();
+    drawn_width_ = 0;
+}
+
+} // namespace quarnel::cli

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "cli/reporter.h"
+#include "config/i18n.h"
+
+// The run as people read it. On a terminal each file has one line that is redrawn in place
+// while its job runs (percentage, time left, name) and then says how the file ended; elsewhere
+// (a file, a pipe) only that last line is written. The run ends with one line per file and the
+// total.
+
+namespace quarnel::cli {
+
+class PeopleReporter : public Reporter {
+public:
+    PeopleReporter(const config::I18n& i18n, bool live);
+
+    void file_started(int number, int total, const FileResult& file) override;
+    void progress(const FileResult& file, double percent,
+                  std::optional<qint64> seconds_left) override;
+    void file_ended(int number, int total, const FileResult& file) override;
+    void log_line(const QString& line) override;
+    void stopping() override;
+    void run_ended(const QList<FileResult>& files) override;
+
+private:
+    // "[2/5] " before the state and the file's name, fitted to the terminal's width.
+    QString file_line(const QString& state, const FileResult& file) const;
+    // Draws the live line over the one before; nothing when the text is the same.
+    void draw(const QString& text);
+    // Clears the live line, so that other text can take its place.
+    void clear();
+
+    const config::I18n& i18n_;
+    const bool live_;
+    QString counter_;
+    QString drawn_;
+    int drawn_width_ = 0;
+};
+
+} // namespace quarnel::cli

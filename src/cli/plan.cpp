@@ -1,0 +1,27 @@
+#include "cli/plan.h"
+
+#include "engine/output_naming.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace quarnel::cli {
+
+engine::EncodeOptions video_defaults() {
+    engine::EncodeOptions options;
+    options.encoder_id = engine::default_encoder_id();
+    return options;
+}
+
+QString planned_output(const Plan& plan, const QString& input) {
+    QString beside = plan.command == Command::Video
+                         ? engine::output_path_for(input, plan.video.output_format_id,
+                                                   plan.video.resolution_id, plan.video.goal_id)
+                         : engine::gif_output_path_for(input, plan.gif.goal_id, plan.gif.width_id);
+    if (plan.output_dir) {
+        beside = QDir(*plan.output_dir).filePath(QFileInfo(beside).fileName());
+    }
+    return engine::unique_output_path(beside);
+}
+
+} // namespace quarnel::cli

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/encode_profiles.h"
+#include "engine/gif_command.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What one run of the command line does: one command's settings over a list of files.
+
+namespace quarnel::cli {
+
+enum class Command { Video, Gif };
+
+// The video page's defaults: EncodeOptions' own, with the encoder this system starts with.
+engine::EncodeOptions video_defaults();
+
+struct Plan {
+    Command command = Command::Video;
+    engine::EncodeOptions video = video_defaults();
+    engine::GifOptions gif;
+    QStringList files;                 // as given on the command line
+    std::optional<QString> output_dir; // results beside each input when not set
+    QString lang;                      // "ko" or "en"
+    bool json = false;
+    std::optional<QString> log_path;
+    bool verbose = false;
+};
+
+// Where the result of `input` goes: the name the window would give it, beside the input or in
+// the plan's output folder, numbered past every name taken at this moment.
+QString planned_output(const Plan& plan, const QString& input);
+
+} // namespace quarnel::cli

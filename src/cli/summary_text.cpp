@@ -1,0 +1,80 @@
+#include "cli/summary_text.h"
+
+#include "engine/size_text.h"
+
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+
+namespace quarnel::cli {
+
+namespace {
+
+using State = FileResult::State;
+
+QString shown_path(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+qsizetype count_of(const QList<FileResult>& files, State state) {
+    return std::count_if(files.begin(), files.end(),
+                         [state](const FileResult& file) { return file.state == state; });
+}
+
+} // namespace
+
+QString state_text(const config::I18n& i18n, State state) {
+    switch (state) {
+    case State::Done:
+        return i18n.t(u"done"_s);
+    case State::Failed:
+        return i18n.t(u"failed"_s);
+    case State::Stopped:
+        return i18n.t(u"stopped"_s);
+    case State::NotStarted:
+        break;
+    }
+    return i18n.t(u"cli_not_started"_s);
+}
+
+QString file_summary_line(const config::I18n& i18n, const FileResult& file) {
+    const QString input = shown_path(file.input);
+    switch (file.state) {
+    case State::Done:
+        return input + u" \u2192 "_s + shown_path(file.output) + u" \u00B7 "_s +
+               engine::size_change_text(file.input_bytes, file.output_bytes);
+    case State::Failed:
+        // A message of several lines stays on the file's one line.
+        return input + u" \u00B7 "_s + state_text(i18n, file.state) + u": "_s +
+               file.message.simplified();
+    case State::Stopped:
+    case State::NotStarted:
+        break;
+    }
+    return input + u" \u00B7 "_s + state_text(i18n, file.state);
+}
+
+QString total_line(const config::I18n& i18n, const QList<FileResult>& files) {
+    QString line = i18n.t(u"cli_total"_s, {{u"done"_s, count_of(files, State::Done)},
+                                           {u"failed"_s, count_of(files, State::Failed)}});
+    if (const qsizetype stopped = count_of(files, State::Stopped)) {
+        line += u", "_s + i18n.t(u"cli_total_stopped"_s, {{u"count"_s, stopped}});
+    }
+    if (const qsizetype waiting = count_of(files, State::NotStarted)) {
+        line += u", "_s + i18n.t(u"cli_total_not_started"_s, {{u"count"_s, waiting}});
+    }
+    qint64 before = 0;
+    qint64 after = 0;
+    for (const FileResult& file : files) {
+        if (file.state == State::Done) {
+            before += file.input_bytes;
+            after += file.output_bytes;
+        }
+    }
+    if (count_of(files, State::Done) > 0) {
+        line += u": "_s + engine::size_change_text(before, after);
+    }
+    return line;
+}
+
+} // namespace quarnel::cli

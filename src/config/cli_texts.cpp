@@ -1,0 +1,106 @@
+#include "config/catalogue_rows.h"
+
+// The texts of quarnel-cli: its help, its usage errors and its summary. Placeholders are
+// filled by I18n::text; {choices} is always a list of the names the option accepts.
+
+namespace quarnel::config::detail {
+
+namespace {
+
+constexpr TextRow CLI_TEXT[] = {
+    // Help.
+    {u"cli_about", u"FFmpeg으로 비디오 파일을 작게 만들고 동영상을 GIF로 바꿉니다.",
+     u"Makes video files smaller and turns videos into animated GIFs, with FFmpeg."},
+    {u"cli_commands", u"명령:", u"Commands:"},
+    {u"cli_cmd_video", u"비디오 파일을 작게 만듭니다", u"make video files smaller"},
+    {u"cli_cmd_gif", u"동영상을 GIF로 바꿉니다", u"turn videos into animated GIFs"},
+    {u"cli_commands_more", u"명령별 옵션: quarnel-cli <명령> --help",
+     u"Each command's options: quarnel-cli <command> --help"},
+    {u"cli_arg_command", u"video 또는 gif", u"video or gif"},
+    {u"cli_about_video",
+     u"각 FILE을 차례로 작게 만듭니다. 결과는 각 파일 옆(또는 --output-dir 폴더)에 새 이름으로 "
+     u"저장되며, 이미 있는 파일은 덮어쓰지 않습니다.",
+     u"Makes each FILE smaller, one after the other. Each result is saved beside its file (or in "
+     u"the --output-dir folder) under a new name; an existing file is never overwritten."},
+    {u"cli_about_gif",
+     u"각 FILE을 차례로 GIF로 바꿉니다. 결과는 각 파일 옆(또는 --output-dir 폴더)에 새 이름으로 "
+     u"저장되며, 이미 있는 파일은 덮어쓰지 않습니다.",
+     u"Turns each FILE into an animated GIF, one after the other. Each result is saved beside its "
+     u"file (or in the --output-dir folder) under a new name; an existing file is never "
+     u"overwritten."},
+    {u"cli_arg_files", u"변환할 비디오 파일", u"Video files to convert"},
+    {u"cli_opt_resolution", u"화면 크기: {choices} (기본: {default})",
+     u"Picture size: {choices} (default: {default})"},
+    {u"cli_opt_goal", u"변환 목표: {choices} (기본: {default})",
+     u"Target: {choices} (default: {default})"},
+    {u"cli_opt_encoder", u"비디오 인코더: {choices} (기본: {default})",
+     u"Video encoder: {choices} (default: {default})"},
+    {u"cli_opt_format", u"출력 포맷: {choices}. same는 원본과 같은 포맷입니다 (기본: {default})",
+     u"Output format: {choices}; same keeps the input's (default: {default})"},
+    {u"cli_opt_audio", u"AAC 오디오 비트레이트(kbps): {choices} (기본: {default})",
+     u"AAC audio bitrate in kbps: {choices} (default: {default})"},
+    {u"cli_opt_width", u"GIF 가로 크기(px): {choices} (기본: {default})",
+     u"GIF width in pixels: {choices} (default: {default})"},
+    {u"cli_opt_fps", u"초당 프레임 수, {min}부터 {max}까지 (기본: {default})",
+     u"Frames per second, {min} to {max} (default: {default})"},
+    {u"cli_opt_colors", u"색 수: {choices} (기본: {default})",
+     u"Colors: {choices} (default: {default})"},
+    {u"cli_opt_gif_goal",
+     u"변환 목표: {choices}. smallest에는 gifsicle이 필요합니다 (기본: {default})",
+     u"Target: {choices}; smallest needs gifsicle (default: {default})"},
+    {u"cli_opt_start", u"GIF의 시작: 초, 분:초 또는 시:분:초, 예: {examples} (기본: 처음부터)",
+     u"Where the GIF starts: seconds, m:ss or h:mm:ss, e.g. {examples} (default: the beginning)"},
+    {u"cli_opt_length", u"GIF의 길이, 시작과 같은 형식 (기본: 끝까지)",
+     u"How long the GIF runs, in the same forms as the start (default: to the end)"},
+    {u"cli_opt_output_dir", u"결과를 각 파일 옆 대신 이 폴더에 저장합니다",
+     u"Save the results in this folder instead of beside each file"},
+    {u"cli_opt_lang", u"메시지와 로그의 언어: {choices} (기본: 저장된 언어, 지금은 {default})",
+     u"Language of messages and log lines: {choices} (default: the stored one, now {default})"},
+    {u"cli_opt_json", u"표준 출력에 한 줄에 JSON 객체 하나씩 씁니다 (프로그램용)",
+     u"Print one JSON object per line on standard output, for programs"},
+    {u"cli_opt_log", u"FFmpeg의 로그와 작업 로그를 이 파일 끝에 덧붙입니다",
+     u"Append FFmpeg's log and the job's own log lines to this file"},
+    {u"cli_opt_verbose", u"FFmpeg의 로그와 작업 로그를 표준 오류에 씁니다",
+     u"Print FFmpeg's log and the job's own log lines on standard error"},
+    // Usage errors.
+    {u"cli_no_command", u"명령을 적어 주세요: video 또는 gif (quarnel-cli --help 참고).",
+     u"Name a command: video or gif (see quarnel-cli --help)."},
+    {u"cli_unknown_command",
+     u"'{command}'은(는) 명령이 아닙니다. video 또는 gif를 적어 주세요 (quarnel-cli --help 참고).",
+     u"'{command}' is not a command. Use video or gif (see quarnel-cli --help)."},
+    {u"cli_no_files", u"변환할 파일을 하나 이상 적어 주세요 (quarnel-cli {command} --help 참고).",
+     u"Name at least one file to convert (see quarnel-cli {command} --help)."},
+    {u"cli_see_help", u"quarnel-cli {command} --help를 참고하세요.",
+     u"See quarnel-cli {command} --help."},
+    {u"cli_known_options", u"{command}의 옵션: {options}", u"{command} takes: {options}"},
+    {u"cli_bad_choice",
+     u"{option}: '{value}'은(는) 쓸 수 없습니다. 다음 중 하나를 적어 주세요: {choices}",
+     u"{option}: '{value}' is not accepted. Use one of: {choices}"},
+    {u"cli_bad_whole_number",
+     u"{option}: '{value}'은(는) 쓸 수 없습니다. {min}부터 {max}까지의 정수를 적어 주세요.",
+     u"{option}: '{value}' is not accepted. Use a whole number from {min} to {max}."},
+    {u"cli_bad_time",
+     u"{option}: '{value}'은(는) 시간이 아닙니다. 초, 분:초 또는 시:분:초로 적어 주세요 (예: "
+     u"{examples}).",
+     u"{option}: '{value}' is not a time. Write seconds, m:ss or h:mm:ss (for example "
+     u"{examples})."},
+    {u"cli_not_a_folder", u"--output-dir: '{path}'은(는) 폴더가 아닙니다.",
+     u"--output-dir: '{path}' is not a folder."},
+    {u"cli_log_unwritable", u"--log: '{path}'에 쓸 수 없습니다 ({error}).",
+     u"--log: '{path}' cannot be written ({error})."},
+    // The run and its summary.
+    {u"cli_log_file", u"[파일 {number}/{total}] {path}", u"[file {number}/{total}] {path}"},
+    {u"cli_stopping", u"중지하는 중\u2026", u"Stopping\u2026"},
+    {u"cli_not_started", u"시작 안 함", u"Not started"},
+    {u"cli_total", u"완료 {done}개, 실패 {failed}개", u"{done} done, {failed} failed"},
+    {u"cli_total_stopped", u"중지 {count}개", u"{count} stopped"},
+    {u"cli_total_not_started", u"시작 안 함 {count}개", u"{count} not started"},
+};
+
+} // namespace
+
+std::span<const TextRow> cli_text_rows() {
+    return CLI_TEXT;
+}
+
+} // namespace quarnel::config::detail

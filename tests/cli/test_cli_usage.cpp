@@ -1,0 +1,206 @@
+// What the command line says before anything runs: help, the version, and one clear message
+// for arguments it does not take, after which nothing has run and nothing has been made.
+
+#include "cli_room.h"
+
+#include "support/fake_tools.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestCliUsage : public QObject {
+    Q_OBJECT
+
+private:
+    CliRoom room_;
+
+    // An ffmpeg and ffprobe that only leave a mark, so a test can tell that neither ran.
+    QString marker() const { return room_.path(u"ran"_s); }
+    void use_marking_tools() {
+        const QString mark = u"echo ran >> '%1'\nexit 1\n"_s.arg(marker());
+        room_.use_ffmpeg(fake_tools::fake_ffmpeg(room_.path(u"tools"_s), mark, mark));
+    }
+
+private Q_SLOTS:
+    void init() {
+        room_.enter();
+        use_marking_tools();
+        QFile clip(room_.path(u"clip.mp4"_s));
+        QVERIFY(clip.open(QIODevice::WriteOnly));
+        clip.write("a clip");
+    }
+    void cleanup() { room_.leave(); }
+
+    void usage_errors_run_nothing_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("mentions"); // what the message must name
+        const QString clip = u"clip.mp4"_s;
+        const QString all_video_options = u"--resolution, --goal, --encoder, --format, --audio, "
+                                          u"--output-dir, --lang, --json, --log, --verbose"_s;
+        QTest::newRow("an unknown option") << QStringList{u"video"_s, u"--bogus"_s, clip}
+                                           << QStringList{u"'bogus'"_s, all_video_options};
+        QTest::newRow("an option of the other command")
+            << QStringList{u"video"_s, u"--fps"_s, u"10"_s, clip}
+            << QStringList{u"'fps'"_s, all_video_options};
+        QTest::newRow("a resolution the pages lack")
+            << QStringList{u"video"_s, u"--resolution"_s, u"4k"_s, clip}
+            << QStringList{u"--resolution"_s, u"'4k'"_s, u"480p, 720p, 1080p, original"_s};
+        QTest::newRow("a goal only the GIF page has")
+            << QStringList{u"video"_s, u"--goal=smallest"_s, clip}
+            << QStringList{u"--goal"_s, u"'smallest'"_s, u"optimal, quality"_s};
+        QTest::newRow("an encoder of another system")
+            << QStringList{u"video"_s, u"--encoder"_s, u"nvenc_h264"_s, clip}
+            << QStringList{u"--encoder"_s, u"'nvenc_h264'"_s, u"cpu_h264, cpu_h265"_s};
+        QTest::newRow("a format the page lacks")
+            << QStringList{u"video"_s, u"--format"_s, u"webm"_s, clip}
+            << QStringList{u"--format"_s, u"same, mp4, mov, mkv, m4v, avi"_s};
+        QTest::newRow("a bitrate off the list")
+            << QStringList{u"video"_s, u"--audio"_s, u"100"_s, clip}
+            << QStringList{u"--audio"_s, u"160, 128, 96, 64"_s};
+        QTest::newRow("a GIF width off the list")
+            << QStringList{u"gif"_s, u"--width"_s, u"640"_s, clip}
+            << QStringList{u"--width"_s, u"480, 720, 1080"_s};
+        QTest::newRow("colours off the list") << QStringList{u"gif"_s, u"--colors"_s, u"64"_s, clip}
+                                              << QStringList{u"--colors"_s, u"128, 256"_s};
+        QTest::newRow("a frame rate out of range")
+            << QStringList{u"gif"_s, u"--fps"_s, u"60"_s, clip}
+            << QStringList{u"--fps"_s, u"'60'"_s, u"5"_s, u"30"_s};
+        QTest::newRow("a frame rate that is no number")
+            << QStringList{u"gif"_s, u"--fps=fast"_s, clip} << QStringList{u"--fps"_s, u"'fast'"_s};
+        QTest::newRow("a start that is no time")
+            << QStringList{u"gif"_s, u"--start"_s, u"1:75"_s, clip}
+            << QStringList{u"--start"_s, u"'1:75'"_s, u"90, 2.5, 1:30, 0:01:30"_s};
+        QTest::newRow("a length below zero") << QStringList{u"gif"_s, clip, u"--length=-2"_s}
+                                             << QStringList{u"--length"_s, u"'-2'"_s, u"m:ss"_s};
+        QTest::newRow("a missing value")
+            << QStringList{u"video"_s, clip, u"--resolution"_s} << QStringList{u"'--resolution'"_s};
+        QTest::newRow("no command") << QStringList{} << QStringList{u"video"_s, u"gif"_s};
+        QTest::newRow("an unknown command")
+            << QStringList{u"resize"_s, clip} << QStringList{u"'resize'"_s, u"video"_s, u"gif"_s};
+        QTest::newRow("no file") << QStringList{u"gif"_s, u"--fps"_s, u"10"_s}
+                                 << QStringList{u"quarnel-cli gif --help"_s};
+        QTest::newRow("an output folder that is not there")
+            << QStringList{u"video"_s, u"--output-dir"_s, u"nowhere"_s, clip}
+            << QStringList{u"--output-dir"_s, u"'nowhere'"_s};
+        QTest::newRow("an output folder that is a file")
+            << QStringList{u"video"_s, u"--output-dir"_s, clip, clip}
+            << QStringList{u"--output-dir"_s, u"'clip.mp4'"_s};
+        QTest::newRow("a log that cannot be written")
+            << QStringList{u"video"_s, u"--log"_s, u"nowhere/run.log"_s, clip}
+            << QStringList{u"--log"_s, u"'nowhere/run.log'"_s};
+    }
+    void usage_errors_run_nothing() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, mentions);
+        const QStringList before = room_.entries();
+        const CliRun run = room_.run(QStringList{u"--lang"_s, u"en"_s} + arguments);
+        QVERIFY(run.finished);
+        QCOMPARE(run.exit_code, 2);
+        QVERIFY2(run.out.isEmpty(), qPrintable(run.out));
+        // One message, on one line.
+        QVERIFY2(run.err.endsWith(u'\n') && run.err.count(u'\n') == 1, qPrintable(run.err));
+        for (const QString& mention : mentions) {
+            QVERIFY2(run.err.contains(mention), qPrintable(run.err + u" lacks "_s + mention));
+        }
+        QVERIFY2(!QFile::exists(marker()), "a tool ran");
+        QCOMPARE(room_.entries(), before);
+        QCOMPARE(room_.temp_files(), QStringList());
+    }
+
+    // A language the program does not speak is refused in the stored one.
+    void an_unknown_language_is_refused_in_the_stored_one_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("English") << u"en"_s
+                                 << u"--lang: 'fr' is not accepted. Use one of: ko, en\n"_s;
+        QTest::newRow("Korean") << u"ko"_s
+                                << u"--lang: 'fr'은(는) 쓸 수 없습니다. 다음 중 하나를 적어 "
+                                   u"주세요: ko, en\n"_s;
+    }
+    void an_unknown_language_is_refused_in_the_stored_one() {
+        QFETCH(QString, stored);
+        QFETCH(QString, message);
+        room_.store_language(stored);
+        const CliRun run = room_.run({u"video"_s, u"--lang"_s, u"fr"_s, u"clip.mp4"_s});
+        QCOMPARE(run.exit_code, 2);
+        QCOMPARE(run.err, message);
+        QVERIFY(!QFile::exists(marker()));
+    }
+
+    // Messages come in the language asked for, else in the stored one.
+    void messages_speak_the_chosen_language_data() {
+        QTest::addColumn<QString>("stored"); // empty: no settings file
+        QTest::addColumn<QStringList>("lang");
+        QTest::addColumn<QString>("message");
+        const QString english = u"--audio: '1' is not accepted. Use one of: 160, 128, 96, 64\n"_s;
+        const QString korean = u"--audio: '1'은(는) 쓸 수 없습니다. 다음 중 하나를 적어 주세요: "
+                               u"160, 128, 96, 64\n"_s;
+        QTest::newRow("nothing stored") << QString() << QStringList{} << korean;
+        QTest::newRow("English stored") << u"en"_s << QStringList{} << english;
+        QTest::newRow("Korean asked for") << u"en"_s << QStringList{u"--lang"_s, u"ko"_s} << korean;
+        QTest::newRow("English asked for") << u"ko"_s << QStringList{u"--lang=en"_s} << english;
+    }
+    void messages_speak_the_chosen_language() {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, lang);
+        QFETCH(QString, message);
+        if (!stored.isEmpty()) {
+            room_.store_language(stored);
+        }
+        const CliRun run =
+            room_.run(QStringList{u"video"_s, u"--audio"_s, u"1"_s, u"clip.mp4"_s} + lang);
+        QCOMPARE(run.exit_code, 2);
+        QCOMPARE(run.err, message);
+    }
+
+    // Help and the version need no display: the room's environment has none.
+    void help_and_version_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("mentions");
+        QTest::newRow("the program's help")
+            << QStringList{u"--help"_s}
+            << QStringList{u"video"_s, u"gif"_s, u"--version"_s, u"quarnel-cli <command> --help"_s};
+        QTest::newRow("help without a command's options")
+            << QStringList{u"-h"_s, u"--json"_s} << QStringList{u"video"_s, u"gif"_s};
+        QTest::newRow("the video command's help")
+            << QStringList{u"video"_s, u"--help"_s}
+            << QStringList{u"--resolution"_s, u"480p, 720p, 1080p, original"_s,
+                           u"--encoder"_s,    u"cpu_h264, cpu_h265"_s,
+                           u"--format"_s,     u"--audio"_s,
+                           u"--output-dir"_s, u"--json"_s,
+                           u"--log"_s,        u"FILE..."_s};
+        QTest::newRow("the GIF command's help") << QStringList{u"gif"_s, u"clip.mp4"_s, u"-h"_s}
+                                                << QStringList{u"--width"_s,
+                                                               u"--fps"_s,
+                                                               u"5 to 30 (default: 15)"_s,
+                                                               u"--colors"_s,
+                                                               u"optimal, quality, smallest"_s,
+                                                               u"--start"_s,
+                                                               u"--length"_s};
+        QTest::newRow("the version") << QStringList{u"--version"_s}
+                                     << QStringList{u"quarnel-cli " QUARNEL_APP_VERSION "\n"_s};
+    }
+    void help_and_version() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, mentions);
+        const CliRun run = room_.run(QStringList{u"--lang"_s, u"en"_s} + arguments);
+        QCOMPARE(run.exit_code, 0);
+        QCOMPARE(run.err, QString());
+        for (const QString& mention : mentions) {
+            QVERIFY2(run.out.contains(mention), qPrintable(run.out + u" lacks "_s + mention));
+        }
+        QVERIFY(!QFile::exists(marker()));
+    }
+
+    void the_gif_commands_help_lacks_the_video_options() {
+        const CliRun run = room_.run({u"--lang"_s, u"en"_s, u"gif"_s, u"--help"_s});
+        for (const QString& option : {u"--resolution"_s, u"--encoder"_s, u"--audio"_s}) {
+            QVERIFY2(!run.out.contains(option), qPrintable(option));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliUsage)
+
+#include "test_cli_usage.moc"
