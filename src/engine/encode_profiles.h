@@ -45,6 +45,8 @@ struct EncodeOptions {
     QString encoder_id = QStringLiteral("cpu_h264");
     int audio_kbps = 128;
     QString output_format_id = QStringLiteral("same");
+    // The size the result must stay under with the goal "fit", in bytes.
+    qint64 fit_limit_bytes = 10'000'000;
 };
 
 // The encoder a new video page starts with: H.265 on macOS, where the media engine makes it

@@ -122,6 +122,7 @@ const QMap<LogText, Texts>& text_table() {
         {LogText::GoalQuality, {QStringLiteral(u"품질 우선"), QStringLiteral("quality first")}},
         {LogText::GoalSmallest,
          {QStringLiteral(u"가장 작게(공유용)"), QStringLiteral("smallest (for sharing)")}},
+        {LogText::GoalFit, {QStringLiteral(u"제한에 맞추기"), QStringLiteral("fit under a size")}},
         {LogText::DurationUnknown, {QStringLiteral(u"미확인"), QStringLiteral("unknown")}},
     };
     return table;

@@ -48,6 +48,7 @@ enum class LogText {
     GoalOptimal,
     GoalQuality,
     GoalSmallest,
+    GoalFit,
     DurationUnknown,
 };
 

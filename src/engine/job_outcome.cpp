@@ -7,11 +7,16 @@ JobOutcome JobOutcome::succeeded() {
 }
 
 JobOutcome JobOutcome::failed(const QString& message) {
-    return JobOutcome{Kind::Failed, message};
+    JobOutcome outcome;
+    outcome.kind = Kind::Failed;
+    outcome.message = message;
+    return outcome;
 }
 
 JobOutcome JobOutcome::stopped() {
-    return JobOutcome{Kind::Stopped, QString()};
+    JobOutcome outcome;
+    outcome.kind = Kind::Stopped;
+    return outcome;
 }
 
 bool JobOutcome::ok() const {

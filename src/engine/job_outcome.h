@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -12,6 +13,11 @@ struct JobOutcome {
 
     Kind kind = Kind::Succeeded;
     QString message; // the short user-facing message when Failed; empty otherwise
+    // What the job chose on its own that the user should know of (a smaller picture, quieter
+    // sound), in the job's language; shown with the result.
+    QStringList notes;
+    // The size limit the result was fitted under, in bytes; 0 when there was none.
+    qint64 size_limit = 0;
 
     static JobOutcome succeeded();
     static JobOutcome failed(const QString& message);

@@ -223,7 +223,7 @@ private:
             detail::report_stop(run_);
             return false;
         }
-        if (code != 0 || !output_written()) {
+        if (code != 0 || (plan_.writes_output && !output_written())) {
             // ffmpeg can succeed without writing a single frame (a start past the end of the
             // input): an empty file is no result.
             fail_with_exit_code(code);

@@ -42,6 +42,8 @@ struct PassPlan {
     ChildTool tool = FFMPEG_TOOL;
     QString input_path;  // as the caller gave it; never read as the program's words
     QString output_path; // removed again after a failure or a stop when this pass created it
+    // A pass that only studies its input writes no file, and has none to check.
+    bool writes_output = true;
     // The part of the job's progress this pass covers, in percent: its own 0 to 100 % are laid
     // onto [progress_from, progress_to].
     double progress_from = 0.0;

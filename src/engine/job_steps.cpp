@@ -85,6 +85,9 @@ QString goal_log_label(const QString& goal_id, const QString& lang) {
     if (goal_id == QLatin1String("optimal")) {
         return log_text(LogText::GoalOptimal, lang);
     }
+    if (goal_id == QLatin1String("fit")) {
+        return log_text(LogText::GoalFit, lang);
+    }
     return log_text(
         goal_id == QLatin1String("smallest") ? LogText::GoalSmallest : LogText::GoalQuality, lang);
 }

@@ -1,5 +1,7 @@
 #include "engine/output_naming.h"
 
+#include "engine/fit/size_limit.h"
+
 #include "engine/path_utils.h"
 
 #include <QRegularExpression>
@@ -52,7 +54,8 @@ QString fit_stem(const QString& stem, const QString& rest) {
 }
 
 std::pair<QString, QString> split_tag(const QString& stem) {
-    static const QRegularExpression tag(QStringLiteral("_QN[oq](\\d+p?)?$"));
+    static const QRegularExpression tag(
+        QStringLiteral("_QN(?:[oqs](\\d+p?)?|f\\d+(?:\\.\\d+)?[KMG]B)$"));
     const QRegularExpressionMatch match = tag.match(stem);
     if (!match.hasMatch()) {
         return {stem, QString()};
@@ -86,6 +89,11 @@ QString tag_head(const QString& goal_id) {
     return goal_id == QLatin1String("smallest") ? QStringLiteral("_QNs") : QStringLiteral("_QNq");
 }
 
+// A result fitted under a size carries the limit, not the settings the fit chose: "_QNf10MB".
+QString fit_tag(qint64 limit_bytes) {
+    return QStringLiteral("_QNf") + size_limit_tag(limit_bytes);
+}
+
 } // namespace
 
 int gif_width_px(const QString& width_id) {
@@ -101,7 +109,11 @@ QString extension_for_output(const QString& input_path, const QString& format_id
     return detail::CONTAINER_EXTS.contains(ext) ? ext : mp4;
 }
 
-QString output_name_suffix(const QString& resolution_id, const QString& goal_id) {
+QString output_name_suffix(const QString& resolution_id, const QString& goal_id,
+                           qint64 fit_limit_bytes) {
+    if (goal_id == QLatin1String("fit")) {
+        return fit_tag(fit_limit_bytes);
+    }
     return tag_head(goal_id) + detail::RES_SUFFIX.value(resolution_id, QStringLiteral("720p"));
 }
 
@@ -115,20 +127,24 @@ QString fitted_path(const QString& folder, const QString& stem, const QString& r
 } // namespace
 
 QString output_path_for(const QString& input_path, const QString& format_id,
-                        const QString& resolution_id, const QString& goal_id) {
+                        const QString& resolution_id, const QString& goal_id,
+                        qint64 fit_limit_bytes) {
     return fitted_path(folder_prefix(input_path), file_stem(input_path),
-                       output_name_suffix(resolution_id, goal_id) +
+                       output_name_suffix(resolution_id, goal_id, fit_limit_bytes) +
                            extension_for_output(input_path, format_id));
 }
 
-QString gif_output_name_suffix(const QString& goal_id, int width_px) {
+QString gif_output_name_suffix(const QString& goal_id, int width_px, qint64 fit_limit_bytes) {
+    if (goal_id == QLatin1String("fit")) {
+        return fit_tag(fit_limit_bytes);
+    }
     return tag_head(goal_id) + QString::number(width_px);
 }
 
 QString gif_output_path_for(const QString& input_path, const QString& goal_id,
-                            const QString& width_id) {
+                            const QString& width_id, qint64 fit_limit_bytes) {
     return fitted_path(folder_prefix(input_path), file_stem(input_path),
-                       gif_output_name_suffix(goal_id, gif_width_px(width_id)) +
+                       gif_output_name_suffix(goal_id, gif_width_px(width_id), fit_limit_bytes) +
                            QStringLiteral(".gif"));
 }
 

@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <utility>
 
@@ -41,13 +42,16 @@ extern const QString VIDEO_FILE_DIALOG_GLOB;
 int gif_width_px(const QString& width_id);
 
 QString extension_for_output(const QString& input_path, const QString& format_id);
-QString output_name_suffix(const QString& resolution_id, const QString& goal_id);
+// The goal "fit" names the limit instead of the resolution or width: "_QNf10MB".
+QString output_name_suffix(const QString& resolution_id, const QString& goal_id,
+                           qint64 fit_limit_bytes = 0);
 QString output_path_for(const QString& input_path, const QString& format_id,
                         const QString& resolution_id = QStringLiteral("720"),
-                        const QString& goal_id = QStringLiteral("optimal"));
-QString gif_output_name_suffix(const QString& goal_id, int width_px);
+                        const QString& goal_id = QStringLiteral("optimal"),
+                        qint64 fit_limit_bytes = 0);
+QString gif_output_name_suffix(const QString& goal_id, int width_px, qint64 fit_limit_bytes = 0);
 QString gif_output_path_for(const QString& input_path, const QString& goal_id,
-                            const QString& width_id);
+                            const QString& width_id, qint64 fit_limit_bytes = 0);
 // path itself when nothing exists there, else the first free "stem (n).ext" in the same
 // folder, n = 1, 2, ... Any entry takes a name, a symbolic link even when its target is
 // missing. Names longer than MAX_NAME_BYTES lose the end of the input's part of the stem, never

@@ -150,8 +150,11 @@ QStringList muxer_args(const QString& output_path) {
     return {};
 }
 
-QStringList build_ffmpeg_args(const QString& input_path, const QString& output_path,
-                              const EncodeOptions& opts, const QString& progress_file, Os os) {
+namespace detail {
+
+QStringList video_args(const QString& input_path, const QString& output_path,
+                       const EncodeOptions& opts, const QString& progress_file,
+                       const QStringList& encode_tokens, const VideoOutput& out, Os os) {
     QStringList args = detail::ffmpeg_command_head(progress_file);
 
     const std::optional<QString> filter = detail::video_filter(opts.resolution_id, opts.goal_id);
@@ -169,13 +172,27 @@ QStringList build_ffmpeg_args(const QString& input_path, const QString& output_p
     } else {
         args << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p");
     }
-    args << detail::encode_params(opts);
+    args << encode_tokens;
+    if (out.discard) {
+        // A pass that only studies the picture: no sound, no file.
+        args << QStringLiteral("-an") << QStringLiteral("-f") << QStringLiteral("null")
+             << QStringLiteral("-");
+        return args;
+    }
     args << muxer_args(output_path);
     args << detail::container_override(output_path, opts.encoder_id);
     args << QStringLiteral("-c:a") << QStringLiteral("aac") << QStringLiteral("-b:a")
-         << QString::number(opts.audio_kbps) + QLatin1Char('k');
+         << QString::number(out.audio_kbps) + QLatin1Char('k');
     args << path_argument(output_path);
     return args;
+}
+
+} // namespace detail
+
+QStringList build_ffmpeg_args(const QString& input_path, const QString& output_path,
+                              const EncodeOptions& opts, const QString& progress_file, Os os) {
+    return detail::video_args(input_path, output_path, opts, progress_file,
+                              detail::encode_params(opts), {opts.audio_kbps, false}, os);
 }
 
 } // namespace quarnel::engine

@@ -28,6 +28,18 @@ bool encodes_hevc(const QString& encoder_id);
 // muxer takes only H.264, the MP4 muxer writes the same file layout with HEVC.
 QStringList container_override(const QString& output_path, const QString& encoder_id);
 
+// Where a video run's result goes.
+struct VideoOutput {
+    int audio_kbps = 128;
+    bool discard = false; // nothing is written: the run only studies the picture
+};
+
+// The whole argument list around the given encoder tokens (from "-c:v" on).
+QStringList video_args(const QString& input_path, const QString& output_path,
+                       const EncodeOptions& opts, const QString& progress_file,
+                       const QStringList& encode_tokens, const VideoOutput& out,
+                       Os os = current_os());
+
 } // namespace detail
 
 // "-movflags", "+faststart" for .mp4, .m4v and .mov outputs (any letter case), else nothing.

@@ -1,5 +1,6 @@
 #include "engine/video_job.h"
 
+#include "engine/fit/video_fit_job.h"
 #include "engine/job_launch.h"
 #include "engine/job_pass.h"
 #include "engine/job_steps.h"
@@ -22,7 +23,7 @@ void log_ffprobe_line(const detail::JobRun& run) {
 
 // The job's body; a failure before ffmpeg's start escapes it to the launcher's report.
 void video_body(detail::JobRun& run, const QString& input_path, const QString& output_path,
-                const EncodeOptions& opts) {
+                const EncodeOptions& opts, const detail::SizeMeasure& measure) {
     const JobCallbacks& callbacks = run.callbacks;
     if (!detail::passes_preflight(run, input_path)) {
         return;
@@ -32,6 +33,10 @@ void video_body(detail::JobRun& run, const QString& input_path, const QString& o
     detail::job_log(callbacks, detail::video_settings_line(output_path, opts, run.lang));
     for (const QString& note : detail::encoder_notes(opts.encoder_id, run.lang)) {
         detail::job_log(callbacks, note);
+    }
+    if (opts.goal_id == QLatin1String("fit")) {
+        detail::video_fit_body(run, input_path, output_path, opts, measure);
+        return;
     }
     detail::job_log(callbacks, detail::constant_quality_note(run.lang));
 
@@ -78,11 +83,24 @@ QString constant_quality_note(const QString& lang, Os os) {
 JobHandle run_ffmpeg_encode(const QString& input_path, const QString& output_path,
                             const EncodeOptions& opts, ProgressCallback on_progress,
                             DoneCallback on_done, LogCallback on_log, const QString& lang) {
-    return detail::launch_job(std::move(on_progress), std::move(on_done), std::move(on_log), lang,
-                              opts.encoder_id,
-                              [input_path, output_path, opts](detail::JobRun& run) {
-                                  video_body(run, input_path, output_path, opts);
-                              });
+    return detail::run_measured_encode(input_path, output_path, opts, std::move(on_progress),
+                                       std::move(on_done), std::move(on_log), lang,
+                                       detail::file_size_of);
 }
+
+namespace detail {
+
+JobHandle run_measured_encode(const QString& input_path, const QString& output_path,
+                              const EncodeOptions& opts, ProgressCallback on_progress,
+                              DoneCallback on_done, LogCallback on_log, const QString& lang,
+                              SizeMeasure measure) {
+    return launch_job(std::move(on_progress), std::move(on_done), std::move(on_log), lang,
+                      opts.encoder_id,
+                      [input_path, output_path, opts, measure = std::move(measure)](JobRun& run) {
+                          video_body(run, input_path, output_path, opts, measure);
+                      });
+}
+
+} // namespace detail
 
 } // namespace quarnel::engine

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // One video conversion in the background.
 
 namespace quarnel::engine {
@@ -20,6 +22,13 @@ QString video_settings_line(const QString& output_path, const EncodeOptions& opt
                             const QString& lang);
 QStringList encoder_notes(const QString& encoder_id, const QString& lang);
 QString constant_quality_note(const QString& lang, Os os = current_os());
+
+// As run_ffmpeg_encode, with the size of a finished file taken by `measure`: a job fitted under
+// a size judges its results by it.
+JobHandle run_measured_encode(const QString& input_path, const QString& output_path,
+                              const EncodeOptions& opts, ProgressCallback on_progress,
+                              DoneCallback on_done, LogCallback on_log, const QString& lang,
+                              std::function<qint64(const QString&)> measure);
 
 } // namespace detail
 

@@ -38,7 +38,18 @@ public:
         return handle_;
     }
 
+    // The whole outcome, with the notes and the limit that the ending and message leave out.
+    void keep_outcome(const quarnel::engine::JobOutcome& outcome) {
+        const QMutexLocker lock(&handle_mutex_);
+        outcome_ = outcome;
+    }
+    quarnel::engine::JobOutcome outcome() const {
+        const QMutexLocker lock(&handle_mutex_);
+        return outcome_;
+    }
+
 private:
+    quarnel::engine::JobOutcome outcome_;
     mutable QMutex handle_mutex_;
     mutable QWaitCondition handle_set_;
     quarnel::engine::JobHandle handle_;
@@ -62,15 +73,17 @@ inline JobRecorder::Ending ending_of(const quarnel::engine::JobOutcome& outcome)
 
 template <typename Start> Recorder start_recorded(Start start, LineHook hook) {
     auto rec = std::make_shared<RecordedJob>();
-    rec->set_handle(
-        start([rec](double p) { rec->progress(p); },
-              [rec](const quarnel::engine::JobOutcome& o) { rec->done(ending_of(o), o.message); },
-              [rec, hook = std::move(hook)](const QString& line) {
-                  if (hook) {
-                      hook(line, *rec);
-                  }
-                  rec->log(line);
-              }));
+    rec->set_handle(start([rec](double p) { rec->progress(p); },
+                          [rec](const quarnel::engine::JobOutcome& o) {
+                              rec->keep_outcome(o);
+                              rec->done(ending_of(o), o.message);
+                          },
+                          [rec, hook = std::move(hook)](const QString& line) {
+                              if (hook) {
+                                  hook(line, *rec);
+                              }
+                              rec->log(line);
+                          }));
     return rec;
 }
 
@@ -83,6 +96,20 @@ inline Recorder start_video(const QString& input, const QString& output,
         [&](auto on_progress, auto on_done, auto on_log) {
             return quarnel::engine::run_ffmpeg_encode(input, output, opts, on_progress, on_done,
                                                       on_log, lang);
+        },
+        std::move(hook));
+}
+
+// As start_video, with the finished file's size taken by `measure`.
+inline Recorder start_video_measured(const QString& input, const QString& output,
+                                     const quarnel::engine::EncodeOptions& opts,
+                                     std::function<qint64(const QString&)> measure,
+                                     const QString& lang = QStringLiteral("ko"),
+                                     LineHook hook = {}) {
+    return harness_detail::start_recorded(
+        [&](auto on_progress, auto on_done, auto on_log) {
+            return quarnel::engine::detail::run_measured_encode(input, output, opts, on_progress,
+                                                                on_done, on_log, lang, measure);
         },
         std::move(hook));
 }

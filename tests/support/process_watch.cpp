@@ -39,7 +39,9 @@ void isolate_temp_dir(const QString& dir) {
 
 QStringList leftover_progress_files() {
     return QDir(QDir::tempPath())
-        .entryList({QStringLiteral("kxprog_*"), QStringLiteral("kxgif_*")}, QDir::Files);
+        .entryList(
+            {QStringLiteral("kxprog_*"), QStringLiteral("kxgif_*"), QStringLiteral("kxfit_*")},
+            QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
 }
 
 } // namespace process_watch

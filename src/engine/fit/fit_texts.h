@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+// What a job fitted under a size says in its own words: its plan and passes in the log, the
+// notes that go with its result, and the failures that are its own. Korean for "ko", English
+// for any other language; %1, %2, ... stand where the values go.
+
+namespace quarnel::engine {
+
+enum class FitText {
+    // Log lines.
+    Plan,       // limit, budget video kbps, audio kbps, resolution
+    Pass,       // pass number, passes planned, what the pass does
+    PassSample, // (what a pass does) samples at the goal's quality
+    PassGoal,   // (what a pass does) the goal's quality
+    PassStudy,  // (what a pass does) the picture studied at a rate
+    PassRate,   // (what a pass does) kbps
+    Estimate,   // size, limit
+    Measured,   // size, limit
+    // Notes, logged and shown with the result.
+    FitsAsIs,        // limit
+    UnderInput,      // the clip's size
+    ResolutionLower, // from, to, limit
+    AudioLower,      // from kbps, to kbps
+    GifSettings,     // width, fps, colours
+    // Failures.
+    Impossible,    // limit, smallest limit
+    Missed,        // limit, size reached
+    LengthUnknown, // limit
+};
+
+QString fit_text(FitText text, const QString& lang);
+
+template <typename... Values>
+QString fit_line(FitText text, const QString& lang, const Values&... values) {
+    if constexpr (sizeof...(Values) == 0) {
+        return fit_text(text, lang);
+    } else {
+        return fit_text(text, lang).arg(values...);
+    }
+}
+
+// "720p", "원본 크기" / "original size": a resolution id as the notes name it.
+QString fit_resolution_label(const QString& resolution_id, const QString& lang);
+
+// The pass number and the passes planned that a job's "[pass n/m]" line announces, in either
+// language; nothing for any other line. Whoever shows the job's status reads it from there.
+std::optional<std::pair<int, int>> announced_pass(const QString& log_line);
+
+} // namespace quarnel::engine

@@ -1,0 +1,121 @@
+#include "engine/fit/video_fit_budget.h"
+
+#include "engine/video_command.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quarnel::engine {
+
+namespace {
+
+// The sizes a fit may step down through, largest first.
+const QStringList STEP_DOWN_ORDER = {QStringLiteral("1080"), QStringLiteral("720"),
+                                     QStringLiteral("480"), QStringLiteral("360")};
+
+// Never ask for fewer bits than this; below it no encoder makes a picture.
+constexpr int LEAST_VIDEO_KBPS = 16;
+
+double pixels_per_second(const FrameSize& frame, double fps) {
+    return static_cast<double>(frame.width) * frame.height * fps;
+}
+
+double bits_share(const QString& encoder_id) {
+    return detail::encodes_hevc(encoder_id) ? FIT_HEVC_BITS_SHARE : 1.0;
+}
+
+// The capped resolution, then every smaller step, for the bits to choose from.
+QStringList candidates(const QString& capped, const FrameSize& input) {
+    QStringList list{capped};
+    const int capped_width = video_output_frame(input, capped).width;
+    for (const QString& id : STEP_DOWN_ORDER) {
+        if (video_output_frame(input, id).width < capped_width) {
+            list << id;
+        }
+    }
+    return list;
+}
+
+int audio_kbps_for(const VideoFitRequest& request, double budget_bits) {
+    if (!request.has_audio) {
+        return 0;
+    }
+    const auto share = [&](int kbps) { return kbps * 1000.0 * request.seconds / budget_bits; };
+    if (share(request.audio_kbps) <= FIT_AUDIO_SHARE_MAX) {
+        return request.audio_kbps;
+    }
+    for (const int kbps : FIT_AUDIO_STEPS_KBPS) {
+        if (kbps <= request.audio_kbps && share(kbps) <= FIT_AUDIO_SHARE_MAX) {
+            return kbps;
+        }
+    }
+    return std::min(request.audio_kbps, FIT_AUDIO_STEPS_KBPS[std::size(FIT_AUDIO_STEPS_KBPS) - 1]);
+}
+
+// Two significant digits, rounded up: "about 130 MB" reads better than 127,345,012 bytes.
+qint64 round_up_two_digits(double bytes) {
+    double step = 1.0;
+    while (bytes / step >= 100.0) {
+        step *= 10.0;
+    }
+    return static_cast<qint64>(std::ceil(bytes / step) * step);
+}
+
+} // namespace
+
+QString resolution_within(const QString& resolution_id, const FrameSize& input) {
+    const std::optional<int> width = video_target_width(resolution_id);
+    if (!width || input.width <= 0) {
+        return width ? resolution_id : QStringLiteral("original");
+    }
+    return *width > input.width ? QStringLiteral("original") : resolution_id;
+}
+
+VideoFitBudget video_fit_budget(const VideoFitRequest& request) {
+    VideoFitBudget budget;
+    budget.capped_resolution_id = resolution_within(request.resolution_id, request.frame);
+    const double fps = request.fps > 0.0 ? request.fps : FIT_ASSUMED_FPS;
+    const double budget_bits = static_cast<double>(request.limit_bytes) * 8.0 * FIT_TARGET_SHARE;
+    budget.audio_kbps = audio_kbps_for(request, budget_bits);
+    const double video_bps =
+        std::max(0.0, budget_bits / request.seconds - budget.audio_kbps * 1000.0);
+    budget.video_kbps = static_cast<int>(video_bps / 1000.0);
+
+    const QStringList sizes = candidates(budget.capped_resolution_id, request.frame);
+    const double share = bits_share(request.encoder_id);
+    budget.resolution_id = sizes.last();
+    for (const QString& id : sizes) {
+        const double bpp =
+            video_bps / pixels_per_second(video_output_frame(request.frame, id), fps);
+        if (bpp >= FIT_GOOD_BITS_PER_PIXEL * share) {
+            budget.resolution_id = id;
+            break;
+        }
+    }
+    const double least_bps =
+        std::max(LEAST_VIDEO_KBPS * 1000.0,
+                 FIT_LEAST_BITS_PER_PIXEL * share *
+                     pixels_per_second(video_output_frame(request.frame, sizes.last()), fps));
+    if (video_bps < least_bps) {
+        budget.possible = false;
+        const int least_audio =
+            request.has_audio ? std::min(request.audio_kbps,
+                                         FIT_AUDIO_STEPS_KBPS[std::size(FIT_AUDIO_STEPS_KBPS) - 1])
+                              : 0;
+        const double least_bits = (least_bps + least_audio * 1000.0) * request.seconds;
+        budget.smallest_limit_bytes = round_up_two_digits(least_bits / 8.0 / FIT_TARGET_SHARE);
+    }
+    return budget;
+}
+
+int next_video_kbps(int kbps, qint64 measured_bytes, qint64 limit_bytes, qint64 audio_bytes) {
+    const double target_video =
+        FIT_TARGET_SHARE * static_cast<double>(limit_bytes) - static_cast<double>(audio_bytes);
+    const double measured_video = std::max(1.0, static_cast<double>(measured_bytes - audio_bytes));
+    const double scaled = kbps * std::max(0.0, target_video) / measured_video;
+    return std::max(LEAST_VIDEO_KBPS, static_cast<int>(scaled));
+}
+
+} // namespace quarnel::engine

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "common/os.h"
+#include "engine/encode_profiles.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The ffmpeg runs of a video fitted under a size: samples and the whole clip at the goal's
+// constant quality, to keep what fits as the goal makes it; then, for CPU encoders, two-pass
+// rate control (a quick study pass for the statistics, then the budget spent by them), and for
+// hardware encoders, which keep no statistics, a bitrate with a peak cap.
+
+namespace quarnel::engine {
+
+struct VideoFitPass {
+    enum class Kind {
+        Goal,  // the goal's constant quality, exactly as the goal encodes on its own
+        Study, // a quick first pass at a rate, for statistics only: writes no file
+        Rate,  // the budget's bitrate, by the statistics where there are any
+    };
+    Kind kind = Kind::Goal;
+    int video_kbps = 0; // Study and Rate
+    int audio_kbps = 128;
+    // Where the statistics go: a path without extension in a folder of the job's own; empty
+    // for encoders that keep none.
+    QString stats_path;
+};
+
+// Whether the encoder keeps two-pass statistics (libx264 and libx265).
+bool fit_uses_two_pass(const QString& encoder_id);
+
+namespace detail {
+
+// The encoder tokens of one pass, from "-c:v" on.
+QStringList fit_encode_tokens(const EncodeOptions& opts, const VideoFitPass& pass);
+// A value inside x265's "key=value:key=value" list, with its separators and escapes escaped
+// so that a folder name with ':' or '\' stays one value.
+QString x265_param_value(const QString& value);
+
+} // namespace detail
+
+// Short stretches of a clip, encoded one after the other at the goal's quality without sound,
+// to judge from their size whether the whole clip would fit as the goal makes it.
+struct VideoSamples {
+    QList<double> starts; // seconds into the clip
+    double seconds_each = 2.0;
+};
+
+// Samples spread evenly over a clip of that length: `count` stretches of `seconds_each`.
+VideoSamples spread_samples(double clip_seconds, int count, double seconds_each);
+
+// Program path first; the samples go into one file. Throws FfmpegNotFoundError when no ffmpeg
+// can be located.
+QStringList build_video_sample_args(const QString& input_path, const QString& output_path,
+                                    const EncodeOptions& opts, const QString& progress_file,
+                                    const VideoSamples& samples);
+
+// Program path first. Throws FfmpegNotFoundError when no ffmpeg can be located.
+QStringList build_video_fit_args(const QString& input_path, const QString& output_path,
+                                 const EncodeOptions& opts, const QString& progress_file,
+                                 const VideoFitPass& pass, Os os = current_os());
+
+} // namespace quarnel::engine
