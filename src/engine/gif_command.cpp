@@ -42,7 +42,7 @@ QString gif_frames_filter(const GifOptions& opts) {
     const GifGoalSettings goal = gif_goal_settings(opts.goal_id);
     const int fps = std::clamp(opts.fps, GIF_FPS_MIN, GIF_FPS_MAX);
     return QStringLiteral("fps=%1,scale=%2:-2:flags=%3")
-        .arg(QString::number(fps), QString::number(gif_width_px(opts.width_id)), goal.scale_flags);
+        .arg(QString::number(fps), QString::number(gif_output_width(opts)), goal.scale_flags);
 }
 
 QString gif_palette_filter(const GifOptions& opts) {
@@ -109,6 +109,10 @@ QString gif_seconds_arg(double seconds) {
 }
 
 } // namespace detail
+
+int gif_output_width(const GifOptions& opts) {
+    return opts.width_px > 0 ? opts.width_px : gif_width_px(opts.width_id);
+}
 
 bool gif_has_start(const GifOptions& opts) {
     return opts.start_sec > GIF_SECONDS_UNSET_MAX;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <optional>
 
@@ -27,7 +28,15 @@ struct GifOptions {
     QString goal_id = QStringLiteral("optimal");
     double start_sec = 0.0;    // 0.001 or less: from the beginning
     double duration_sec = 0.0; // 0.001 or less: to the end
+    // The size the GIF must stay under with the goal "fit", in bytes.
+    qint64 fit_limit_bytes = 8'000'000;
+    // An exact width in pixels that takes the place of width_id's when above 0: a GIF fitted
+    // under a size is made at the width its budget allows.
+    int width_px = 0;
 };
+
+// The width the GIF is made at: width_px when set, else width_id's.
+int gif_output_width(const GifOptions& opts);
 
 namespace detail {
 
