@@ -1,6 +1,7 @@
 #include "engine/gif_job.h"
 
 #include "engine/ffmpeg_errors.h"
+#include "engine/fit/gif_fit_job.h"
 #include "engine/job_launch.h"
 #include "engine/job_pass.h"
 #include "engine/job_steps.h"
@@ -55,6 +56,10 @@ void gif_body(detail::JobRun& run, const QString& input_path, const QString& out
     for (const QString& line : detail::gif_settings_lines(opts, run.lang)) {
         detail::job_log(callbacks, line);
     }
+    if (opts.goal_id == QLatin1String("fit")) {
+        detail::gif_fit_body(run, input_path, output_path, opts);
+        return;
+    }
     const bool optimised = !detail::gif_goal_settings(opts.goal_id).optimiser_options.isEmpty();
     std::optional<QString> optimiser;
     if (optimised) {
@@ -67,35 +72,17 @@ void gif_body(detail::JobRun& run, const QString& input_path, const QString& out
         }
     }
 
-    const TempFile palette(QStringLiteral("kxgif_"), QStringLiteral(".png"));
-    const TempFile palette_progress(QStringLiteral("kxgif_"), QStringLiteral(".txt"));
-    PassPlan palette_pass = gif_ffmpeg_pass(input_path, opts);
-    palette_pass.argv =
-        build_gif_palette_args(input_path, palette.path(), opts, palette_progress.path());
-    palette_pass.output_path = palette.path();
-    palette_pass.progress_to = optimised ? OPTIMISED_PALETTE_SHARE : PALETTE_SHARE;
-    palette_pass.last = false;
-    detail::job_log(run, detail::LogText::Encode, palette_pass.argv.mid(1).join(QLatin1Char(' ')));
-    if (!run_pass(palette_pass, palette_progress.path(), run)) {
-        return;
-    }
-
     // With an optimiser to come, the mapped GIF is a step on the way, kept apart.
     std::optional<TempFile> mapped;
     if (optimised) {
         mapped.emplace(QStringLiteral("kxgif_"), QStringLiteral(".gif"));
     }
-    const TempFile map_progress(QStringLiteral("kxgif_"), QStringLiteral(".txt"));
-    PassPlan map_pass = gif_ffmpeg_pass(input_path, opts);
-    map_pass.output_path = mapped ? mapped->path() : output_path;
-    map_pass.argv = build_gif_map_args(input_path, palette.path(), map_pass.output_path, opts,
-                                       map_progress.path());
-    map_pass.progress_from = palette_pass.progress_to;
-    map_pass.progress_to = optimised ? OPTIMISED_MAP_SHARE : 100.0;
-    map_pass.last = !optimised;
-    map_pass.announce_length = false;
-    detail::job_log(run, detail::LogText::Encode, map_pass.argv.mid(1).join(QLatin1Char(' ')));
-    if (!run_pass(map_pass, map_progress.path(), run) || !mapped) {
+    const detail::GifPassSpan span =
+        optimised ? detail::GifPassSpan{0.0, OPTIMISED_PALETTE_SHARE, OPTIMISED_MAP_SHARE}
+                  : detail::GifPassSpan{0.0, PALETTE_SHARE, 100.0};
+    if (!detail::run_gif_passes(run, input_path, mapped ? mapped->path() : output_path, opts, span,
+                                !optimised) ||
+        !mapped) {
         return;
     }
 
@@ -104,7 +91,7 @@ void gif_body(detail::JobRun& run, const QString& input_path, const QString& out
     optimise_pass.tool = GIFSICLE_TOOL;
     optimise_pass.input_path = mapped->path();
     optimise_pass.output_path = output_path;
-    optimise_pass.progress_from = map_pass.progress_to;
+    optimise_pass.progress_from = OPTIMISED_MAP_SHARE;
     optimise_pass.success_line = detail::LogText::GifDone;
     optimise_pass.announce_length = false;
     const qint64 mapped_bytes = QFileInfo(mapped->path()).size();
@@ -118,6 +105,36 @@ void gif_body(detail::JobRun& run, const QString& input_path, const QString& out
 } // namespace
 
 namespace detail {
+
+bool run_gif_passes(JobRun& run, const QString& input_path, const QString& output_path,
+                    const GifOptions& opts, const GifPassSpan& span, bool last) {
+    const TempFile palette(QStringLiteral("kxgif_"), QStringLiteral(".png"));
+    const TempFile palette_progress(QStringLiteral("kxgif_"), QStringLiteral(".txt"));
+    PassPlan palette_pass = gif_ffmpeg_pass(input_path, opts);
+    palette_pass.argv =
+        build_gif_palette_args(input_path, palette.path(), opts, palette_progress.path());
+    palette_pass.output_path = palette.path();
+    palette_pass.progress_from = span.from;
+    palette_pass.progress_to = span.middle;
+    palette_pass.last = false;
+    palette_pass.announce_length = span.announce_length;
+    job_log(run, LogText::Encode, palette_pass.argv.mid(1).join(QLatin1Char(' ')));
+    if (!run_pass(palette_pass, palette_progress.path(), run)) {
+        return false;
+    }
+
+    const TempFile map_progress(QStringLiteral("kxgif_"), QStringLiteral(".txt"));
+    PassPlan map_pass = gif_ffmpeg_pass(input_path, opts);
+    map_pass.output_path = output_path;
+    map_pass.argv =
+        build_gif_map_args(input_path, palette.path(), output_path, opts, map_progress.path());
+    map_pass.progress_from = span.middle;
+    map_pass.progress_to = span.to;
+    map_pass.last = last;
+    map_pass.announce_length = false;
+    job_log(run, LogText::Encode, map_pass.argv.mid(1).join(QLatin1Char(' ')));
+    return run_pass(map_pass, map_progress.path(), run);
+}
 
 QStringList gif_settings_lines(const GifOptions& opts, const QString& lang) {
     QStringList lines{log_line(LogText::GifSettings, lang, goal_log_label(opts.goal_id, lang),

@@ -34,6 +34,10 @@ const QMap<FitText, Texts>& text_table() {
         {FitText::Estimate,
          {QStringLiteral(u"[맞춤] 목표 화질의 예상 크기 %1 (제한 %2)"),
           QStringLiteral("[fit] the goal's quality would come to about %1 (limit %2)")}},
+        {FitText::GifEstimate,
+         {QStringLiteral(u"[맞춤] 가로 %3px \u00b7 %4 fps \u00b7 %5색이면 약 %1 (제한 %2)"),
+          QStringLiteral(u"[fit] at %3 px \u00b7 %4 fps \u00b7 %5 colours: about %1 (limit "
+                         u"%2)")}},
         {FitText::Measured,
          {QStringLiteral(u"[맞춤] 결과 %1 (제한 %2)"),
           QStringLiteral("[fit] result %1 (limit %2)")}},

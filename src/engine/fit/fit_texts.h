@@ -13,14 +13,15 @@ namespace quarnel::engine {
 
 enum class FitText {
     // Log lines.
-    Plan,       // limit, budget video kbps, audio kbps, resolution
-    Pass,       // pass number, passes planned, what the pass does
-    PassSample, // (what a pass does) samples at the goal's quality
-    PassGoal,   // (what a pass does) the goal's quality
-    PassStudy,  // (what a pass does) the picture studied at a rate
-    PassRate,   // (what a pass does) kbps
-    Estimate,   // size, limit
-    Measured,   // size, limit
+    Plan,        // limit, budget video kbps, audio kbps, resolution
+    Pass,        // pass number, passes planned, what the pass does
+    PassSample,  // (what a pass does) samples at the goal's quality
+    PassGoal,    // (what a pass does) the goal's quality
+    PassStudy,   // (what a pass does) the picture studied at a rate
+    PassRate,    // (what a pass does) kbps
+    Estimate,    // size, limit
+    GifEstimate, // size, limit, width, fps, colours
+    Measured,    // size, limit
     // Notes, logged and shown with the result.
     FitsAsIs,        // limit
     UnderInput,      // the clip's size

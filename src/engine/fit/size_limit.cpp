@@ -70,6 +70,14 @@ QString size_limit_text(qint64 bytes) {
            QLatin1String(unit.name);
 }
 
+qint64 round_up_two_digits(qint64 bytes) {
+    double step = 1.0;
+    while (static_cast<double>(bytes) / step >= 100.0) {
+        step *= 10.0;
+    }
+    return static_cast<qint64>(std::ceil(static_cast<double>(bytes) / step) * step);
+}
+
 QString size_limit_tag(qint64 bytes) {
     return size_limit_text(bytes).remove(QLatin1Char(' '));
 }

@@ -24,6 +24,9 @@ std::optional<qint64> parse_size_limit(const QString& text);
 // that keeps the number at 1 or more, with no trailing zeros.
 QString size_limit_text(qint64 bytes);
 
+// Two significant digits, rounded up: "about 130 MB" reads better than 127,345,012 bytes.
+qint64 round_up_two_digits(qint64 bytes);
+
 // "10MB", "2.5MB": the limit as an output name carries it.
 QString size_limit_tag(qint64 bytes);
 

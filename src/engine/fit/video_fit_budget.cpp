@@ -1,5 +1,6 @@
 #include "engine/fit/video_fit_budget.h"
 
+#include "engine/fit/size_limit.h"
 #include "engine/video_command.h"
 
 #include <QStringList>
@@ -54,15 +55,6 @@ int audio_kbps_for(const VideoFitRequest& request, double budget_bits) {
     return std::min(request.audio_kbps, FIT_AUDIO_STEPS_KBPS[std::size(FIT_AUDIO_STEPS_KBPS) - 1]);
 }
 
-// Two significant digits, rounded up: "about 130 MB" reads better than 127,345,012 bytes.
-qint64 round_up_two_digits(double bytes) {
-    double step = 1.0;
-    while (bytes / step >= 100.0) {
-        step *= 10.0;
-    }
-    return static_cast<qint64>(std::ceil(bytes / step) * step);
-}
-
 } // namespace
 
 QString resolution_within(const QString& resolution_id, const FrameSize& input) {
@@ -105,7 +97,8 @@ VideoFitBudget video_fit_budget(const VideoFitRequest& request) {
                                          FIT_AUDIO_STEPS_KBPS[std::size(FIT_AUDIO_STEPS_KBPS) - 1])
                               : 0;
         const double least_bits = (least_bps + least_audio * 1000.0) * request.seconds;
-        budget.smallest_limit_bytes = round_up_two_digits(least_bits / 8.0 / FIT_TARGET_SHARE);
+        budget.smallest_limit_bytes =
+            round_up_two_digits(static_cast<qint64>(least_bits / 8.0 / FIT_TARGET_SHARE));
     }
     return budget;
 }

@@ -119,28 +119,12 @@ QStringList fit_encode_tokens(const EncodeOptions& opts, const VideoFitPass& pas
 
 } // namespace detail
 
-VideoSamples spread_samples(double clip_seconds, int count, double seconds_each) {
-    VideoSamples samples;
-    samples.seconds_each = seconds_each;
-    for (int i = 0; i < count; ++i) {
-        const double middle = (i + 0.5) * clip_seconds / count;
-        samples.starts << std::max(0.0, middle - seconds_each / 2.0);
-    }
-    return samples;
-}
-
 QStringList build_video_sample_args(const QString& input_path, const QString& output_path,
                                     const EncodeOptions& opts, const QString& progress_file,
-                                    const VideoSamples& samples) {
+                                    const ClipSamples& samples) {
     QStringList args = detail::ffmpeg_command_head(progress_file);
-    QString graph;
-    for (qsizetype i = 0; i < samples.starts.size(); ++i) {
-        args << QStringLiteral("-ss") << QString::number(samples.starts.at(i), 'f', 3)
-             << QStringLiteral("-t") << QString::number(samples.seconds_each, 'f', 3)
-             << QStringLiteral("-i") << path_argument(input_path);
-        graph += QStringLiteral("[%1:v:0]").arg(i);
-    }
-    graph += QStringLiteral("concat=n=%1:v=1:a=0,").arg(samples.starts.size());
+    args << sample_inputs(input_path, samples);
+    QString graph = sample_concat(samples) + QLatin1Char(',');
     graph += detail::video_filter(opts.resolution_id, opts.goal_id)
                  .value_or(QStringLiteral("format=yuv420p"));
     args << QStringLiteral("-filter_complex") << graph + QStringLiteral("[v]")

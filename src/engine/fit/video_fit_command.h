@@ -2,8 +2,8 @@
 
 #include "common/os.h"
 #include "engine/encode_profiles.h"
+#include "engine/fit/clip_samples.h"
 
-#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -41,21 +41,12 @@ QString x265_param_value(const QString& value);
 
 } // namespace detail
 
-// Short stretches of a clip, encoded one after the other at the goal's quality without sound,
-// to judge from their size whether the whole clip would fit as the goal makes it.
-struct VideoSamples {
-    QList<double> starts; // seconds into the clip
-    double seconds_each = 2.0;
-};
-
-// Samples spread evenly over a clip of that length: `count` stretches of `seconds_each`.
-VideoSamples spread_samples(double clip_seconds, int count, double seconds_each);
-
-// Program path first; the samples go into one file. Throws FfmpegNotFoundError when no ffmpeg
-// can be located.
+// The samples encoded one after the other at the goal's quality without sound, into one file,
+// to judge from its size whether the whole clip would fit as the goal makes it. Program path
+// first. Throws FfmpegNotFoundError when no ffmpeg can be located.
 QStringList build_video_sample_args(const QString& input_path, const QString& output_path,
                                     const EncodeOptions& opts, const QString& progress_file,
-                                    const VideoSamples& samples);
+                                    const ClipSamples& samples);
 
 // Program path first. Throws FfmpegNotFoundError when no ffmpeg can be located.
 QStringList build_video_fit_args(const QString& input_path, const QString& output_path,

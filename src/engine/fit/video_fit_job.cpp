@@ -184,8 +184,9 @@ private:
     std::optional<bool> samples_promise_fit() {
         const double sampled =
             std::clamp(seconds_ * SAMPLED_SHARE, SAMPLED_SECONDS_MIN, SAMPLED_SECONDS_MAX);
-        const VideoSamples samples = spread_samples(seconds_, SAMPLE_COUNT, sampled / SAMPLE_COUNT);
-        const double sampled_seconds = samples.seconds_each * samples.starts.size();
+        const ClipSamples samples =
+            spread_samples(0.0, seconds_, SAMPLE_COUNT, sampled / SAMPLE_COUNT);
+        const double sampled_seconds = samples.seconds();
         const TempFile sample(QStringLiteral("kxfit_"), QStringLiteral(".mkv"));
         const TempFile progress(QStringLiteral("kxprog_"), QStringLiteral(".txt"));
         PassPlan plan = pass_plan(text(FitText::PassSample), 0.0, SAMPLE_PASS_END);

@@ -1,0 +1,290 @@
+#include "engine/fit/gif_fit_job.h"
+
+#include "engine/command_head.h"
+#include "engine/fit/clip_facts.h"
+#include "engine/fit/fit_texts.h"
+#include "engine/fit/gif_fit_plan.h"
+#include "engine/fit/size_limit.h"
+#include "engine/fit/video_fit_job.h"
+#include "engine/gif_job.h"
+#include "engine/job_pass.h"
+#include "engine/job_steps.h"
+#include "engine/output_naming.h"
+#include "engine/path_utils.h"
+#include "engine/safe_call.h"
+#include "engine/size_text.h"
+#include "engine/temp_file.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <optional>
+
+namespace quarnel::engine::detail {
+
+namespace {
+
+// A GIF aims at this share of the limit: its size follows the settings only roughly.
+constexpr double GIF_TARGET_SHARE = 0.95;
+// Samples: four stretches, together a fifth of the stretch, within 2 to 6 seconds in all; a
+// stretch of up to 4 seconds is its own sample.
+constexpr int SAMPLE_COUNT = 4;
+constexpr double SAMPLED_SHARE = 0.2;
+constexpr double SAMPLED_SECONDS_MIN = 2.0;
+constexpr double SAMPLED_SECONDS_MAX = 6.0;
+constexpr double WHOLE_SAMPLE_MAX_SECONDS = 4.0;
+// How many sample GIFs the search may make, and how many times the whole GIF may be made again
+// after its first making.
+constexpr int MAX_ESTIMATES = 8;
+constexpr int MAX_EXTRA_TRIES = 2;
+// A sampled estimate within this share above the target is close enough to try the whole GIF.
+constexpr double ESTIMATE_SLACK = 1.03;
+// The bar: the samples and their GIFs, then the whole GIF (palette, then frames).
+constexpr double SAMPLE_PASS_END = 4.0;
+constexpr double ESTIMATES_END = 20.0;
+constexpr double FINAL_PALETTE_SHARE = 0.5;
+
+class GifFit {
+public:
+    GifFit(JobRun& run, const QString& input, const QString& output, const GifOptions& opts)
+        : run_(run), input_(input), output_(output), opts_(opts) {}
+
+    void run() {
+        if (!plan()) {
+            return;
+        }
+        const TempFile samples_file(QStringLiteral("kxfit_"), QStringLiteral(".mkv"));
+        samples_path_ = samples_file.path();
+        if (!make_samples()) {
+            return;
+        }
+        const std::optional<GifFitSettings> settings = search();
+        if (!settings) {
+            return;
+        }
+        make_whole(*settings);
+    }
+
+private:
+    template <typename... Values> QString text(FitText key, const Values&... values) const {
+        return fit_line(key, run_.lang, values...);
+    }
+    void log(const QString& line) const { job_log(run_.callbacks, line); }
+
+    bool plan() {
+        const ClipFacts facts = probe_clip_facts(input_, run_.callbacks.control->stop_token());
+        if (run_.callbacks.control->stop_requested()) {
+            report_stop(run_);
+            return false;
+        }
+        limit_ = opts_.fit_limit_bytes;
+        target_ = GIF_TARGET_SHARE * static_cast<double>(limit_);
+        const std::optional<double> stretch = gif_stretch_seconds(opts_, facts.seconds);
+        if (!stretch || *stretch <= 0.0) {
+            fail(text(FitText::LengthUnknown, size_limit_text(limit_)));
+            return false;
+        }
+        stretch_ = *stretch;
+        int width = gif_output_width(opts_);
+        // A fit never makes the picture wider than the clip's.
+        if (facts.frame && facts.frame->width > 0) {
+            width = std::min(width, facts.frame->width);
+        }
+        chosen_ = {width, std::clamp(opts_.fps, GIF_FPS_MIN, GIF_FPS_MAX),
+                   std::clamp(opts_.colors, 2, 256)};
+        return true;
+    }
+
+    // The samples' frames at the chosen rate and width, whole, into the samples file.
+    bool make_samples() {
+        const double start = gif_has_start(opts_) ? opts_.start_sec : 0.0;
+        samples_ = stretch_ <= WHOLE_SAMPLE_MAX_SECONDS
+                       ? spread_samples(start, stretch_, 1, stretch_)
+                       : spread_samples(start, stretch_, SAMPLE_COUNT,
+                                        std::clamp(stretch_ * SAMPLED_SHARE, SAMPLED_SECONDS_MIN,
+                                                   SAMPLED_SECONDS_MAX) /
+                                            SAMPLE_COUNT);
+        const TempFile progress(QStringLiteral("kxprog_"), QStringLiteral(".txt"));
+        PassPlan plan;
+        plan.argv = build_gif_sample_args(input_, samples_path_, samples_, chosen_.fps,
+                                          chosen_.width, progress.path());
+        plan.input_path = input_;
+        plan.output_path = samples_path_;
+        plan.progress_to = SAMPLE_PASS_END;
+        plan.last = false;
+        const double sampled = samples_.seconds();
+        plan.effective_duration = [sampled](double) { return sampled; };
+        plan.announce_length = false;
+        job_log(run_, LogText::Encode, plan.argv.mid(1).join(QLatin1Char(' ')));
+        bar_ = SAMPLE_PASS_END;
+        return run_pass(plan, progress.path(), run_);
+    }
+
+    GifOptions options_for(const GifFitSettings& settings) const {
+        GifOptions opts = opts_;
+        opts.goal_id = QStringLiteral("optimal");
+        opts.width_px = settings.width;
+        opts.fps = settings.fps;
+        opts.colors = settings.colors;
+        return opts;
+    }
+
+    // The whole stretch's GIF size at these settings, judged from a GIF of the samples.
+    std::optional<double> estimate(const GifFitSettings& settings) {
+        GifOptions opts = options_for(settings);
+        opts.start_sec = 0.0;
+        opts.duration_sec = 0.0;
+        const TempFile gif(QStringLiteral("kxfit_"), QStringLiteral(".gif"));
+        const double step = (ESTIMATES_END - SAMPLE_PASS_END) / MAX_ESTIMATES;
+        const GifPassSpan span{bar_, bar_ + step / 2.0, bar_ + step, false};
+        bar_ += step;
+        if (!run_gif_passes(run_, samples_path_, gif.path(), opts, span, false)) {
+            return std::nullopt;
+        }
+        const double bytes =
+            static_cast<double>(file_size_of(gif.path())) * stretch_ / samples_.seconds();
+        log(text(FitText::GifEstimate, size_text(static_cast<qint64>(bytes)),
+                 size_limit_text(limit_), QString::number(settings.width),
+                 QString::number(settings.fps), QString::number(settings.colors)));
+        return bytes;
+    }
+
+    // Learns from two sizes how the size follows the setting that moved between them.
+    void learn(const GifFitSettings& a, double bytes_a, const GifFitSettings& b, double bytes_b) {
+        if (a.width != b.width) {
+            model_.width_power =
+                learned_power(a.width, bytes_a, b.width, bytes_b, model_.width_power);
+        } else if (a.fps != b.fps) {
+            model_.fps_power = learned_power(a.fps, bytes_a, b.fps, bytes_b, model_.fps_power);
+        }
+    }
+
+    // The settings whose samples promise a GIF under the limit; nothing when the job has ended
+    // (stopped, failed, or refused because even the smallest settings cannot fit).
+    std::optional<GifFitSettings> search() {
+        GifFitSettings current = chosen_;
+        std::optional<double> bytes = estimate(current);
+        if (!bytes) {
+            return std::nullopt;
+        }
+        int made = 1;
+        while (*bytes > ESTIMATE_SLACK * target_) {
+            const GifFitSettings next =
+                next_gif_settings(current, *bytes, target_, chosen_, model_);
+            if (next == current) {
+                // Every setting is at its floor, and the GIF is still too large.
+                const auto smallest = static_cast<qint64>(*bytes / GIF_TARGET_SHARE);
+                fail(text(FitText::Impossible, size_limit_text(limit_),
+                          size_limit_text(round_up_two_digits(smallest))));
+                return std::nullopt;
+            }
+            if (made++ == MAX_ESTIMATES) {
+                break;
+            }
+            const std::optional<double> next_bytes = estimate(next);
+            if (!next_bytes) {
+                return std::nullopt;
+            }
+            learn(current, *bytes, next, *next_bytes);
+            current = next;
+            bytes = next_bytes;
+        }
+        // Well under: the width comes back up toward the target, never past the choice.
+        if (*bytes < target_ && current != chosen_) {
+            current = next_gif_settings(current, *bytes, target_, chosen_, model_);
+        }
+        bar_ = ESTIMATES_END;
+        return current;
+    }
+
+    // The whole GIF, measured and made again smaller while it is over the limit.
+    void make_whole(GifFitSettings settings) {
+        qint64 smallest = 0;
+        for (int extra = 0; extra <= MAX_EXTRA_TRIES; ++extra) {
+            const double to =
+                extra == 0 ? 95.0 : bar_ + (100.0 - bar_) / (MAX_EXTRA_TRIES + 1 - extra);
+            const GifPassSpan span{bar_, bar_ + (to - bar_) * FINAL_PALETTE_SHARE, to, false};
+            bar_ = to;
+            if (!run_gif_passes(run_, input_, output_, options_for(settings), span, false)) {
+                return;
+            }
+            const qint64 size = file_size_of(output_);
+            log(text(FitText::Measured, size_text(size), size_limit_text(limit_)));
+            if (size <= limit_) {
+                succeed(settings);
+                return;
+            }
+            QFile::remove(output_);
+            smallest = smallest == 0 ? size : std::min(smallest, size);
+            const GifFitSettings next =
+                next_gif_settings(settings, static_cast<double>(size), target_, chosen_, model_);
+            if (next == settings) {
+                break;
+            }
+            settings = next;
+        }
+        fail(text(FitText::Missed, size_limit_text(limit_), size_text(smallest)));
+    }
+
+    void succeed(const GifFitSettings& settings) {
+        if (settle_as_stopped(run_.callbacks)) {
+            QFile::remove(output_);
+            report_stop(run_);
+            return;
+        }
+        JobOutcome outcome = JobOutcome::succeeded();
+        outcome.size_limit = limit_;
+        outcome.notes << (settings == chosen_
+                              ? text(FitText::FitsAsIs, size_limit_text(limit_))
+                              : text(FitText::GifSettings, QString::number(settings.width),
+                                     QString::number(settings.fps),
+                                     QString::number(settings.colors)));
+        log(outcome.notes.constLast());
+        safe_call(run_.callbacks.on_progress, 100.0);
+        job_log(run_, LogText::GifDone);
+        job_done(run_, outcome);
+    }
+
+    void fail(const QString& message) {
+        job_log(run_, LogText::Failed, message);
+        job_done(run_, JobOutcome::failed(message));
+    }
+
+    JobRun& run_;
+    const QString input_;
+    const QString output_;
+    const GifOptions opts_;
+    qint64 limit_ = 0;
+    double target_ = 0.0;
+    double stretch_ = 0.0;
+    GifFitSettings chosen_;
+    GifSizeModel model_;
+    ClipSamples samples_;
+    QString samples_path_;
+    double bar_ = 0.0;
+};
+
+} // namespace
+
+QStringList build_gif_sample_args(const QString& input_path, const QString& output_path,
+                                  const ClipSamples& samples, int fps, int width,
+                                  const QString& progress_file) {
+    QStringList args = ffmpeg_command_head(progress_file);
+    args << sample_inputs(input_path, samples);
+    const QString graph =
+        sample_concat(samples) +
+        QStringLiteral(",fps=%1,scale=%2:-2:flags=bilinear[v]").arg(fps).arg(width);
+    args << QStringLiteral("-filter_complex") << graph << QStringLiteral("-map")
+         << QStringLiteral("[v]") << QStringLiteral("-c:v") << QStringLiteral("ffv1")
+         << QStringLiteral("-pix_fmt") << QStringLiteral("bgr0") << QStringLiteral("-an")
+         << path_argument(output_path);
+    return args;
+}
+
+void gif_fit_body(JobRun& run, const QString& input_path, const QString& output_path,
+                  const GifOptions& opts) {
+    run.guarded = true;
+    GifFit(run, input_path, output_path, opts).run();
+}
+
+} // namespace quarnel::engine::detail

@@ -1,0 +1,196 @@
+#include "engine/fit/gif_fit_plan.h"
+#include "engine/fit/size_limit.h"
+#include "engine/fit/video_fit_budget.h"
+#include "engine/fit/video_fit_command.h"
+#include "engine/output_naming.h"
+
+#include <QTest>
+
+using namespace quarnel::engine;
+
+class TestFitPlan : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void size_limits_are_read_as_people_write_them_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("bytes"); // -1: refused
+        QTest::newRow("MB") << "10 MB" << qint64(10'000'000);
+        QTest::newRow("no space, lower case") << "25mb" << qint64(25'000'000);
+        QTest::newRow("a bare number is MB") << "8" << qint64(8'000'000);
+        QTest::newRow("decimal point") << "2.5 GB" << qint64(2'500'000'000);
+        QTest::newRow("decimal comma") << "1,5MB" << qint64(1'500'000);
+        QTest::newRow("KB") << "800 KB" << qint64(800'000);
+        QTest::newRow("spaces around") << "  50 MB " << qint64(50'000'000);
+        QTest::newRow("below 100 KB") << "99 KB" << qint64(-1);
+        QTest::newRow("zero") << "0" << qint64(-1);
+        QTest::newRow("negative") << "-5 MB" << qint64(-1);
+        QTest::newRow("binary unit") << "10 MiB" << qint64(-1);
+        QTest::newRow("words") << "ten MB" << qint64(-1);
+        QTest::newRow("empty") << "" << qint64(-1);
+        QTest::newRow("past a terabyte") << "2000 GB" << qint64(-1);
+    }
+
+    void size_limits_are_read_as_people_write_them() {
+        QFETCH(QString, text);
+        QFETCH(qint64, bytes);
+        const std::optional<qint64> read = parse_size_limit(text);
+        QCOMPARE(read.value_or(-1), bytes);
+        if (read) {
+            // What is written back reads the same.
+            QCOMPARE(parse_size_limit(size_limit_text(*read)), read);
+        }
+    }
+
+    void limits_read_back_and_name_the_output() {
+        QCOMPARE(size_limit_text(8'000'000), QStringLiteral("8 MB"));
+        QCOMPARE(size_limit_text(2'500'000), QStringLiteral("2.5 MB"));
+        QCOMPARE(size_limit_text(800'000), QStringLiteral("800 KB"));
+        QCOMPARE(output_path_for(QStringLiteral("/v/clip.mov"), QStringLiteral("same"),
+                                 QStringLiteral("720"), QStringLiteral("fit"), 25'000'000),
+                 QStringLiteral("/v/clip_QNf25MB.mov"));
+        QCOMPARE(gif_output_path_for(QStringLiteral("/v/clip.mp4"), QStringLiteral("fit"),
+                                     QStringLiteral("w480"), 2'500'000),
+                 QStringLiteral("/v/clip_QNf2.5MB.gif"));
+        QCOMPARE(round_up_two_digits(127'345'012), qint64(130'000'000));
+    }
+
+    // The budget: sound gives way above a quarter, the picture steps down when the bits are
+    // thin, never grows past the input, and a clip no size can carry is refused with a limit
+    // that would do.
+    void budgets_data() {
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("resolution");
+        QTest::addColumn<QString>("encoder");
+        QTest::addColumn<bool>("possible");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<int>("audio");
+        QTest::newRow("roomy: 720p as chosen") << qint64(25'000'000) << 60.0 << 1920 << "720"
+                                               << "cpu_h264" << true << "720" << 128;
+        QTest::newRow("thin: a smaller picture, quieter sound")
+            << qint64(8'000'000) << 150.0 << 1920 << "720"
+            << "cpu_h264" << true << "360" << 96;
+        QTest::newRow("HEVC carries more in the same bits")
+            << qint64(10'000'000) << 60.0 << 1920 << "1080"
+            << "cpu_h265" << true << "720" << 128;
+        QTest::newRow("where H.264 steps further down")
+            << qint64(10'000'000) << 60.0 << 1920 << "1080"
+            << "cpu_h264" << true << "480" << 128;
+        QTest::newRow("never wider than the input") << qint64(50'000'000) << 30.0 << 640 << "1080"
+                                                    << "cpu_h264" << true << "original" << 128;
+        QTest::newRow("a film into 8 MB") << qint64(8'000'000) << 7200.0 << 1920 << "720"
+                                          << "cpu_h264" << false << "360" << 32;
+    }
+
+    void budgets() {
+        QFETCH(qint64, limit);
+        QFETCH(double, seconds);
+        QFETCH(int, width);
+        QFETCH(QString, resolution);
+        QFETCH(QString, encoder);
+        QFETCH(bool, possible);
+        QFETCH(QString, chosen);
+        QFETCH(int, audio);
+        VideoFitRequest request;
+        request.limit_bytes = limit;
+        request.seconds = seconds;
+        request.frame = {width, width * 9 / 16};
+        request.fps = 30.0;
+        request.resolution_id = resolution;
+        request.encoder_id = encoder;
+        const VideoFitBudget budget = video_fit_budget(request);
+        QCOMPARE(budget.possible, possible);
+        QCOMPARE(budget.resolution_id, chosen);
+        QCOMPARE(budget.audio_kbps, audio);
+        if (possible) {
+            const double bytes = (budget.video_kbps + budget.audio_kbps) * 1000.0 / 8.0 * seconds;
+            QVERIFY(bytes <= limit * FIT_TARGET_SHARE && bytes > limit * 0.9);
+        } else {
+            // The limit named would carry the clip.
+            request.limit_bytes = budget.smallest_limit_bytes;
+            QVERIFY(video_fit_budget(request).possible);
+            request.limit_bytes = budget.smallest_limit_bytes * 8 / 10;
+            QVERIFY(!video_fit_budget(request).possible);
+        }
+    }
+
+    void another_try_scales_the_picture_bits() {
+        // 10 % over with 100 KB of sound: the picture's bytes shrink by what was measured.
+        const int kbps = next_video_kbps(1000, 1'100'000, 1'000'000, 100'000);
+        QCOMPARE(kbps, static_cast<int>(1000.0 * (960'000 - 100'000) / 1'000'000));
+    }
+
+    // The passes as ffmpeg gets them, for every encoder.
+    void fit_passes_data() {
+        QTest::addColumn<QString>("encoder");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QStringList>("absent");
+        const auto rate = static_cast<int>(VideoFitPass::Kind::Rate);
+        const auto study = static_cast<int>(VideoFitPass::Kind::Study);
+        QTest::newRow("x264 study")
+            << "cpu_h264" << study
+            << QStringList{"-b:v 900k", "-pass 1", "-passlogfile /t/a b/pass", ":ref=1:subme=2"}
+            << QStringList{"-crf"};
+        QTest::newRow("x264 rate")
+            << "cpu_h264" << rate << QStringList{"-b:v 900k", "-pass 2", "-passlogfile /t/a b/pass"}
+            << QStringList{"-crf", "subme=2"};
+        QTest::newRow("x265 rate")
+            << "cpu_h265" << rate << QStringList{"-b:v 900k", "pass=2:stats=/t/a b/pass.log"}
+            << QStringList{"-crf", "-pass"};
+        QTest::newRow("NVENC rate")
+            << "nvenc_h264" << rate
+            << QStringList{"-rc vbr", "-b:v 900k -maxrate 1350k -bufsize 2700k"}
+            << QStringList{"-cq", "-b:v 0", "-pass"};
+        QTest::newRow("VideoToolbox rate")
+            << "vtb_hevc" << rate << QStringList{"-b:v 900k -maxrate 1350k -bufsize 2700k"}
+            << QStringList{"-q:v", "-pass"};
+    }
+
+    void fit_passes() {
+        QFETCH(QString, encoder);
+        QFETCH(int, kind);
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, absent);
+        EncodeOptions opts;
+        opts.encoder_id = encoder;
+        const VideoFitPass pass{static_cast<VideoFitPass::Kind>(kind), 900, 64,
+                                QStringLiteral("/t/a b/pass")};
+        const QString tokens = detail::fit_encode_tokens(opts, pass).join(QLatin1Char(' '));
+        for (const QString& part : present) {
+            QVERIFY2(tokens.contains(part), qPrintable(tokens));
+        }
+        for (const QString& part : absent) {
+            QVERIFY2(!tokens.contains(part), qPrintable(tokens));
+        }
+    }
+
+    // A folder with ':' or '\' in its name stays one value in x265's list.
+    void x265_values_are_escaped() {
+        QCOMPARE(detail::x265_param_value(QStringLiteral("C:\\Temp\\it's=x")),
+                 QStringLiteral("C\\:\\\\Temp\\\\it\\'s\\=x"));
+    }
+
+    // GIF settings give way in order: the width to its floor, then the rate, then colours.
+    void gif_settings_give_way_in_order() {
+        const GifFitSettings chosen{480, 15, 256};
+        const GifSizeModel model;
+        GifFitSettings s = next_gif_settings(chosen, 4e6, 1e6, chosen, model);
+        QVERIFY(s.width < 480 && s.width >= 160 && s.fps == 15 && s.colors == 256);
+        s = next_gif_settings({160, 15, 256}, 4e6, 1e6, chosen, model);
+        QVERIFY(s.width == 160 && s.fps < 15 && s.fps >= 8 && s.colors == 256);
+        s = next_gif_settings({160, 8, 256}, 4e6, 1e6, chosen, model);
+        QCOMPARE(s, (GifFitSettings{160, 8, 128}));
+        s = next_gif_settings({160, 8, 32}, 4e6, 1e6, chosen, model);
+        QCOMPARE(s, (GifFitSettings{160, 8, 32})); // nothing left to give
+        // Under the target, only the width comes back, never past the choice.
+        s = next_gif_settings({300, 15, 256}, 1e5, 1e6, chosen, model);
+        QCOMPARE(s, (GifFitSettings{480, 15, 256}));
+        QCOMPARE(learned_power(400, 4e6, 200, 1e6, 1.6), 2.0);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestFitPlan)
+#include "test_fit_plan.moc"
