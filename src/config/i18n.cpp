@@ -163,6 +163,13 @@ constexpr Row TEXT[] = {
     {u"drop_not_file", u"이 컴퓨터에 있는 파일이 아닙니다.",
      u"That is not a file on this computer."},
     {u"dlg_from_page", u"{page} \u00B7 {title}", u"{page} \u00B7 {title}"},
+    {u"size_limit", u"용량 제한", u"Size limit"},
+    {u"size_limit_unreadable",
+     u"용량 제한은 10 MB, 2.5 GB처럼 숫자와 KB\u00B7MB\u00B7GB로 적어 주세요 (100 KB 이상).",
+     u"Enter the size limit as a number with KB, MB or GB, such as 10 MB or 2.5 GB (at least "
+     u"100 KB)."},
+    {u"pass_status", u"패스 {n}/{m}", u"pass {n} of {m}"},
+    {u"within_limit", u"{size} (제한 {limit})", u"{size} (limit {limit})"},
 };
 
 constexpr Row RESOLUTIONS[] = {
@@ -176,6 +183,7 @@ constexpr Row GOALS[] = {
     {u"optimal", u"최적 \u2014 빠르게 + 용량 줄이기 (권장)",
      u"Optimal \u2014 fast + smaller size (recommended)"},
     {u"quality", u"품질 우선 \u2014 느려도 선명하게", u"Quality \u2014 slower, sharper"},
+    {u"fit", u"용량 제한에 맞추기 \u2014 보내기용", u"Fit under a size \u2014 for sending"},
 };
 
 constexpr IntRow AUDIO[] = {
@@ -203,6 +211,7 @@ constexpr Row GIF_GOALS[] = {
     {u"optimal", u"최적 \u2014 빠르고 용량 작게", u"Optimal \u2014 fast, smaller"},
     {u"quality", u"품질 \u2014 느려도 깔끔하게", u"Quality \u2014 slower, cleaner"},
     {u"smallest", u"가장 작게 \u2014 공유용", u"Smallest \u2014 for sharing"},
+    {u"fit", u"용량 제한에 맞추기", u"Fit under a size"},
 };
 
 constexpr Row APPEARANCE_MODES[] = {

@@ -95,6 +95,28 @@ bool make_colour_clip(const QString& path, const QStringList& colours, double se
     return true;
 }
 
+bool make_grain_clip(const QString& path, int width, int height, double seconds) {
+    const QString source = QStringLiteral("testsrc2=s=%1x%2:r=25:d=%3,noise=alls=30:allf=t")
+                               .arg(width)
+                               .arg(height)
+                               .arg(seconds);
+    const Run result =
+        run(system_ffmpeg(),
+            {QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"),
+             QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+             QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), source,
+             QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
+             QStringLiteral("ultrafast"), QStringLiteral("-crf"), QStringLiteral("16"),
+             QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), path});
+    if (result.exit_code != 0) {
+        QTest::qFail(qPrintable(QStringLiteral("could not make clip %1: %2")
+                                    .arg(path, QString::fromUtf8(result.err))),
+                     __FILE__, __LINE__);
+        return false;
+    }
+    return true;
+}
+
 bool make_empty_file(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate);

@@ -26,6 +26,9 @@ bool make_clip(const QString& path, const ClipSpec& clip = {});
 // A clip of plain colour segments, each seconds_each long, in the given order (FFmpeg colour
 // names such as "red"), 160x120 at 10 frames a second, without sound.
 bool make_colour_clip(const QString& path, const QStringList& colours, double seconds_each);
+// Moving colours under heavy grain, without sound, written at a high quality: a clip much
+// larger than what it holds, for fitting under a size.
+bool make_grain_clip(const QString& path, int width, int height, double seconds);
 // An empty file.
 bool make_empty_file(const QString& path);
 // The first bytes of a real clip, so the container header promises more than is there.

@@ -1,5 +1,6 @@
 #include "ui/flow/job_report.h"
 
+#include "engine/fit/size_limit.h"
 #include "engine/size_text.h"
 
 #include "ui/flow/job_footer.h"
@@ -47,7 +48,14 @@ void report_job_end(const PageVoice& voice, JobFooter& footer, const engine::Job
         tr.t(QStringLiteral("success")) + QLatin1Char('\n') +
         tr.text(QStringLiteral("saved_as"), {{QStringLiteral("name"), written.fileName()}});
     if (files.input_bytes > 0 && written.isFile()) {
-        const QString sizes = engine::size_change_text(files.input_bytes, written.size());
+        QString sizes = engine::size_change_text(files.input_bytes, written.size());
+        if (outcome.size_limit > 0) {
+            // Fitted under a size: the result against the limit, "9.4 MB (limit 10 MB)".
+            sizes =
+                tr.text(QStringLiteral("within_limit"),
+                        {{QStringLiteral("size"), engine::size_text(written.size())},
+                         {QStringLiteral("limit"), engine::size_limit_text(outcome.size_limit)}});
+        }
         const TextArgs args{{QStringLiteral("sizes"), sizes}};
         status->setText(tr.text(QStringLiteral("done_sizes"), args));
         footer.log()->append_log(tr.text(QStringLiteral("log_sizes"), args));
@@ -56,6 +64,9 @@ void report_job_end(const PageVoice& voice, JobFooter& footer, const engine::Job
                        QLatin1Char('\n') + tr.t(files.larger_tip_key);
         } else {
             message += QLatin1Char('\n') + sizes;
+        }
+        for (const QString& note : outcome.notes) {
+            message += QLatin1Char('\n') + note;
         }
     } else {
         status->setText(tr.t(QStringLiteral("done")));

@@ -1,5 +1,6 @@
 #include "ui/flow/option_controls.h"
 
+#include "engine/fit/size_limit.h"
 #include "engine/time_text.h"
 
 #include "ui/look/theme.h"
@@ -8,6 +9,7 @@
 #include "ui/widgets/slot_guard.h"
 #include "ui/widgets/styled_widgets.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -190,6 +192,55 @@ QString TimeControl::problem() const {
     }
     return i18n_.text(QStringLiteral("time_unreadable"),
                       {{QStringLiteral("examples"), QLatin1String(engine::TIME_TEXT_EXAMPLES)}});
+}
+
+namespace {
+
+// The limits people meet most: chat uploads, mail attachments, forms.
+constexpr qint64 COMMON_LIMITS[] = {8'000'000, 10'000'000, 25'000'000, 50'000'000, 100'000'000};
+
+} // namespace
+
+SizeLimitControl::SizeLimitControl(QWidget* parent, const config::I18n& i18n, OptionField field)
+    : OptionControl(parent, i18n, std::move(field)), box_(new QComboBox(parent)) {
+    box_->setEditable(true);
+    box_->setInsertPolicy(QComboBox::NoInsert);
+    box_->setFixedHeight(CONTROL_HEIGHT);
+    theme::apply_font(box_, theme::font(13));
+    for (const qint64 limit : COMMON_LIMITS) {
+        box_->addItem(engine::size_limit_text(limit), limit);
+    }
+    wheel_only_when_focused(box_);
+    add_focus_ring(box_);
+    // Typing and picking both end up as the edit's text.
+    connect(box_, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        guard_slot("size limit", [&] {
+            if (const std::optional<qint64> bytes = engine::parse_size_limit(text)) {
+                take(QVariant::fromValue(*bytes));
+            }
+        });
+    });
+}
+
+QWidget* SizeLimitControl::widget() const {
+    return box_;
+}
+
+void SizeLimitControl::show_value() {
+    const qint64 held = field_.get().toLongLong();
+    // A value the user is typing stays as typed while it reads as the limit held.
+    if (engine::parse_size_limit(box_->currentText()) == held) {
+        return;
+    }
+    const QSignalBlocker blocker(box_);
+    box_->setEditText(engine::size_limit_text(held));
+}
+
+QString SizeLimitControl::problem() const {
+    if (engine::parse_size_limit(box_->currentText())) {
+        return {};
+    }
+    return i18n_.t(QStringLiteral("size_limit_unreadable"));
 }
 
 } // namespace quarnel::ui

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QSlider;
@@ -143,6 +144,23 @@ public:
 private:
     const char* placeholder_key_;
     QLineEdit* entry_;
+};
+
+// An entry of a size limit with the usual limits to pick from (8, 10, 25, 50 and 100 MB); any
+// other size can be typed, in decimal KB, MB or GB. The field holds the limit in bytes; text that
+// is no size leaves it as it was and is named as the problem.
+class SizeLimitControl : public OptionControl {
+    Q_OBJECT
+
+public:
+    SizeLimitControl(QWidget* parent, const config::I18n& i18n, OptionField field);
+
+    QWidget* widget() const override;
+    void show_value() override;
+    QString problem() const override;
+
+private:
+    QComboBox* box_;
 };
 
 } // namespace quarnel::ui

@@ -44,7 +44,8 @@ OptionRow choice_row(const char* key, ChoiceSource choices, OptionField field, P
                 QWidget* card, const config::I18n& i18n) -> OptionControl* {
                 return new ChoiceControl(card, i18n, field, choices, blocker);
             },
-            preview};
+            preview,
+            {}};
 }
 
 OptionRow slider_row(const char* key, int minimum, int maximum, SliderControl::Note note,
@@ -54,14 +55,24 @@ OptionRow slider_row(const char* key, int minimum, int maximum, SliderControl::N
              field = std::move(field)](QWidget* card, const config::I18n& i18n) -> OptionControl* {
                 return new SliderControl(card, i18n, field, minimum, maximum, note);
             },
-            Preview::Stays};
+            Preview::Stays,
+            {}};
 }
 
 OptionRow time_row(const char* key, OptionField field, const char* placeholder_key) {
     return {key,
             [placeholder_key, field = std::move(field)](QWidget* card, const config::I18n& i18n)
                 -> OptionControl* { return new TimeControl(card, i18n, field, placeholder_key); },
-            Preview::Stays};
+            Preview::Stays,
+            {}};
+}
+
+OptionRow size_limit_row(const char* key, OptionField field, std::function<bool()> shown) {
+    return {key,
+            [field = std::move(field)](QWidget* card, const config::I18n& i18n) -> OptionControl* {
+                return new SizeLimitControl(card, i18n, field);
+            },
+            Preview::Moves, std::move(shown)};
 }
 
 OptionsCard::OptionsCard(QVBoxLayout* column, const config::I18n& i18n,
@@ -87,9 +98,20 @@ OptionsCard::OptionsCard(QVBoxLayout* column, const config::I18n& i18n,
         if (row.preview == Preview::Moves) {
             connect(control, &OptionControl::changed, this, &OptionsCard::preview_moved);
         }
-        rows_.append({QLatin1String(row.key), label, control});
+        // Any change may call for a row or dismiss one.
+        connect(control, &OptionControl::changed, this, &OptionsCard::show_rows);
+        rows_.append({QLatin1String(row.key), label, control, row.shown});
     }
     column->addWidget(card);
+    show_rows();
+}
+
+void OptionsCard::show_rows() {
+    for (const Shown& row : rows_) {
+        const bool shown = !row.shown || row.shown();
+        row.label->setVisible(shown);
+        row.control->widget()->setVisible(shown);
+    }
 }
 
 void OptionsCard::apply_language() {
@@ -97,6 +119,7 @@ void OptionsCard::apply_language() {
         row.label->setText(i18n_.t(row.key));
         row.control->show_value();
     }
+    show_rows();
 }
 
 void OptionsCard::set_enabled(bool enabled) {
@@ -110,6 +133,9 @@ std::optional<QString> OptionsCard::check() {
         row.control->update_note();
     }
     for (const Shown& row : rows_) {
+        if (row.shown && !row.shown()) {
+            continue;
+        }
         const QString problem = row.control->problem();
         if (!problem.isEmpty()) {
             row.control->mark_problem();

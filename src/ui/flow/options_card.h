@@ -27,6 +27,9 @@ struct OptionRow {
     const char* key;
     std::function<OptionControl*(QWidget* card, const config::I18n& i18n)> make_control;
     Preview preview = Preview::Stays;
+    // Whether the row is shown as the options stand; always when empty. A hidden row's value
+    // counts for nothing, and is not checked.
+    std::function<bool()> shown;
 };
 
 // A row with a box of the source's choices; a blocker names a choice that cannot be used now.
@@ -37,6 +40,8 @@ OptionRow slider_row(const char* key, int minimum, int maximum, SliderControl::N
                      OptionField field);
 // A row with an entry of a time; see TimeControl for the placeholder.
 OptionRow time_row(const char* key, OptionField field, const char* placeholder_key = nullptr);
+// A row with an entry of a size limit, shown only while `shown` says so.
+OptionRow size_limit_row(const char* key, OptionField field, std::function<bool()> shown);
 
 class OptionsCard : public QObject {
     Q_OBJECT
@@ -65,7 +70,11 @@ private:
         QString key;
         QLabel* label;
         OptionControl* control;
+        std::function<bool()> shown;
     };
+
+    // Shows the rows that the options call for, hides the others.
+    void show_rows();
 
     const config::I18n& i18n_;
     QList<Shown> rows_;

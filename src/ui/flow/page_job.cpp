@@ -1,5 +1,7 @@
 #include "ui/flow/page_job.h"
 
+#include "engine/fit/fit_texts.h"
+
 #include "engine/job_log_text.h"
 
 #include "ui/flow/job_footer.h"
@@ -37,6 +39,7 @@ void PageJob::begin(quint64 errand) {
     errand_ = errand;
     quiet_ = false;
     time_left_.reset();
+    pass_.reset();
     notice_until_ms_ = 0;
     footer_->set_progress(0.0);
     footer_->log()->clear_log();
@@ -71,6 +74,12 @@ void PageJob::take(const JobNews& news) {
                         [](const QString& line) { return engine::announced_length(line) > 0.0; })) {
             time_left_.set_length_known();
         }
+        // A job of several passes names the one it is in, for the status line.
+        for (const QString& line : news.logs) {
+            if (const std::optional<std::pair<int, int>> pass = engine::announced_pass(line)) {
+                pass_ = pass;
+            }
+        }
         footer_->log()->append_logs(news.logs);
     }
     if (news.progress) {
@@ -83,7 +92,14 @@ void PageJob::take(const JobNews& news) {
     if (news.done) {
         end(*news.done);
     } else if (clock_.elapsed() >= notice_until_ms_) {
-        footer_->status_label()->setText(busy_status_text(i18n_, time_left_, clock_.elapsed()));
+        QString status = busy_status_text(i18n_, time_left_, clock_.elapsed());
+        if (pass_) {
+            status = i18n_.text(QStringLiteral("pass_status"),
+                                {{QStringLiteral("n"), QString::number(pass_->first)},
+                                 {QStringLiteral("m"), QString::number(pass_->second)}}) +
+                     QStringLiteral(" \u00B7 ") + status;
+        }
+        footer_->status_label()->setText(status);
     }
 }
 

@@ -9,6 +9,8 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 // The job side of a page: at most one job at a time, what its news shows on the bar, the status
 // line and the log, and the Stop button that stands in for Export while the job runs.
@@ -61,6 +63,8 @@ private:
     engine::JobHandle job_;
     QElapsedTimer clock_;
     engine::TimeLeft time_left_;
+    // The pass the running job announced last, and how many it plans; nothing for one pass.
+    std::optional<std::pair<int, int>> pass_;
     qint64 notice_until_ms_ = 0;
     quint64 errand_ = 0;
     bool quiet_ = false;

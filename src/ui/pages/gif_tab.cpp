@@ -6,6 +6,8 @@
 #include "engine/tool_location.h"
 #include "ui/flow/status_text.h"
 
+#include <algorithm>
+
 namespace quarnel::ui {
 
 namespace {
@@ -47,6 +49,8 @@ GifTab::GifTab(QWidget* parent, config::I18n& i18n, Dialogs& dialogs)
             "gif_goal", catalogue_list(&I18n::gif_goals), field_of(options_, &GifOptions::goal_id),
             Preview::Moves,
             [](const QVariant& id, const I18n& tr) { return goal_blocker(id, tr, current_os()); }),
+        size_limit_row("size_limit", field_of(options_, &GifOptions::fit_limit_bytes),
+                       [this] { return options_.goal_id == QLatin1String("fit"); }),
         // An empty start is the beginning; an empty length runs to the end, as does one that
         // runs past it.
         time_row("start_sec", field_of(options_, &GifOptions::start_sec)),
@@ -55,11 +59,17 @@ GifTab::GifTab(QWidget* parent, config::I18n& i18n, Dialogs& dialogs)
 }
 
 QString GifTab::output_path_for(const QString& input) const {
-    return engine::gif_output_path_for(input, options_.goal_id, options_.width_id);
+    return engine::gif_output_path_for(input, options_.goal_id, options_.width_id,
+                                       options_.fit_limit_bytes);
 }
 
 engine::FrameSize GifTab::output_frame_for(const engine::FrameSize& input) const {
-    return engine::scaled_to_width(input, engine::gif_width_px(options_.width_id));
+    int width = engine::gif_width_px(options_.width_id);
+    // Fitting under a size never widens the picture; it may yet narrow it when it runs.
+    if (options_.goal_id == QLatin1String("fit") && input.width > 0) {
+        width = std::min(width, input.width);
+    }
+    return engine::scaled_to_width(input, width);
 }
 
 std::optional<QString> GifTab::refusal_for(const engine::MediaFacts& facts) {

@@ -1,5 +1,6 @@
 #include "ui/pages/mp4_tab.h"
 
+#include "engine/fit/video_fit_budget.h"
 #include "engine/output_naming.h"
 #include "engine/video_job.h"
 
@@ -30,6 +31,8 @@ Mp4Tab::Mp4Tab(QWidget* parent, config::I18n& i18n, Dialogs& dialogs, Os os)
                    field_of(options_, &EncodeOptions::resolution_id), Preview::Moves),
         choice_row("goal", catalogue_list(&I18n::goals),
                    field_of(options_, &EncodeOptions::goal_id), Preview::Moves),
+        size_limit_row("size_limit", field_of(options_, &EncodeOptions::fit_limit_bytes),
+                       [this] { return fits_under_a_size(); }),
         choice_row(
             "encoder", [os](const I18n& tr) { return choices_of(tr.encoders(os)); },
             field_of(options_, &EncodeOptions::encoder_id)),
@@ -42,11 +45,19 @@ Mp4Tab::Mp4Tab(QWidget* parent, config::I18n& i18n, Dialogs& dialogs, Os os)
 
 QString Mp4Tab::output_path_for(const QString& input) const {
     return engine::output_path_for(input, options_.output_format_id, options_.resolution_id,
-                                   options_.goal_id);
+                                   options_.goal_id, options_.fit_limit_bytes);
 }
 
 engine::FrameSize Mp4Tab::output_frame_for(const engine::FrameSize& input) const {
-    return engine::video_output_frame(input, options_.resolution_id);
+    // Fitting under a size never enlarges; it may yet choose a smaller frame when it runs.
+    const QString resolution = fits_under_a_size()
+                                   ? engine::resolution_within(options_.resolution_id, input)
+                                   : options_.resolution_id;
+    return engine::video_output_frame(input, resolution);
+}
+
+bool Mp4Tab::fits_under_a_size() const {
+    return options_.goal_id == QLatin1String("fit");
 }
 
 engine::JobHandle Mp4Tab::start_job(const JobOrder& order) {

@@ -23,6 +23,8 @@ protected:
     engine::JobHandle start_job(const JobOrder& order) override;
 
 private:
+    bool fits_under_a_size() const;
+
     engine::EncodeOptions options_;
 };
 
