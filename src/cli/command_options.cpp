@@ -72,7 +72,8 @@ CommandOptions::CommandOptions(const I18n& tr)
       start(value_option(u"start"_s, u"time"_s,
                          tr.text(u"cli_opt_start"_s,
                                  {{u"examples"_s, QLatin1String(engine::TIME_TEXT_EXAMPLES)}}))),
-      length(value_option(u"length"_s, u"time"_s, tr.t(u"cli_opt_length"_s))) {}
+      length(value_option(u"length"_s, u"time"_s, tr.t(u"cli_opt_length"_s))),
+      fit(value_option(u"fit"_s, u"size"_s, tr.t(u"cli_opt_fit"_s))) {}
 
 QList<QCommandLineOption> CommandOptions::shared() const {
     return {output_dir, lang, json, log, verbose};
@@ -80,9 +81,9 @@ QList<QCommandLineOption> CommandOptions::shared() const {
 
 QList<QCommandLineOption> CommandOptions::of(Command command) const {
     if (command == Command::Video) {
-        return {resolution, video_goal, encoder, format, audio_kbps};
+        return {resolution, video_goal, fit, encoder, format, audio_kbps};
     }
-    return {width, fps, colors, gif_goal, start, length};
+    return {width, fps, colors, gif_goal, fit, start, length};
 }
 
 QString typed_name(const QCommandLineOption& option) {
@@ -107,10 +108,11 @@ void set_up_program_parser(QCommandLineParser& parser, const CommandOptions& opt
     parser.setApplicationDescription(i18n.t(u"cli_about"_s) + u"\n\n"_s + commands_list(i18n));
     parser.addHelpOption();
     parser.addVersionOption();
-    // The GIF page's goal has the same name as the video page's; one of them is enough here.
+    // The GIF page's goal has the same name as the video page's, and both take --fit; one of
+    // each is enough here.
     QList<QCommandLineOption> every = options.shared() + options.of(Command::Video);
     for (const QCommandLineOption& option : options.of(Command::Gif)) {
-        if (option.names() != options.video_goal.names()) {
+        if (option.names() != options.video_goal.names() && option.names() != options.fit.names()) {
             every.append(option);
         }
     }

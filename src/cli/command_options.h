@@ -30,6 +30,8 @@ struct CommandOptions {
     QCommandLineOption resolution, video_goal, encoder, format, audio_kbps;
     // The GIF page's.
     QCommandLineOption width, fps, colors, gif_goal, start, length;
+    // Both commands: fit under a size, which sets the goal "fit".
+    QCommandLineOption fit;
 
     QList<QCommandLineOption> shared() const;
     QList<QCommandLineOption> of(Command command) const;

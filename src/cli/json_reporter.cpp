@@ -2,6 +2,7 @@
 
 #include "cli/console.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -44,12 +45,17 @@ void JsonReporter::file_ended(int number, int total, const FileResult& file) {
     Q_UNUSED(number);
     Q_UNUSED(total);
     switch (file.state) {
-    case FileResult::State::Done:
-        write_event(u"done"_s, file.input,
-                    {{u"output"_s, file.output},
-                     {u"input_bytes"_s, file.input_bytes},
-                     {u"output_bytes"_s, file.output_bytes}});
+    case FileResult::State::Done: {
+        QJsonObject fields{{u"output"_s, file.output},
+                           {u"input_bytes"_s, file.input_bytes},
+                           {u"output_bytes"_s, file.output_bytes}};
+        if (file.size_limit > 0) {
+            fields.insert(u"limit_bytes"_s, file.size_limit);
+            fields.insert(u"notes"_s, QJsonArray::fromStringList(file.notes));
+        }
+        write_event(u"done"_s, file.input, fields);
         return;
+    }
     case FileResult::State::Failed:
         write_event(u"failed"_s, file.input, {{u"message"_s, file.message}});
         return;

@@ -1,5 +1,7 @@
 #include "cli/plan_parser.h"
 
+#include "engine/fit/size_limit.h"
+
 #include "cli/command_options.h"
 #include "cli/program.h"
 #include "engine/time_text.h"
@@ -113,6 +115,19 @@ public:
         }
     }
 
+    // A size limit, in the size report's decimal units; given, it makes the goal "fit".
+    void size_limit(const QCommandLineOption& option, qint64& field, QString& goal) {
+        if (!given(option)) {
+            return;
+        }
+        if (const std::optional<qint64> bytes = engine::parse_size_limit(value(option))) {
+            field = *bytes;
+            goal = QStringLiteral("fit");
+        } else {
+            refuse(u"cli_bad_size"_s, option, {});
+        }
+    }
+
     void text(const QCommandLineOption& option, std::optional<QString>& field) {
         if (given(option)) {
             field = value(option);
@@ -165,6 +180,7 @@ private:
 void read_video_options(OptionReader& reader, const CommandOptions& o, engine::EncodeOptions& v) {
     reader.choice(o.resolution, o.resolutions, v.resolution_id);
     reader.choice(o.video_goal, o.video_goals, v.goal_id);
+    reader.size_limit(o.fit, v.fit_limit_bytes, v.goal_id);
     reader.choice(o.encoder, o.encoders, v.encoder_id);
     reader.choice(o.format, o.formats, v.output_format_id);
     reader.choice(o.audio_kbps, o.audio, v.audio_kbps);
@@ -175,6 +191,7 @@ void read_gif_options(OptionReader& reader, const CommandOptions& o, engine::Gif
     reader.whole_number(o.fps, engine::GIF_FPS_MIN, engine::GIF_FPS_MAX, g.fps);
     reader.choice(o.colors, o.colours, g.colors);
     reader.choice(o.gif_goal, o.gif_goals, g.goal_id);
+    reader.size_limit(o.fit, g.fit_limit_bytes, g.goal_id);
     reader.time(o.start, g.start_sec);
     reader.time(o.length, g.duration_sec);
 }

@@ -199,6 +199,8 @@ void Runner::take_outcome(const engine::JobOutcome& outcome) {
         interrupt();
     }
     if (outcome.ok()) {
+        current().size_limit = outcome.size_limit;
+        current().notes = outcome.notes;
         end_file(FileResult::State::Done);
     } else if (outcome.was_stopped() || interrupted_) {
         // Ctrl-C on a terminal reaches ffmpeg too, which may end before the stop does, and its

@@ -1,5 +1,7 @@
 #include "cli/summary_text.h"
 
+#include "engine/fit/size_limit.h"
+
 #include "engine/size_text.h"
 
 #include <QDir>
@@ -42,7 +44,12 @@ QString file_summary_line(const config::I18n& i18n, const FileResult& file) {
     switch (file.state) {
     case State::Done:
         return input + u" \u2192 "_s + shown_path(file.output) + u" \u00B7 "_s +
-               engine::size_change_text(file.input_bytes, file.output_bytes);
+               (file.size_limit > 0
+                    ? i18n.text(u"within_limit"_s,
+                                {{u"size"_s, engine::size_text(file.output_bytes)},
+                                 {u"limit"_s, engine::size_limit_text(file.size_limit)}})
+                    : engine::size_change_text(file.input_bytes, file.output_bytes)) +
+               (file.notes.isEmpty() ? QString() : u" \u00B7 "_s + file.notes.join(u' '));
     case State::Failed:
         // A message of several lines stays on the file's one line.
         return input + u" \u00B7 "_s + state_text(i18n, file.state) + u": "_s +

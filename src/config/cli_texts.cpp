@@ -73,6 +73,16 @@ constexpr TextRow CLI_TEXT[] = {
     {u"cli_see_help", u"quarnel-cli {command} --help를 참고하세요.",
      u"See quarnel-cli {command} --help."},
     {u"cli_known_options", u"{command}의 옵션: {options}", u"{command} takes: {options}"},
+    {u"cli_opt_fit",
+     u"결과가 이 크기를 넘지 않게 맞춥니다: 10MB, 800KB, 2.5GB처럼 10진 단위로 (목표를 fit으로 "
+     u"정합니다)",
+     u"Fit the result under this size: 10MB, 800KB, 2.5GB, in decimal units (sets the goal to "
+     u"fit)"},
+    {u"cli_bad_size",
+     u"{option}: '{value}'은(는) 크기가 아닙니다. 10MB, 800KB, 2.5GB처럼 적어 주세요 (100KB "
+     u"이상).",
+     u"{option}: '{value}' is not a size. Write it like 10MB, 800KB or 2.5GB (at least "
+     u"100KB)."},
     {u"cli_bad_choice",
      u"{option}: '{value}'은(는) 쓸 수 없습니다. 다음 중 하나를 적어 주세요: {choices}",
      u"{option}: '{value}' is not accepted. Use one of: {choices}"},

@@ -340,6 +340,35 @@ private Q_SLOTS:
         QCOMPARE(last_percent.value(u"clip.mp4"_s), 100.0);
     }
 
+    // --fit makes the goal "fit": the result stays under the limit, is named after it, and the
+    // JSON line carries the limit.
+    void fits_under_a_size_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<qint64>("limit");
+        QTest::newRow("video") << QStringList{u"video"_s, u"--fit"_s, u"300KB"_s}
+                               << u"grain_QNf300KB.mp4"_s << qint64(300'000);
+        QTest::newRow("GIF") << QStringList{u"gif"_s, u"--fit=0.5mb"_s} << u"grain_QNf500KB.gif"_s
+                             << qint64(500'000);
+    }
+    void fits_under_a_size() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, made);
+        QFETCH(qint64, limit);
+        QVERIFY(media::make_grain_clip(room_.path(u"grain.mp4"_s), 480, 270, 3.0));
+        const CliRun run = this->run(arguments + QStringList{u"--json"_s, u"grain.mp4"_s});
+        QCOMPARE(run.exit_code, 0);
+        const auto events = json_lines(run.out);
+        QVERIFY2(events && !events->isEmpty(), qPrintable(run.out));
+        const QJsonObject done = events->constLast();
+        QCOMPARE(done.value(u"event"_s).toString(), u"done"_s);
+        QCOMPARE(done.value(u"output"_s).toString(), made);
+        QCOMPARE(done.value(u"limit_bytes"_s).toInteger(), limit);
+        const qint64 size = QFileInfo(room_.path(made)).size();
+        QVERIFY(size > 0 && size <= limit);
+        QCOMPARE(done.value(u"output_bytes"_s).toInteger(), size);
+    }
+
     // What the GIF page refuses before Export starts anything is refused here too.
     void gif_refusals_data() {
         QTest::addColumn<QStringList>("arguments");

@@ -36,8 +36,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QStringList>("mentions"); // what the message must name
         const QString clip = u"clip.mp4"_s;
-        const QString all_video_options = u"--resolution, --goal, --encoder, --format, --audio, "
-                                          u"--output-dir, --lang, --json, --log, --verbose"_s;
+        const QString all_video_options =
+            u"--resolution, --goal, --fit, --encoder, --format, --audio, "
+            u"--output-dir, --lang, --json, --log, --verbose"_s;
         QTest::newRow("an unknown option") << QStringList{u"video"_s, u"--bogus"_s, clip}
                                            << QStringList{u"'bogus'"_s, all_video_options};
         QTest::newRow("an option of the other command")
@@ -46,9 +47,14 @@ private Q_SLOTS:
         QTest::newRow("a resolution the pages lack")
             << QStringList{u"video"_s, u"--resolution"_s, u"4k"_s, clip}
             << QStringList{u"--resolution"_s, u"'4k'"_s, u"480p, 720p, 1080p, original"_s};
+        QTest::newRow("a size that is no size")
+            << QStringList{u"gif"_s, u"--fit"_s, u"10 MiB"_s, clip}
+            << QStringList{u"--fit"_s, u"'10 MiB'"_s, u"10MB, 800KB"_s};
+        QTest::newRow("a size below 100 KB") << QStringList{u"video"_s, u"--fit=50KB"_s, clip}
+                                             << QStringList{u"'50KB'"_s, u"100KB"_s};
         QTest::newRow("a goal only the GIF page has")
             << QStringList{u"video"_s, u"--goal=smallest"_s, clip}
-            << QStringList{u"--goal"_s, u"'smallest'"_s, u"optimal, quality"_s};
+            << QStringList{u"--goal"_s, u"'smallest'"_s, u"optimal, quality, fit"_s};
         QTest::newRow("an encoder of another system")
             << QStringList{u"video"_s, u"--encoder"_s, u"nvenc_h264"_s, clip}
             << QStringList{u"--encoder"_s, u"'nvenc_h264'"_s, u"cpu_h264, cpu_h265"_s};

@@ -232,11 +232,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("en_first");
         // clang-format off
         QTest::newRow("resolutions") << u"resolutions"_s << QStringList{u"480"_s, u"720"_s, u"1080"_s, u"original"_s} << u"480p (854\u00D7480)"_s << u"480p (854\u00D7480)"_s;
-        QTest::newRow("goals") << u"goals"_s << QStringList{u"optimal"_s, u"quality"_s} << u"최적 \u2014 빠르게 + 용량 줄이기 (권장)"_s << u"Optimal \u2014 fast + smaller size (recommended)"_s;
+        QTest::newRow("goals") << u"goals"_s << QStringList{u"optimal"_s, u"quality"_s, u"fit"_s} << u"최적 \u2014 빠르게 + 용량 줄이기 (권장)"_s << u"Optimal \u2014 fast + smaller size (recommended)"_s;
         QTest::newRow("audio") << u"audio"_s << QStringList{u"160"_s, u"128"_s, u"96"_s, u"64"_s} << u"160 kbps"_s << u"160 kbps"_s;
         QTest::newRow("gif_widths") << u"gif_widths"_s << QStringList{u"w480"_s, u"w720"_s, u"w1080"_s} << u"480 px (권장)"_s << u"480 px (recommended)"_s;
         QTest::newRow("gif_colors") << u"gif_colors"_s << QStringList{u"128"_s, u"256"_s} << u"128색 (작은 용량)"_s << u"128 colors (smaller)"_s;
-        QTest::newRow("gif_goals") << u"gif_goals"_s << QStringList{u"optimal"_s, u"quality"_s, u"smallest"_s} << u"최적 \u2014 빠르고 용량 작게"_s << u"Optimal \u2014 fast, smaller"_s;
+        QTest::newRow("gif_goals") << u"gif_goals"_s << QStringList{u"optimal"_s, u"quality"_s, u"smallest"_s, u"fit"_s} << u"최적 \u2014 빠르고 용량 작게"_s << u"Optimal \u2014 fast, smaller"_s;
         QTest::newRow("appearance_modes") << u"appearance_modes"_s << QStringList{u"system"_s, u"light"_s, u"dark"_s} << u"자동"_s << u"Auto"_s;
         QTest::newRow("output_formats") << u"output_formats"_s << QStringList{u"same"_s, u"mp4"_s, u"mov"_s, u"mkv"_s, u"m4v"_s, u"avi"_s} << u"원본과 동일 (권장)"_s << u"Same as input (recommended)"_s;
         // clang-format on
@@ -270,6 +270,8 @@ private Q_SLOTS:
         QTest::newRow("quality gif ko") << u"ko"_s << u"gif_goals"_s << 1 << u"품질 \u2014 느려도 깔끔하게"_s;
         QTest::newRow("smallest gif ko") << u"ko"_s << u"gif_goals"_s << 2 << u"가장 작게 \u2014 공유용"_s;
         QTest::newRow("smallest gif en") << u"en"_s << u"gif_goals"_s << 2 << u"Smallest \u2014 for sharing"_s;
+        QTest::newRow("fit ko") << u"ko"_s << u"goals"_s << 2 << u"용량 제한에 맞추기 \u2014 보내기용"_s;
+        QTest::newRow("fit gif en") << u"en"_s << u"gif_goals"_s << 3 << u"Fit under a size"_s;
         QTest::newRow("128 ko") << u"ko"_s << u"audio"_s << 1 << u"128 kbps (권장)"_s;
         QTest::newRow("64 en") << u"en"_s << u"audio"_s << 3 << u"64 kbps (voice)"_s;
         QTest::newRow("256 ko") << u"ko"_s << u"gif_colors"_s << 1 << u"256색 (선명)"_s;
