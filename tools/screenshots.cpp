@@ -164,6 +164,17 @@ bool shoot(const QString& source, const QString& out_dir, const QString& lang,
     video->findChild<QPushButton*>(QStringLiteral("stop_btn"))->click();
     wait_until([video] { return !video->busy(); });
 
+    // Fitted under a size: the size entry that comes with the goal, and the result against the
+    // limit.
+    pick(resolution, 1);
+    pick(goal, 2);
+    pick(video->findChild<QComboBox*>(QStringLiteral("size_limit")), 0);
+    dialogs->box_shot = stem + QStringLiteral("-fit-done.png");
+    video->findChild<QPushButton*>(QStringLiteral("export_btn"))->click();
+    wait_until([video] { return !video->busy(); });
+    wait_until([] { return false; }, 300);
+    window.grab().save(stem + QStringLiteral("-fit.png"));
+
     auto* gif_segment = window.findChildren<QPushButton*>().value(0);
     for (QPushButton* button : window.findChildren<QPushButton*>()) {
         if (button->property("role").toString() == QLatin1String("segment")) {
