@@ -9,6 +9,7 @@
 #include "ui/flow/media_probe.h"
 #include "ui/flow/page_cards.h"
 #include "ui/flow/page_job.h"
+#include "ui/flow/queue_list.h"
 #include "ui/flow/recent_folder.h"
 #include "ui/flow/status_text.h"
 #include "ui/widgets/log_panel.h"
@@ -21,6 +22,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
@@ -33,6 +35,9 @@ namespace quarnel::ui {
 namespace {
 
 constexpr int PUMP_INTERVAL_MS = 100;
+// The list's files are probed a few at a time: enough to fill the lengths soon, few enough not
+// to crowd out a running job.
+constexpr int LIST_PROBES_AT_ONCE = 2;
 
 } // namespace
 
@@ -45,6 +50,7 @@ ExportPage::ExportPage(QWidget* parent, config::I18n& i18n, Dialogs& dialogs, co
 
 ExportPage::~ExportPage() {
     probe_token_.request_stop();
+    stop_list_probes();
 }
 
 void ExportPage::build(const QList<OptionRow>& rows) {
@@ -60,6 +66,10 @@ void ExportPage::build(const QList<OptionRow>& rows) {
     file_label_->set_clickable(false);
     browse_button_ = file.browse;
     browse_button_->setObjectName(QStringLiteral("browse_btn"));
+    // The list takes the path's place in the card when there are several files.
+    queue_list_ = new QueueList(file.card);
+    queue_list_->hide();
+    static_cast<QGridLayout*>(file.card->layout())->addWidget(queue_list_, 1, 0);
     column->addSpacing(12);
 
     options_ = new OptionsCard(column, i18n_, rows);
@@ -109,10 +119,23 @@ void ExportPage::connect_handlers() {
             [this] { guard_slot("output label", [&] { show_output(); }); });
     connect(options_, &OptionsCard::preview_moved, this,
             [this] { guard_slot("output preview", [&] { on_options_changed(); }); });
+    connect(queue_list_, &QueueList::remove_requested, this,
+            [this](quint64 id) { guard_slot("remove row", [&] { on_remove_row(id); }); });
+    connect(queue_list_, &QueueList::clear_requested, this,
+            [this] { guard_slot("clear list", [&] { on_clear_list(); }); });
+    // The job's own Stop button ends the running file; this ends the list's run with it.
+    connect(footer_->stop_button(), &QPushButton::clicked, this, [this] {
+        if (list_running_) {
+            list_halt_ = true;
+        }
+    });
 }
 
 QList<QWidget*> ExportPage::focus_chain() const {
     QList<QWidget*> chain{browse_button_};
+    if (listing()) {
+        chain += queue_list_->controls();
+    }
     chain += options_->controls();
     chain << show_folder_button_ << footer_->export_button() << footer_->stop_button()
           << footer_->log();
@@ -126,14 +149,8 @@ QString ExportPage::name_key() const {
 void ExportPage::apply_language() {
     const config::I18n& tr = i18n_;
     const QString copy_path = tr.t(QStringLiteral("copy_path"));
-    input_title_->setText(tr.t(QStringLiteral("input_file")));
-    if (file_path_) {
-        file_label_->set_path(engine::real_path(*file_path_));
-    } else {
-        file_label_->set_message(tr.t(QStringLiteral("input_hint")));
-    }
     file_label_->set_copy_text(copy_path);
-    browse_button_->setText(literal_button_text(tr.t(QStringLiteral("browse"))));
+    show_file_card();
     options_->apply_language();
 
     show_output_card();
@@ -145,8 +162,43 @@ void ExportPage::apply_language() {
 
     footer_->apply_language(tr);
     if (!busy()) {
-        footer_->status_label()->setText(tr.t(QStringLiteral("ready")));
+        footer_->status_label()->setText(listing() ? list_ready_text()
+                                                   : tr.t(QStringLiteral("ready")));
     }
+}
+
+QString ExportPage::list_ready_text() const {
+    return i18n_.t(QStringLiteral("queue_ready"),
+                   {{QStringLiteral("n"), queue_.size()},
+                    {QStringLiteral("waiting"), queue_.count(RowState::Waiting)}});
+}
+
+void ExportPage::show_file_card() {
+    const config::I18n& tr = i18n_;
+    if (listing()) {
+        input_title_->setText(
+            tr.t(QStringLiteral("input_files"), {{QStringLiteral("n"), queue_.size()}}));
+        browse_button_->setText(literal_button_text(tr.t(QStringLiteral("add_files"))));
+        file_label_->hide();
+        show_list();
+        queue_list_->show();
+        return;
+    }
+    // The list lets go of its rows: one file is shown by the path.
+    queue_list_->show_queue(FileQueue(), i18n_, false);
+    queue_list_->hide();
+    file_label_->show();
+    input_title_->setText(tr.t(QStringLiteral("input_file")));
+    if (file_path_) {
+        file_label_->set_path(engine::real_path(*file_path_));
+    } else {
+        file_label_->set_message(tr.t(QStringLiteral("input_hint")));
+    }
+    browse_button_->setText(literal_button_text(tr.t(QStringLiteral("browse"))));
+}
+
+void ExportPage::show_list() {
+    queue_list_->show_queue(queue_, i18n_, list_running_);
 }
 
 bool ExportPage::busy() const {
@@ -154,24 +206,52 @@ bool ExportPage::busy() const {
 }
 
 void ExportPage::stop_job(bool quiet) {
+    if (list_running_) {
+        list_halt_ = true;
+    }
     job_->stop(quiet);
 }
 
 void ExportPage::on_browse() {
-    if (busy()) {
+    // While a list runs, Browse adds to it; while one file converts, nothing can change.
+    if (busy() && !list_running_) {
         return;
     }
     const config::I18n& tr = i18n_;
-    const std::optional<QString> path = dialogs_.open_file(
+    const QStringList paths = dialogs_.open_files(
         window(), tr.t(QLatin1String(traits_.browse_title_key)), recent_folder(),
         {{tr.t(QStringLiteral("filetype_video")), engine::VIDEO_FILE_DIALOG_GLOB},
          {tr.t(QStringLiteral("filetype_all")), QStringLiteral("*.*")}});
-    if (path) {
-        choose_file(*path);
+    add_files(paths);
+}
+
+void ExportPage::add_files(const QStringList& paths) {
+    if (paths.isEmpty()) {
+        return;
     }
+    if (!listing() && !list_running_) {
+        QStringList distinct = paths;
+        distinct.removeDuplicates();
+        if (distinct.size() == 1) {
+            choose_file(distinct.first());
+            return;
+        }
+        // Several files replace the one chosen, as any new choice of files does.
+        queue_ = FileQueue();
+    }
+    append_to_list(paths);
 }
 
 void ExportPage::choose_file(const QString& path) {
+    if (list_running_) {
+        append_to_list({path});
+        return;
+    }
+    stop_list_probes();
+    list_mode_ = false;
+    queue_ = FileQueue();
+    queue_.add({path});
+    show_file_card();
     file_path_ = path;
     facts_.reset();
     written_.clear();
@@ -217,6 +297,16 @@ void ExportPage::show_output_card() {
     output_title_->setText(
         tr.t(showing_written ? QStringLiteral("output_written") : QStringLiteral("output")));
     show_folder_button_->setVisible(showing_written);
+    if (listing()) {
+        // Each file of a list has its own output beside it: the card names the running one's.
+        if (busy()) {
+            output_label_->set_path(engine::real_path(job_files_.output));
+        } else {
+            output_label_->set_message(tr.t(QStringLiteral("queue_output_hint")));
+        }
+        output_frame_->hide();
+        return;
+    }
     if (!file_path_) {
         output_label_->set_message(tr.t(QLatin1String(traits_.output_hint_key)));
     } else if (busy()) {
@@ -287,6 +377,10 @@ void ExportPage::on_export() {
     if (busy()) {
         return;
     }
+    if (listing()) {
+        start_list();
+        return;
+    }
     const config::I18n& tr = i18n_;
     if (!file_path_ || !QFileInfo(*file_path_).isFile()) {
         voice().box(QStringLiteral("dlg_info"), tr.t(QStringLiteral("pick_file")),
@@ -328,6 +422,10 @@ void ExportPage::set_controls_enabled(bool enabled) {
 }
 
 void ExportPage::on_job_end(const engine::JobOutcome& outcome, bool quiet) {
+    if (list_running_) {
+        on_list_file_end(outcome, quiet);
+        return;
+    }
     set_controls_enabled(true);
     // The options show again what they hold, as they did before the job.
     options_->apply_language();
@@ -340,11 +438,20 @@ void ExportPage::on_job_end(const engine::JobOutcome& outcome, bool quiet) {
 }
 
 void ExportPage::pump() {
-    const Mail mail = sort_mail(mailbox_->take_all(), job_->errand(), probe_errand_);
+    const Mail mail =
+        sort_mail(take_list_facts(mailbox_->take_all()), job_->errand(), probe_errand_);
     if (mail.probe) {
         show_facts(*mail.probe);
     }
+    if (running_row_ && mail.job.progress) {
+        // Before the job's news: the status line made from the list reads the new percentage.
+        queue_.set_percent(*running_row_, *mail.job.progress);
+    }
     job_->take(mail.job);
+    if (listing()) {
+        probe_list();
+        show_list();
+    }
 }
 
 PageVoice ExportPage::voice() const {
@@ -359,14 +466,276 @@ void ExportPage::dragEnterEvent(QDragEnterEvent* event) {
 
 void ExportPage::dropEvent(QDropEvent* event) {
     guard_slot("drop", [&] {
-        const DropDecision decision = decide_drop(event->mimeData()->urls(), busy());
+        // A running list takes more files; a single running file does not.
+        const DropDecision decision =
+            decide_drop(event->mimeData()->urls(), busy() && !list_running_);
         event->acceptProposedAction();
-        if (decision.path) {
-            choose_file(*decision.path);
-        } else {
+        if (decision.paths.isEmpty()) {
             job_->show_notice(i18n_.t(decision.reason_key));
+            return;
+        }
+        add_files(decision.paths);
+        if (decision.skipped > 0) {
+            job_->show_notice(
+                i18n_.t(QStringLiteral("drop_skipped"), {{QStringLiteral("n"), decision.skipped}}));
+            status_awaits_probe_ = false;
         }
     });
+}
+
+void ExportPage::append_to_list(const QStringList& paths) {
+    const int before = queue_.size();
+    const int added = queue_.add(paths);
+    remember_folder_of(paths.last());
+    if (list_running_) {
+        // Files added while the list runs join the run, with its options.
+        for (int i = before; i < queue_.size(); ++i) {
+            run_.include(queue_.rows().at(i).id);
+        }
+    }
+    if (queue_.size() > 1 && !list_mode_) {
+        // The one file chosen so far becomes the list's first row; its probe gives way to the
+        // list's.
+        list_mode_ = true;
+        probe_token_.request_stop();
+        probe_errand_ = 0;
+        file_path_.reset();
+        facts_.reset();
+        written_.clear();
+        status_awaits_probe_ = false;
+    }
+    show_file_card();
+    show_output_card();
+    probe_list();
+    if (listing()) {
+        job_->show_notice(
+            added > 0 ? i18n_.t(QStringLiteral("queue_added"), {{QStringLiteral("n"), added}})
+                      : i18n_.t(QStringLiteral("queue_already")));
+    }
+}
+
+void ExportPage::settle_list() {
+    if (!listing() || list_running_ || queue_.size() > 1) {
+        if (listing()) {
+            show_file_card();
+        }
+        return;
+    }
+    if (queue_.isEmpty()) {
+        stop_list_probes();
+        list_mode_ = false;
+        file_path_.reset();
+        facts_.reset();
+        show_file_card();
+        show_output_card();
+        footer_->set_progress(0.0);
+        footer_->status_label()->setText(i18n_.t(QStringLiteral("ready")));
+        return;
+    }
+    choose_file(queue_.rows().first().input);
+}
+
+void ExportPage::on_remove_row(quint64 id) {
+    if (running_row_ == id || !queue_.remove(id)) {
+        return;
+    }
+    run_.forget(id);
+    if (list_running_) {
+        footer_->status_label()->setText(list_status());
+    }
+    settle_list();
+}
+
+void ExportPage::on_clear_list() {
+    if (list_running_) {
+        return;
+    }
+    queue_.clear_idle();
+    settle_list();
+}
+
+void ExportPage::probe_list() {
+    while (list_probes_.size() < LIST_PROBES_AT_ONCE) {
+        const std::optional<quint64> row = queue_.take_unprobed();
+        if (!row) {
+            return;
+        }
+        const quint64 errand = ++last_errand_;
+        list_probes_.insert(errand, {*row, start_media_probe(queue_.row(*row)->input,
+                                                             probe_sender(mailbox_, errand))});
+    }
+}
+
+void ExportPage::stop_list_probes() {
+    for (const ListProbe& probe : std::as_const(list_probes_)) {
+        probe.token.request_stop();
+    }
+    list_probes_.clear();
+}
+
+QList<Letter> ExportPage::take_list_facts(QList<Letter> letters) {
+    letters.removeIf([this](const Letter& letter) {
+        if (letter.kind != Letter::Kind::Probe || !list_probes_.contains(letter.errand)) {
+            return false;
+        }
+        queue_.set_facts(list_probes_.take(letter.errand).row, letter.facts);
+        return true;
+    });
+    return letters;
+}
+
+void ExportPage::start_list() {
+    const config::I18n& tr = i18n_;
+    if (!queue_.next_waiting()) {
+        voice().box(QStringLiteral("dlg_info"), tr.t(QStringLiteral("queue_nothing")),
+                    MessageIcon::Info);
+        return;
+    }
+    if (const std::optional<QString> refusal = options_->check()) {
+        job_->show_notice(*refusal);
+        return;
+    }
+    // One question for the whole list, about its longest file as far as the probes know.
+    std::optional<engine::MediaFacts> longest;
+    for (const QueueRow& row : queue_.rows()) {
+        if (row.state == RowState::Waiting && row.facts.seconds &&
+            (!longest || *row.facts.seconds > longest->seconds.value_or(0.0))) {
+            longest = row.facts;
+        }
+    }
+    if (!confirm_start(longest)) {
+        return;
+    }
+    run_clock_.start();
+    run_.begin(run_clock_.elapsed());
+    for (const QueueRow& row : queue_.rows()) {
+        if (row.state == RowState::Waiting) {
+            run_.include(row.id);
+        }
+    }
+    list_running_ = true;
+    list_halt_ = false;
+    written_.clear();
+    footer_->log()->clear_log();
+    set_controls_enabled(false);
+    // Files can still be added to the running list.
+    browse_button_->setEnabled(true);
+    job_->set_status_maker([this](const engine::TimeLeft&, qint64) { return list_status(); });
+    job_->set_list_run(true);
+    start_next_file();
+}
+
+void ExportPage::start_next_file() {
+    const config::I18n& tr = i18n_;
+    while (const std::optional<quint64> id = queue_.next_waiting()) {
+        const QString input = queue_.row(*id)->input;
+        const QString name = QFileInfo(input).fileName();
+        std::optional<QString> refusal;
+        if (!QFileInfo(input).isFile()) {
+            refusal = tr.t(QStringLiteral("queue_missing"));
+        } else if (queue_.row(*id)->answered) {
+            refusal = refusal_for(queue_.row(*id)->facts);
+        }
+        // Named now, not at Export, so that no earlier result of this run is written over.
+        const QString output = engine::unique_output_path(output_path_for(input));
+        if (!refusal && engine::real_path(output) == engine::real_path(input)) {
+            refusal = tr.t(QStringLiteral("same_path"));
+        }
+        if (refusal) {
+            queue_.fail(*id, *refusal);
+            footer_->log()->append_log(name + QStringLiteral(": ") + *refusal);
+            continue;
+        }
+        job_files_ = {input, output, QFileInfo(input).size(),
+                      QLatin1String(traits_.larger_tip_key)};
+        queue_.start(*id, output, job_files_.input_bytes);
+        running_row_ = id;
+        const quint64 errand = ++last_errand_;
+        job_->begin(errand, true);
+        footer_->log()->append_log(QStringLiteral("\u2014 %1 \u2014").arg(name));
+        footer_->status_label()->setText(list_status());
+        show_list();
+        show_output_card();
+        try {
+            job_->started(start_job({input, output, tr.lang(), job_senders(mailbox_, errand)}));
+        } catch (...) {
+            job_->start_failed(engine::JobOutcome::failed(
+                engine::user_facing_encode_error(QString(), -1, tr.lang())));
+        }
+        return;
+    }
+    end_list_run(false, false);
+}
+
+void ExportPage::on_list_file_end(const engine::JobOutcome& outcome, bool quiet) {
+    if (running_row_) {
+        const QFileInfo written(job_files_.output);
+        queue_.finish(*running_row_, outcome, written.isFile() ? written.size() : 0);
+        const QueueRow* row = queue_.row(*running_row_);
+        running_row_.reset();
+        if (row != nullptr && row->state != RowState::Stopped) {
+            footer_->log()->append_log(QFileInfo(row->input).fileName() + QStringLiteral(": ") +
+                                       row_state_text(*row, i18n_));
+        }
+    }
+    if (outcome.was_stopped() || list_halt_ || quiet) {
+        end_list_run(true, quiet);
+        return;
+    }
+    start_next_file();
+}
+
+void ExportPage::end_list_run(bool halted, bool quiet) {
+    list_running_ = false;
+    list_halt_ = false;
+    job_->set_status_maker({});
+    job_->set_list_run(false);
+    set_controls_enabled(true);
+    // The options show again what they hold, as they did before the run.
+    options_->apply_language();
+    show_list();
+    show_output_card();
+    if (halted) {
+        footer_->set_progress(0.0);
+        footer_->status_label()->setText(
+            i18n_.t(QStringLiteral("queue_stopped"),
+                    {{QStringLiteral("n"), queue_.count(RowState::Waiting)}}));
+        return;
+    }
+    const QueueSummary summary = queue_.summary();
+    if (report_queue_end(voice(), *footer_, summary, quiet)) {
+        show_results_folder(summary.outputs);
+    }
+}
+
+QString ExportPage::list_status() const {
+    const config::I18n& tr = i18n_;
+    const RunPlace place = run_.place(queue_);
+    const QueueRow* row = running_row_ ? queue_.row(*running_row_) : nullptr;
+    QString text =
+        tr.t(QStringLiteral("queue_status"),
+             {{QStringLiteral("pos"), place.position},
+              {QStringLiteral("total"), place.total},
+              {QStringLiteral("pct"), static_cast<qint64>(row != nullptr ? row->percent : 0.0)}});
+    if (const std::optional<qint64> left = run_.seconds_left(queue_, run_clock_.elapsed())) {
+        text += QStringLiteral(" \u00B7 ") +
+                tr.text(QStringLiteral("queue_time_left"),
+                        {{QStringLiteral("time"), engine::clock_text(*left)}});
+    }
+    return text;
+}
+
+void ExportPage::show_results_folder(const QStringList& outputs) {
+    const QString folder = results_folder(outputs);
+    if (folder.isEmpty() || dialogs_.open_url(QUrl::fromLocalFile(folder))) {
+        return;
+    }
+    // Nothing on this desktop could show it: the path goes where the user can paste it.
+    const QString path = QDir::toNativeSeparators(folder);
+    QGuiApplication::clipboard()->setText(path);
+    voice().box(QStringLiteral("dlg_error"),
+                i18n_.text(QStringLiteral("reveal_failed"), {{QStringLiteral("path"), path}}),
+                MessageIcon::Info);
 }
 
 } // namespace quarnel::ui

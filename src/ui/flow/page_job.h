@@ -24,6 +24,8 @@ public:
     // on_end runs on the UI thread once per job, after the job's last news is shown; `quiet`
     // says the window is closing and wants no result box.
     using EndHandler = std::function<void(const engine::JobOutcome& outcome, bool quiet)>;
+    // Makes the status line's text while a job runs from its time left; see set_status_maker.
+    using StatusMaker = std::function<QString(const engine::TimeLeft& time_left, qint64 now_ms)>;
 
     PageJob(QObject* parent, JobFooter* footer, const config::I18n& i18n, EndHandler on_end);
     // A job still running when its page goes is stopped, so no ffmpeg is left unseen.
@@ -32,8 +34,16 @@ public:
     bool busy() const { return errand_ != 0; }
     // The number of the running job's errand; 0 while no job runs.
     quint64 errand() const { return errand_; }
-    // Marks the page busy for the job about to start under this errand number (not 0).
-    void begin(quint64 errand);
+    // Marks the page busy for the job about to start under this errand number (not 0). The log
+    // starts empty unless keep_log (the next file of a list, whose log tells of every file).
+    void begin(quint64 errand, bool keep_log = false);
+    // While set, the status line of a running job is made by maker (a list's "file 3 of 12")
+    // rather than from the job's own percentage and time left; an empty one goes back to those.
+    void set_status_maker(StatusMaker maker) { status_maker_ = std::move(maker); }
+    // While a list runs, Stop stays in its place from one file to the next rather than giving
+    // way to Export in between: a press on Stop just as a file ends must still stop. Turned off,
+    // Export comes back once no job runs.
+    void set_list_run(bool on);
     // The job has started; keeps its handle for a stop.
     void started(engine::JobHandle job) { job_ = std::move(job); }
     // The job could not start at all: ends it at once with this outcome.
@@ -58,12 +68,14 @@ private:
     JobFooter* footer_;
     const config::I18n& i18n_;
     EndHandler on_end_;
+    StatusMaker status_maker_;
     engine::JobHandle job_;
     QElapsedTimer clock_;
     engine::TimeLeft time_left_;
     qint64 notice_until_ms_ = 0;
     quint64 errand_ = 0;
     bool quiet_ = false;
+    bool list_run_ = false;
 };
 
 } // namespace quarnel::ui
