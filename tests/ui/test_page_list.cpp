@@ -233,6 +233,25 @@ private Q_SLOTS:
         QVERIFY(rows_of(host.page).isEmpty());
     }
 
+    void the_keyboard_reaches_the_rows_after_browse() {
+        const QString a = clip(u"a.mp4"_s);
+        const QString b = clip(u"b.mp4"_s);
+        PageHost<ui::Mp4Tab> host(u"en"_s);
+        host.holder.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&host.holder));
+        host.dialogs.next_files = {a, b};
+        click(host.page, "browse_btn");
+        auto* browse = host.find<QPushButton>("browse_btn");
+        browse->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), browse);
+        QTest::keyClick(browse, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(),
+                 row_named(host.page, u"a.mp4"_s)->findChild<QPushButton*>(u"row_remove"_s));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(rows_of(host.page).size(), 0); // one file left: the one-file page
+        QCOMPARE(host.find<ui::PathLabel>("file_label")->path(), b);
+    }
+
     void removing_a_waiting_row() {
         const QString slow = clip(u"a_slow.mp4"_s);
         const QString b = clip(u"b.mp4"_s);

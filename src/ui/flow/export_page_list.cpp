@@ -40,7 +40,13 @@ QString ExportPage::list_ready_text() const {
 }
 
 void ExportPage::show_list() {
-    queue_list_->show_queue(queue_, i18n_, list_running_);
+    if (queue_list_->show_queue(queue_, i18n_, list_running_)) {
+        // New rows' buttons come last in the order of creation: Tab visits them after Browse.
+        const QList<QWidget*> chain = focus_chain();
+        for (qsizetype i = 0; i + 1 < chain.size(); ++i) {
+            QWidget::setTabOrder(chain[i], chain[i + 1]);
+        }
+    }
 }
 
 void ExportPage::append_to_list(const QStringList& paths) {

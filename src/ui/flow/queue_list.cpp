@@ -26,13 +26,16 @@ namespace {
 constexpr int ROW_HEIGHT = 30;
 // The list shows this many rows before it scrolls, so a long list leaves the options in view.
 constexpr int VISIBLE_ROWS = 6;
-constexpr int LENGTH_WIDTH = 64;
+constexpr int LENGTH_WIDTH = 48;
+// The state takes the width it needs (the sizes of a file done), up to this much; a long
+// failure message ends in "…" there.
+constexpr int STATE_MAX_WIDTH = 260;
 
 // A label that ends in "…" when its text does not fit, instead of widening the window; the
 // whole text is its tooltip.
 class ElidedLabel : public QLabel {
 public:
-    using QLabel::QLabel;
+    ElidedLabel(QWidget* parent, Qt::TextElideMode mode) : QLabel(parent), mode_(mode) {}
 
     void set_full_text(const QString& text) {
         if (text != this->text()) {
@@ -49,8 +52,11 @@ protected:
         painter.setPen(palette().color(foregroundRole()));
         const QRect area = contentsRect();
         painter.drawText(area, Qt::AlignVCenter | Qt::AlignLeft,
-                         fontMetrics().elidedText(text(), Qt::ElideMiddle, area.width()));
+                         fontMetrics().elidedText(text(), mode_, area.width()));
     }
+
+private:
+    Qt::TextElideMode mode_;
 };
 
 QString length_text(const QueueRow& row) {
@@ -132,7 +138,8 @@ QueueList::RowWidgets QueueList::make_row(const QueueRow& row) {
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
 
-    auto* name = new ElidedLabel(widget);
+    // The middle of a long name goes, so that its end and extension stay.
+    auto* name = new ElidedLabel(widget, Qt::ElideMiddle);
     name->setObjectName(QStringLiteral("row_name"));
     name->setProperty("role", QStringLiteral("primary"));
     theme::apply_font(name, theme::font(13));
@@ -142,7 +149,8 @@ QueueList::RowWidgets QueueList::make_row(const QueueRow& row) {
     length->setObjectName(QStringLiteral("row_length"));
     length->setFixedWidth(LENGTH_WIDTH);
     length->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* state = new ElidedLabel(widget);
+    auto* state = new ElidedLabel(widget, Qt::ElideRight);
+    state->setMaximumWidth(STATE_MAX_WIDTH);
     state->setObjectName(QStringLiteral("row_state"));
     state->setProperty("role", QStringLiteral("secondary"));
     theme::apply_font(state, theme::font(12));
@@ -156,9 +164,9 @@ QueueList::RowWidgets QueueList::make_row(const QueueRow& row) {
     const quint64 id = row.id;
     connect(remove, &QPushButton::clicked, this, [this, id] { Q_EMIT remove_requested(id); });
 
-    line->addWidget(name, 5);
+    line->addWidget(name, 1);
     line->addWidget(length, 0);
-    line->addWidget(state, 4);
+    line->addWidget(state, 0);
     line->addWidget(remove, 0);
     return {widget, name, length, state, remove};
 }
@@ -185,7 +193,7 @@ void QueueList::fill_row(const RowWidgets& widgets, const QueueRow& row, const c
                                       QFileInfo(row.input).fileName());
 }
 
-void QueueList::show_queue(const FileQueue& queue, const config::I18n& tr, bool running) {
+bool QueueList::show_queue(const FileQueue& queue, const config::I18n& tr, bool running) {
     QList<quint64> ids;
     for (const QueueRow& row : queue.rows()) {
         ids.append(row.id);
@@ -204,11 +212,13 @@ void QueueList::show_queue(const FileQueue& queue, const config::I18n& tr, bool 
         }
         fill_row(*found, row, tr);
     }
+    const bool changed = ids != order_;
     order_ = ids;
     note_->setText(tr.t(QStringLiteral("queue_note")));
     clear_->setText(literal_button_text(tr.t(QStringLiteral("queue_clear"))));
     clear_->setVisible(!running);
     fit_height();
+    return changed;
 }
 
 QList<QWidget*> QueueList::controls() const {

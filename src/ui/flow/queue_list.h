@@ -24,8 +24,8 @@ public:
     explicit QueueList(QWidget* parent);
 
     // Brings the rows in line with the queue, in the current language; running: a run of the
-    // list is under way (the list cannot be cleared then).
-    void show_queue(const FileQueue& queue, const config::I18n& tr, bool running);
+    // list is under way (the list cannot be cleared then). True when rows came or went.
+    bool show_queue(const FileQueue& queue, const config::I18n& tr, bool running);
     // The row buttons and "Clear list", in the order the keyboard's Tab visits them.
     QList<QWidget*> controls() const;
 
