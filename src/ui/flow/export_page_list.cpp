@@ -263,9 +263,11 @@ void ExportPage::end_list_run(bool halted, bool quiet) {
     show_output_card();
     if (halted) {
         footer_->set_progress(0.0);
+        // "Export continues with the 3 waiting", or just "Stopped" when none waits.
+        const int waiting = queue_.count(RowState::Waiting);
         footer_->status_label()->setText(
-            i18n_.t(QStringLiteral("queue_stopped"),
-                    {{QStringLiteral("n"), queue_.count(RowState::Waiting)}}));
+            waiting > 0 ? i18n_.t(QStringLiteral("queue_stopped"), {{QStringLiteral("n"), waiting}})
+                        : i18n_.t(QStringLiteral("stopped")));
         return;
     }
     const QueueSummary summary = queue_.summary();

@@ -27,9 +27,8 @@ constexpr int ROW_HEIGHT = 30;
 // The list shows this many rows before it scrolls, so a long list leaves the options in view.
 constexpr int VISIBLE_ROWS = 6;
 constexpr int LENGTH_WIDTH = 48;
-// The state takes the width it needs (the sizes of a file done), up to this much; a long
-// failure message ends in "…" there.
-constexpr int STATE_MAX_WIDTH = 260;
+// Room for the sizes of a file done; a longer failure message ends in "…" there.
+constexpr int STATE_WIDTH = 230;
 
 // A label that ends in "…" when its text does not fit, instead of widening the window; the
 // whole text is its tooltip.
@@ -147,10 +146,12 @@ QueueList::RowWidgets QueueList::make_row(const QueueRow& row) {
     name->setToolTip(row.input);
     auto* length = make_label(widget, "muted", theme::font(12));
     length->setObjectName(QStringLiteral("row_length"));
-    length->setFixedWidth(LENGTH_WIDTH);
+    // The length and the state change while the list runs: at a fixed size their new texts
+    // repaint them alone instead of laying out the whole page again.
+    length->setFixedSize(LENGTH_WIDTH, ROW_HEIGHT);
     length->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* state = new ElidedLabel(widget, Qt::ElideRight);
-    state->setMaximumWidth(STATE_MAX_WIDTH);
+    state->setFixedSize(STATE_WIDTH, ROW_HEIGHT);
     state->setObjectName(QStringLiteral("row_state"));
     state->setProperty("role", QStringLiteral("secondary"));
     theme::apply_font(state, theme::font(12));
