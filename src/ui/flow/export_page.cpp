@@ -435,6 +435,10 @@ void ExportPage::pump() {
         queue_.set_percent(*running_row_, *mail.job.progress);
     }
     job_->take(mail.job);
+    if (list_running_ && busy() && !job_->notice_showing()) {
+        // A list's status line tells of the whole run rather than of its running file alone.
+        footer_->status_label()->setText(list_status());
+    }
     if (listing()) {
         probe_list();
         show_list();

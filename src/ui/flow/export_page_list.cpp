@@ -186,7 +186,6 @@ void ExportPage::start_list() {
     set_controls_enabled(false);
     // Files can still be added to the running list.
     browse_button_->setEnabled(true);
-    job_->set_status_maker([this](const engine::TimeLeft&, qint64) { return list_status(); });
     job_->set_list_run(true);
     start_next_file();
 }
@@ -254,7 +253,6 @@ void ExportPage::on_list_file_end(const engine::JobOutcome& outcome, bool quiet)
 void ExportPage::end_list_run(bool halted, bool quiet) {
     list_running_ = false;
     list_halt_ = false;
-    job_->set_status_maker({});
     job_->set_list_run(false);
     set_controls_enabled(true);
     // The options show again what they hold, as they did before the run.

@@ -96,9 +96,7 @@ void PageJob::take(const JobNews& news) {
     if (news.done) {
         end(*news.done);
     } else if (clock_.elapsed() >= notice_until_ms_) {
-        footer_->status_label()->setText(
-            status_maker_ ? status_maker_(time_left_, clock_.elapsed())
-                          : busy_status_text(i18n_, time_left_, clock_.elapsed()));
+        footer_->status_label()->setText(busy_status_text(i18n_, time_left_, clock_.elapsed()));
     }
 }
 

@@ -24,8 +24,6 @@ public:
     // on_end runs on the UI thread once per job, after the job's last news is shown; `quiet`
     // says the window is closing and wants no result box.
     using EndHandler = std::function<void(const engine::JobOutcome& outcome, bool quiet)>;
-    // Makes the status line's text while a job runs from its time left; see set_status_maker.
-    using StatusMaker = std::function<QString(const engine::TimeLeft& time_left, qint64 now_ms)>;
 
     PageJob(QObject* parent, JobFooter* footer, const config::I18n& i18n, EndHandler on_end);
     // A job still running when its page goes is stopped, so no ffmpeg is left unseen.
@@ -37,9 +35,6 @@ public:
     // Marks the page busy for the job about to start under this errand number (not 0). The log
     // starts empty unless keep_log (the next file of a list, whose log tells of every file).
     void begin(quint64 errand, bool keep_log = false);
-    // While set, the status line of a running job is made by maker (a list's "file 3 of 12")
-    // rather than from the job's own percentage and time left; an empty one goes back to those.
-    void set_status_maker(StatusMaker maker) { status_maker_ = std::move(maker); }
     // While a list runs, Stop stays in its place from one file to the next rather than giving
     // way to Export in between: a press on Stop just as a file ends must still stop. Turned off,
     // Export comes back once no job runs.
@@ -53,6 +48,8 @@ public:
     // Shows a short notice on the status line; while a job runs it stays a few seconds before
     // the progress takes the line again.
     void show_notice(const QString& text);
+    // Whether a notice still holds the status line of the running job.
+    bool notice_showing() const { return busy() && clock_.elapsed() < notice_until_ms_; }
     // Shows what a pump run brought for the running job: its log lines in one append, the bar
     // at its latest percentage, then the status line or the job's end.
     void take(const JobNews& news);
@@ -68,7 +65,6 @@ private:
     JobFooter* footer_;
     const config::I18n& i18n_;
     EndHandler on_end_;
-    StatusMaker status_maker_;
     engine::JobHandle job_;
     QElapsedTimer clock_;
     engine::TimeLeft time_left_;
