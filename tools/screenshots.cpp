@@ -1,5 +1,5 @@
-// Renders the real window to PNG files for the README: both pages after a finished export, in
-// Korean and English, light and dark. Runs on the offscreen platform with a settings folder of
+// Renders the real window to PNG files for the README: both pages after a finished export, and
+// the video page running a list of files, in Korean and English, light and dark. Runs on the offscreen platform with a settings folder of
 // its own and a clip it makes with FFmpeg; scripts/screenshots builds and runs it.
 
 #include "config/settings.h"
@@ -44,10 +44,15 @@ public:
     explicit ScriptedDialogs(QString clip) : clip_(std::move(clip)) {}
 
     QString box_shot; // where the next message box goes as a picture, if set
+    QStringList files; // what a choice of several files brings; the clip alone when empty
 
     std::optional<QString> open_file(QWidget*, const QString&, const QString&,
                                      const QList<ui::FileFilter>&) override {
         return clip_;
+    }
+    QStringList open_files(QWidget*, const QString&, const QString&,
+                           const QList<ui::FileFilter>&) override {
+        return files.isEmpty() ? QStringList{clip_} : files;
     }
     void message(QWidget* owner, const QString& title, const QString& text,
                  ui::MessageIcon icon) override {
@@ -83,19 +88,19 @@ bool wait_until(const std::function<bool()>& done, int timeout_ms = 120000) {
     return true;
 }
 
-bool make_clip(const QString& path) {
+bool make_clip(const QString& path, int seconds = 4) {
     const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
     QProcess proc;
     // A camera-like clip: a little noise keeps it from compressing to nothing.
     const QString video =
-        QStringLiteral("testsrc2=size=1280x720:rate=30:duration=4,noise=alls=6:allf=t");
+        QStringLiteral("testsrc2=size=1280x720:rate=30:duration=%1,noise=alls=6:allf=t").arg(seconds);
     proc.start(ffmpeg,
                QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
                            QStringLiteral("error"), QStringLiteral("-y")} +
                    QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                                video} +
                    QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                               QStringLiteral("sine=frequency=440:duration=4")} +
+                               QStringLiteral("sine=frequency=440:duration=%1").arg(seconds)} +
                    QStringList{QStringLiteral("-c:v"), QStringLiteral("libx264"),
                                QStringLiteral("-crf"), QStringLiteral("18"),
                                QStringLiteral("-preset"), QStringLiteral("veryfast"),
@@ -117,8 +122,55 @@ template <typename Page> bool export_on(Page* page, const char* browse, const ch
     return wait_until([page] { return !page->busy(); });
 }
 
-bool shoot(const QString& source, const QString& out_dir, const QString& lang,
-           const QString& mode) {
+// The video page with a list of four files in mixed states: the first done, the second failed
+// (an empty file), the third running (a longer clip), the last waiting.
+bool shoot_list(ui::MainApp& window, ScriptedDialogs& dialogs, const QString& folder,
+                const QString& source, const QString& long_source, const QString& stem) {
+    ui::Mp4Tab* video = window.page<ui::Mp4Tab>();
+    const QStringList names{QStringLiteral("beach.mp4"), QStringLiteral("broken.mp4"),
+                            QStringLiteral("party.mp4"), QStringLiteral("sunset.mp4")};
+    dialogs.files.clear();
+    for (const QString& name : names) {
+        dialogs.files << folder + QLatin1Char('/') + name;
+    }
+    QFile::copy(source, dialogs.files[0]);
+    QFile(dialogs.files[1]).open(QIODevice::WriteOnly);
+    QFile::copy(long_source, dialogs.files[2]);
+    QFile::copy(source, dialogs.files[3]);
+    pick(video->findChild<QComboBox*>(QStringLiteral("resolution")), 0);
+    pick(video->findChild<QComboBox*>(QStringLiteral("goal")), 0);
+    video->findChild<QPushButton*>(QStringLiteral("browse_btn"))->click();
+    wait_until([] { return false; }, 500);
+    video->findChild<QPushButton*>(QStringLiteral("export_btn"))->click();
+    auto* status = video->findChild<QLabel*>(QStringLiteral("status"));
+    // Once the third file runs and the time left in all has settled.
+    const auto third_runs = [video] {
+        for (QWidget* row : video->findChildren<QWidget*>(QStringLiteral("queue_row"))) {
+            // A running row has no button to take it out.
+            if (row->findChild<QLabel*>(QStringLiteral("row_name"))->text() ==
+                QLatin1String("party.mp4")) {
+                // Running, and past its first percent.
+                return row->findChild<QPushButton*>(QStringLiteral("row_remove"))->isHidden() &&
+                       !row->findChild<QLabel*>(QStringLiteral("row_state"))
+                            ->text()
+                            .endsWith(QStringLiteral(" 0%"));
+            }
+        }
+        return false;
+    };
+    const bool settled = wait_until(
+        [status, third_runs] {
+            return third_runs() && status->text().count(QStringLiteral(" \u00B7 ")) >= 2;
+        },
+        90000);
+    window.grab().save(stem + QStringLiteral("-list.png"));
+    video->findChild<QPushButton*>(QStringLiteral("stop_btn"))->click();
+    dialogs.files.clear();
+    return wait_until([video] { return !video->busy(); }) && settled;
+}
+
+bool shoot(const QString& source, const QString& long_source, const QString& out_dir,
+           const QString& lang, const QString& mode) {
     // A folder of its own for each set, so every set shows the same output names.
     QTemporaryDir folder;
     const QString clip = folder.filePath(QFileInfo(source).fileName());
@@ -163,6 +215,9 @@ bool shoot(const QString& source, const QString& out_dir, const QString& lang,
     window.grab().save(stem + QStringLiteral("-running.png"));
     video->findChild<QPushButton*>(QStringLiteral("stop_btn"))->click();
     wait_until([video] { return !video->busy(); });
+    if (!shoot_list(window, *dialogs, folder.path(), clip, long_source, stem)) {
+        return false;
+    }
 
     // Fitted under a size: the size entry that comes with the goal, and the result against the
     // limit.
@@ -206,13 +261,15 @@ int main(int argc, char* argv[]) {
 
     QTemporaryDir work;
     const QString clip = work.filePath(QStringLiteral("holiday.mp4"));
-    if (!make_clip(clip)) {
+    // The running file of the list: long enough to be caught running.
+    const QString long_clip = work.filePath(QStringLiteral("party.mp4"));
+    if (!make_clip(clip) || !make_clip(long_clip, 30)) {
         std::fprintf(stderr, "could not make the clip with ffmpeg\n");
         return 1;
     }
     for (const QString& lang : {QStringLiteral("ko"), QStringLiteral("en")}) {
         for (const QString& mode : {QStringLiteral("light"), QStringLiteral("dark")}) {
-            if (!shoot(clip, out_dir, lang, mode)) {
+            if (!shoot(clip, long_clip, out_dir, lang, mode)) {
                 std::fprintf(stderr, "export did not finish (%s, %s)\n", qPrintable(lang),
                              qPrintable(mode));
                 return 1;

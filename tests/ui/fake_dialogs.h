@@ -16,6 +16,7 @@ public:
         QString title;
         QString text;
         quarnel::ui::MessageIcon icon;
+        QString action = {}; // the extra button's text, when the box had one
     };
     struct FileRequest {
         QString title;
@@ -24,6 +25,10 @@ public:
     };
 
     std::optional<QString> next_file;
+    // What the several-files dialog returns; when empty, next_file as a list of one.
+    QStringList next_files;
+    // Whether the user leaves a box with its extra button.
+    bool take_action = false;
     bool confirm_answer = false;
     // Whether the desktop can open addresses and start helpers.
     bool desktop_works = true;
@@ -41,12 +46,28 @@ public:
         file_requests.append({title, start_dir, filters});
         return next_file;
     }
+    QStringList open_files(QWidget*, const QString& title, const QString& start_dir,
+                           const QList<quarnel::ui::FileFilter>& filters) override {
+        file_requests.append({title, start_dir, filters});
+        if (!next_files.isEmpty()) {
+            return next_files;
+        }
+        return next_file ? QStringList{*next_file} : QStringList();
+    }
     void message(QWidget*, const QString& title, const QString& text,
                  quarnel::ui::MessageIcon icon) override {
         boxes.append({title, text, icon});
         if (while_box_open) {
             while_box_open();
         }
+    }
+    bool message_with_action(QWidget*, const QString& title, const QString& text,
+                             quarnel::ui::MessageIcon icon, const QString& action) override {
+        boxes.append({title, text, icon, action});
+        if (while_box_open) {
+            while_box_open();
+        }
+        return take_action;
     }
     bool confirm(QWidget*, const QString& title, const QString& text, const QString&,
                  const QString&) override {

@@ -185,22 +185,66 @@ private Q_SLOTS:
         }
     }
 
+    void drops_data() {
+        // Names in a scratch folder: "dir/" is a folder holding clip2.mp4, Clip10.MOV, notes.txt
+        // and a folder of its own; "empty/" holds only notes; "a.mp4" and "b.txt" are files.
+        QTest::addColumn<QStringList>("dropped");
+        QTest::addColumn<bool>("busy");
+        QTest::addColumn<QStringList>("taken");
+        QTest::addColumn<int>("skipped");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("one file") << QStringList{u"a.mp4"_s} << false << QStringList{u"a.mp4"_s}
+                                  << 0 << QString();
+        QTest::newRow("any file dropped by itself")
+            << QStringList{u"b.txt"_s} << false << QStringList{u"b.txt"_s} << 0 << QString();
+        QTest::newRow("several files, in order")
+            << QStringList{u"b.txt"_s, u"a.mp4"_s} << false << QStringList{u"b.txt"_s, u"a.mp4"_s}
+            << 0 << QString();
+        QTest::newRow("busy") << QStringList{u"a.mp4"_s} << true << QStringList{} << 0
+                              << u"drop_busy"_s;
+        QTest::newRow("a folder: its videos in name order, the rest skipped")
+            << QStringList{u"dir"_s} << false
+            << QStringList{u"dir/clip2.mp4"_s, u"dir/Clip10.MOV"_s} << 1 << QString();
+        QTest::newRow("a file and a folder")
+            << QStringList{u"a.mp4"_s, u"dir"_s} << false
+            << QStringList{u"a.mp4"_s, u"dir/clip2.mp4"_s, u"dir/Clip10.MOV"_s} << 1 << QString();
+        QTest::newRow("a folder without videos")
+            << QStringList{u"empty"_s} << false << QStringList{} << 1 << u"drop_no_videos"_s;
+        QTest::newRow("gone") << QStringList{u"gone.mp4"_s} << false << QStringList{} << 1
+                              << u"drop_not_file"_s;
+        QTest::newRow("a file and something gone")
+            << QStringList{u"a.mp4"_s, u"gone.mp4"_s} << false << QStringList{u"a.mp4"_s} << 1
+            << QString();
+        QTest::newRow("nothing") << QStringList{} << false << QStringList{} << 0
+                                 << u"drop_not_file"_s;
+    }
     void drops() {
+        QFETCH(QStringList, dropped);
+        QFETCH(bool, busy);
+        QFETCH(QStringList, taken);
+        QFETCH(int, skipped);
+        QFETCH(QString, reason);
         QTemporaryDir dir;
-        const QString file = dir.filePath(u"a.mp4"_s);
-        QFile(file).open(QIODevice::WriteOnly);
-        const QUrl file_url = QUrl::fromLocalFile(file);
-        const QUrl dir_url = QUrl::fromLocalFile(dir.path());
-        QCOMPARE(ui::decide_drop({file_url}, false).path, file);
-        QCOMPARE(ui::decide_drop({file_url}, true).reason_key, u"drop_busy"_s);
-        QCOMPARE(ui::decide_drop({file_url, file_url}, false).reason_key, u"drop_one"_s);
-        QCOMPARE(ui::decide_drop({dir_url}, false).reason_key, u"drop_folder"_s);
-        QCOMPARE(ui::decide_drop({QUrl(u"https://example.org/a.mp4"_s)}, false).reason_key,
-                 u"drop_not_file"_s);
-        QCOMPARE(
-            ui::decide_drop({QUrl::fromLocalFile(dir.filePath(u"gone.mp4"_s))}, false).reason_key,
-            u"drop_not_file"_s);
-        QVERIFY(!ui::decide_drop({}, false).path);
+        const QDir root(dir.path());
+        root.mkpath(u"dir/inner.mp4"_s);
+        root.mkpath(u"empty"_s);
+        for (const QString& name : {u"a.mp4"_s, u"b.txt"_s, u"dir/Clip10.MOV"_s, u"dir/clip2.mp4"_s,
+                                    u"dir/notes.txt"_s, u"empty/notes.txt"_s}) {
+            QFile(root.filePath(name)).open(QIODevice::WriteOnly);
+        }
+        QList<QUrl> urls;
+        for (const QString& name : dropped) {
+            urls.append(QUrl::fromLocalFile(root.filePath(name)));
+        }
+        const ui::DropDecision decision = ui::decide_drop(urls, busy);
+        QStringList expected;
+        for (const QString& name : taken) {
+            expected.append(root.filePath(name));
+        }
+        QCOMPARE(decision.paths, expected);
+        QCOMPARE(decision.skipped, skipped);
+        QCOMPARE(decision.reason_key, reason);
+        QVERIFY(ui::decide_drop({QUrl(u"https://example.org/a.mp4"_s)}, false).paths.isEmpty());
     }
 };
 

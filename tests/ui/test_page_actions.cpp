@@ -145,11 +145,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(video.status->text(), u"파일 선택됨 · 길이 약 0:00:01"_s,
                                   ui_test::PROCESS_WAIT_MS);
 
-        drop(w.page<ui::Mp4Tab>(),
-             {QUrl::fromLocalFile(short_clip_), QUrl::fromLocalFile(long_clip_)});
-        QCOMPARE(video.status->text(), u"파일을 하나만 놓아 주세요."_s);
-        drop(w.page<ui::Mp4Tab>(), {QUrl::fromLocalFile(clips_.path())});
-        QCOMPARE(video.status->text(), u"폴더가 아니라 비디오 파일을 놓아 주세요."_s);
+        drop(w.page<ui::Mp4Tab>(), {QUrl(u"https://example.org/a.mp4"_s)});
+        QCOMPARE(video.status->text(), u"이 컴퓨터에 있는 파일이 아닙니다."_s);
         QCOMPARE(w.page<ui::Mp4Tab>()->findChild<ui::PathLabel*>(u"file_label"_s)->path(),
                  short_clip_);
 
@@ -169,6 +166,15 @@ private Q_SLOTS:
                  short_clip_);
         video.stop->click();
         QTRY_VERIFY_WITH_TIMEOUT(!w.page<ui::Mp4Tab>()->busy(), 5000);
+
+        // Several files, or a folder of them, make a list on the page.
+        drop(w.page<ui::GifTab>(),
+             {QUrl::fromLocalFile(short_clip_), QUrl::fromLocalFile(long_clip_)});
+        QCOMPARE(w.page<ui::GifTab>()->findChildren<QWidget*>(u"queue_row"_s).size(), 2);
+        QCOMPARE(gif_controls(w).status->text(), u"목록에 파일 2개를 추가했습니다."_s);
+        QVERIFY(!w.page<ui::GifTab>()->findChild<ui::PathLabel*>(u"file_label"_s)->isVisible());
+        drop(w.page<ui::Mp4Tab>(), {QUrl::fromLocalFile(clips_.path())});
+        QCOMPARE(w.page<ui::Mp4Tab>()->findChildren<QWidget*>(u"queue_row"_s).size(), 2);
     }
 
     void the_result_can_be_found() {

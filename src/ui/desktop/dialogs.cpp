@@ -59,6 +59,26 @@ std::optional<QString> QtDialogs::open_file(QWidget* owner, const QString& title
     return path;
 }
 
+QStringList Dialogs::open_files(QWidget* owner, const QString& title, const QString& start_dir,
+                                const QList<FileFilter>& filters) {
+    const std::optional<QString> one = open_file(owner, title, start_dir, filters);
+    return one ? QStringList{*one} : QStringList();
+}
+
+bool Dialogs::message_with_action(QWidget* owner, const QString& title, const QString& text,
+                                  MessageIcon icon, const QString& action_text) {
+    Q_UNUSED(action_text);
+    message(owner, title, text, icon);
+    return false;
+}
+
+QStringList QtDialogs::open_files(QWidget* owner, const QString& title, const QString& start_dir,
+                                  const QList<FileFilter>& filters) {
+    return QFileDialog::getOpenFileNames(owner, title, start_dir,
+                                         detail::file_dialog_filter(filters), nullptr,
+                                         QFileDialog::HideNameFilterDetails);
+}
+
 std::unique_ptr<QMessageBox> make_message_box(QWidget* owner, const QString& title,
                                               const QString& text, MessageIcon icon) {
     auto box = std::make_unique<QMessageBox>(owner);
@@ -88,6 +108,15 @@ std::unique_ptr<QMessageBox> make_message_box(QWidget* owner, const QString& tit
 void QtDialogs::message(QWidget* owner, const QString& title, const QString& text,
                         MessageIcon icon) {
     make_message_box(owner, title, text, icon)->exec();
+}
+
+bool QtDialogs::message_with_action(QWidget* owner, const QString& title, const QString& text,
+                                    MessageIcon icon, const QString& action_text) {
+    const std::unique_ptr<QMessageBox> box = make_message_box(owner, title, text, icon);
+    QPushButton* action = box->addButton(action_text, QMessageBox::ActionRole);
+    box->setDefaultButton(QMessageBox::Ok);
+    box->exec();
+    return box->clickedButton() == action;
 }
 
 bool QtDialogs::confirm(QWidget* owner, const QString& title, const QString& text,

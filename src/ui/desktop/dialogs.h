@@ -36,9 +36,17 @@ public:
     virtual std::optional<QString> open_file(QWidget* owner, const QString& title,
                                              const QString& start_dir,
                                              const QList<FileFilter>& filters) = 0;
+    // The chosen files, in the order the dialog gives them; empty when the user cancels. The
+    // default takes one file through open_file.
+    virtual QStringList open_files(QWidget* owner, const QString& title, const QString& start_dir,
+                                   const QList<FileFilter>& filters);
     // A modal box; returns when the user has dismissed it.
     virtual void message(QWidget* owner, const QString& title, const QString& text,
                          MessageIcon icon) = 0;
+    // A modal box with one more button beside OK (such as "Show in folder"); true when the user
+    // left it with that button. The default shows a plain box.
+    virtual bool message_with_action(QWidget* owner, const QString& title, const QString& text,
+                                     MessageIcon icon, const QString& action_text);
     // A modal question; true for the "yes" button.
     virtual bool confirm(QWidget* owner, const QString& title, const QString& text,
                          const QString& yes_text, const QString& no_text) = 0;
@@ -59,8 +67,12 @@ public:
 
     std::optional<QString> open_file(QWidget* owner, const QString& title, const QString& start_dir,
                                      const QList<FileFilter>& filters) override;
+    QStringList open_files(QWidget* owner, const QString& title, const QString& start_dir,
+                           const QList<FileFilter>& filters) override;
     void message(QWidget* owner, const QString& title, const QString& text,
                  MessageIcon icon) override;
+    bool message_with_action(QWidget* owner, const QString& title, const QString& text,
+                             MessageIcon icon, const QString& action_text) override;
     bool confirm(QWidget* owner, const QString& title, const QString& text, const QString& yes_text,
                  const QString& no_text) override;
     bool open_url(const QUrl& url) override;

@@ -9,6 +9,7 @@
 #include "ui/flow/media_probe.h"
 #include "ui/flow/page_cards.h"
 #include "ui/flow/page_job.h"
+#include "ui/flow/queue_list.h"
 #include "ui/flow/recent_folder.h"
 #include "ui/flow/status_text.h"
 #include "ui/widgets/log_panel.h"
@@ -21,6 +22,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
@@ -45,6 +47,7 @@ ExportPage::ExportPage(QWidget* parent, config::I18n& i18n, Dialogs& dialogs, co
 
 ExportPage::~ExportPage() {
     probe_token_.request_stop();
+    stop_list_probes();
 }
 
 void ExportPage::build(const QList<OptionRow>& rows) {
@@ -60,6 +63,10 @@ void ExportPage::build(const QList<OptionRow>& rows) {
     file_label_->set_clickable(false);
     browse_button_ = file.browse;
     browse_button_->setObjectName(QStringLiteral("browse_btn"));
+    // The list takes the path's place in the card when there are several files.
+    queue_list_ = new QueueList(file.card);
+    queue_list_->hide();
+    static_cast<QGridLayout*>(file.card->layout())->addWidget(queue_list_, 1, 0);
     column->addSpacing(12);
 
     options_ = new OptionsCard(column, i18n_, rows);
@@ -109,10 +116,23 @@ void ExportPage::connect_handlers() {
             [this] { guard_slot("output label", [&] { show_output(); }); });
     connect(options_, &OptionsCard::preview_moved, this,
             [this] { guard_slot("output preview", [&] { on_options_changed(); }); });
+    connect(queue_list_, &QueueList::remove_requested, this,
+            [this](quint64 id) { guard_slot("remove row", [&] { on_remove_row(id); }); });
+    connect(queue_list_, &QueueList::clear_requested, this,
+            [this] { guard_slot("clear list", [&] { on_clear_list(); }); });
+    // The job's own Stop button ends the running file; this ends the list's run with it.
+    connect(footer_->stop_button(), &QPushButton::clicked, this, [this] {
+        if (list_running_) {
+            list_halt_ = true;
+        }
+    });
 }
 
 QList<QWidget*> ExportPage::focus_chain() const {
     QList<QWidget*> chain{browse_button_};
+    if (listing()) {
+        chain += queue_list_->controls();
+    }
     chain += options_->controls();
     chain << show_folder_button_ << footer_->export_button() << footer_->stop_button()
           << footer_->log();
@@ -126,14 +146,8 @@ QString ExportPage::name_key() const {
 void ExportPage::apply_language() {
     const config::I18n& tr = i18n_;
     const QString copy_path = tr.t(QStringLiteral("copy_path"));
-    input_title_->setText(tr.t(QStringLiteral("input_file")));
-    if (file_path_) {
-        file_label_->set_path(engine::real_path(*file_path_));
-    } else {
-        file_label_->set_message(tr.t(QStringLiteral("input_hint")));
-    }
     file_label_->set_copy_text(copy_path);
-    browse_button_->setText(literal_button_text(tr.t(QStringLiteral("browse"))));
+    show_file_card();
     options_->apply_language();
 
     show_output_card();
@@ -145,8 +159,33 @@ void ExportPage::apply_language() {
 
     footer_->apply_language(tr);
     if (!busy()) {
-        footer_->status_label()->setText(tr.t(QStringLiteral("ready")));
+        footer_->status_label()->setText(listing() ? list_ready_text()
+                                                   : tr.t(QStringLiteral("ready")));
     }
+}
+
+void ExportPage::show_file_card() {
+    const config::I18n& tr = i18n_;
+    if (listing()) {
+        input_title_->setText(
+            tr.t(QStringLiteral("input_files"), {{QStringLiteral("n"), queue_.size()}}));
+        browse_button_->setText(literal_button_text(tr.t(QStringLiteral("add_files"))));
+        file_label_->hide();
+        show_list();
+        queue_list_->show();
+        return;
+    }
+    // The list lets go of its rows: one file is shown by the path.
+    queue_list_->show_queue(FileQueue(), i18n_, false);
+    queue_list_->hide();
+    file_label_->show();
+    input_title_->setText(tr.t(QStringLiteral("input_file")));
+    if (file_path_) {
+        file_label_->set_path(engine::real_path(*file_path_));
+    } else {
+        file_label_->set_message(tr.t(QStringLiteral("input_hint")));
+    }
+    browse_button_->setText(literal_button_text(tr.t(QStringLiteral("browse"))));
 }
 
 bool ExportPage::busy() const {
@@ -154,24 +193,52 @@ bool ExportPage::busy() const {
 }
 
 void ExportPage::stop_job(bool quiet) {
+    if (list_running_) {
+        list_halt_ = true;
+    }
     job_->stop(quiet);
 }
 
 void ExportPage::on_browse() {
-    if (busy()) {
+    // While a list runs, Browse adds to it; while one file converts, nothing can change.
+    if (busy() && !list_running_) {
         return;
     }
     const config::I18n& tr = i18n_;
-    const std::optional<QString> path = dialogs_.open_file(
+    const QStringList paths = dialogs_.open_files(
         window(), tr.t(QLatin1String(traits_.browse_title_key)), recent_folder(),
         {{tr.t(QStringLiteral("filetype_video")), engine::VIDEO_FILE_DIALOG_GLOB},
          {tr.t(QStringLiteral("filetype_all")), QStringLiteral("*.*")}});
-    if (path) {
-        choose_file(*path);
+    add_files(paths);
+}
+
+void ExportPage::add_files(const QStringList& paths) {
+    if (paths.isEmpty()) {
+        return;
     }
+    if (!listing() && !list_running_) {
+        QStringList distinct = paths;
+        distinct.removeDuplicates();
+        if (distinct.size() == 1) {
+            choose_file(distinct.first());
+            return;
+        }
+        // Several files replace the one chosen, as any new choice of files does.
+        queue_ = FileQueue();
+    }
+    append_to_list(paths);
 }
 
 void ExportPage::choose_file(const QString& path) {
+    if (list_running_) {
+        append_to_list({path});
+        return;
+    }
+    stop_list_probes();
+    list_mode_ = false;
+    queue_ = FileQueue();
+    queue_.add({path});
+    show_file_card();
     file_path_ = path;
     facts_.reset();
     written_.clear();
@@ -217,6 +284,16 @@ void ExportPage::show_output_card() {
     output_title_->setText(
         tr.t(showing_written ? QStringLiteral("output_written") : QStringLiteral("output")));
     show_folder_button_->setVisible(showing_written);
+    if (listing()) {
+        // Each file of a list has its own output beside it: the card names the running one's.
+        if (busy()) {
+            output_label_->set_path(engine::real_path(job_files_.output));
+        } else {
+            output_label_->set_message(tr.t(QStringLiteral("queue_output_hint")));
+        }
+        output_frame_->hide();
+        return;
+    }
     if (!file_path_) {
         output_label_->set_message(tr.t(QLatin1String(traits_.output_hint_key)));
     } else if (busy()) {
@@ -287,6 +364,10 @@ void ExportPage::on_export() {
     if (busy()) {
         return;
     }
+    if (listing()) {
+        start_list();
+        return;
+    }
     const config::I18n& tr = i18n_;
     if (!file_path_ || !QFileInfo(*file_path_).isFile()) {
         voice().box(QStringLiteral("dlg_info"), tr.t(QStringLiteral("pick_file")),
@@ -328,6 +409,10 @@ void ExportPage::set_controls_enabled(bool enabled) {
 }
 
 void ExportPage::on_job_end(const engine::JobOutcome& outcome, bool quiet) {
+    if (list_running_) {
+        on_list_file_end(outcome, quiet);
+        return;
+    }
     set_controls_enabled(true);
     // The options show again what they hold, as they did before the job.
     options_->apply_language();
@@ -340,11 +425,24 @@ void ExportPage::on_job_end(const engine::JobOutcome& outcome, bool quiet) {
 }
 
 void ExportPage::pump() {
-    const Mail mail = sort_mail(mailbox_->take_all(), job_->errand(), probe_errand_);
+    const Mail mail =
+        sort_mail(take_list_facts(mailbox_->take_all()), job_->errand(), probe_errand_);
     if (mail.probe) {
         show_facts(*mail.probe);
     }
+    if (running_row_ && mail.job.progress) {
+        // Before the job's news: the status line made from the list reads the new percentage.
+        queue_.set_percent(*running_row_, *mail.job.progress);
+    }
     job_->take(mail.job);
+    if (list_running_ && busy() && !job_->notice_showing()) {
+        // A list's status line tells of the whole run rather than of its running file alone.
+        footer_->status_label()->setText(list_status());
+    }
+    if (listing()) {
+        probe_list();
+        show_list();
+    }
 }
 
 PageVoice ExportPage::voice() const {
@@ -359,12 +457,19 @@ void ExportPage::dragEnterEvent(QDragEnterEvent* event) {
 
 void ExportPage::dropEvent(QDropEvent* event) {
     guard_slot("drop", [&] {
-        const DropDecision decision = decide_drop(event->mimeData()->urls(), busy());
+        // A running list takes more files; a single running file does not.
+        const DropDecision decision =
+            decide_drop(event->mimeData()->urls(), busy() && !list_running_);
         event->acceptProposedAction();
-        if (decision.path) {
-            choose_file(*decision.path);
-        } else {
+        if (decision.paths.isEmpty()) {
             job_->show_notice(i18n_.t(decision.reason_key));
+            return;
+        }
+        add_files(decision.paths);
+        if (decision.skipped > 0) {
+            job_->show_notice(
+                i18n_.t(QStringLiteral("drop_skipped"), {{QStringLiteral("n"), decision.skipped}}));
+            status_awaits_probe_ = false;
         }
     });
 }

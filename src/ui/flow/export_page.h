@@ -5,10 +5,13 @@
 #include "engine/input_checks.h"
 #include "engine/job_handle.h"
 #include "ui/desktop/dialogs.h"
+#include "ui/flow/file_queue.h"
 #include "ui/flow/job_report.h"
 #include "ui/flow/mailbox.h"
 #include "ui/flow/options_card.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QWidget>
 
 #include <memory>
@@ -29,6 +32,11 @@ class QTimer;
 // Jobs and probes report through the page's mailbox, which the page's pump empties every
 // 100 ms on the UI thread.
 //
+// A page can hold many files: then the file card shows them as a list (QueueList) and Export
+// runs them one after another with the options as they were at Export; the options stay locked
+// until the list has run, so files added meanwhile run with the same ones. With one file the
+// page is the one-file page.
+//
 // The output card tells the truth: the name the next Export would write, the running job's
 // output while it runs, and the file just written after a success, until another file or
 // option is chosen.
@@ -38,6 +46,7 @@ namespace quarnel::ui {
 class JobFooter;
 class PageJob;
 class PathLabel;
+class QueueList;
 
 class ExportPage : public QWidget {
     Q_OBJECT
@@ -62,11 +71,16 @@ public:
     // Re-labels the whole page in the current language of the shared catalogue.
     void apply_language();
     bool busy() const;
-    // Takes the file to convert, as Browse and a drop do.
+    // Takes the file to convert, as Browse and a drop of one file do; while a list runs, the
+    // file joins it.
     void choose_file(const QString& path);
+    // Takes the files Browse or a drop brought: one file is chosen as ever; several replace the
+    // one chosen and make a list; a list (idle or running) gets them appended.
+    void add_files(const QStringList& paths);
     // The page's controls in the order the keyboard's Tab visits them, top to bottom.
     QList<QWidget*> focus_chain() const;
-    // Stops the running job, if any; quiet: no result box for it (the window is closing).
+    // Stops the running job, if any, and the list's run with it: the files still waiting are
+    // not started. quiet: no result box (the window is closing).
     void stop_job(bool quiet);
 
 Q_SIGNALS:
@@ -136,6 +150,31 @@ private:
     void pump();
     PageVoice voice() const;
 
+    // The list of files (file_queue, queue_list): what the page does when it holds several.
+    bool listing() const { return list_mode_; }
+    void append_to_list(const QStringList& paths);
+    // Shows the one-file card or the list, as the number of files calls for.
+    void show_file_card();
+    void show_list();
+    // Once a list is idle with one file or none left, the page is the one-file page again.
+    void settle_list();
+    void on_remove_row(quint64 id);
+    void on_clear_list();
+    void probe_list();
+    void stop_list_probes();
+    // Takes the list probes' answers out of the letters; returns the rest.
+    QList<Letter> take_list_facts(QList<Letter> letters);
+    void start_list();
+    // Starts the next waiting file of the run, or ends the run when none is left.
+    void start_next_file();
+    void on_list_file_end(const engine::JobOutcome& outcome, bool quiet);
+    void end_list_run(bool halted, bool quiet);
+    // The status line while the list runs: "file 3 of 12 · 45% · about 6:10 left in all".
+    QString list_status() const;
+    // The status line while a list is idle: "12 files · 9 waiting".
+    QString list_ready_text() const;
+    void show_results_folder(const QStringList& outputs);
+
     Traits traits_;
     std::shared_ptr<Mailbox> mailbox_ = std::make_shared<Mailbox>();
     QTimer* pump_timer_;
@@ -163,6 +202,23 @@ private:
     // The status line shows "analyzing" until the probe answers, unless a job takes it first.
     bool status_awaits_probe_ = false;
     engine::StopToken probe_token_;
+
+    QueueList* queue_list_ = nullptr;
+    FileQueue queue_;
+    QueueRun run_;
+    QElapsedTimer run_clock_;
+    bool list_mode_ = false;
+    // A run of the list is under way: Export was pressed and a file of it runs.
+    bool list_running_ = false;
+    // Stop was asked for (the button or the window closing): no further file starts.
+    bool list_halt_ = false;
+    std::optional<quint64> running_row_;
+    struct ListProbe {
+        quint64 row;
+        engine::StopToken token;
+    };
+    // The list's probes under way, by errand number.
+    QHash<quint64, ListProbe> list_probes_;
 };
 
 } // namespace quarnel::ui

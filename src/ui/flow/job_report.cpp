@@ -5,7 +5,9 @@
 
 #include "ui/flow/job_footer.h"
 #include "ui/widgets/log_panel.h"
+#include "ui/widgets/styled_widgets.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QWidget>
@@ -14,14 +16,18 @@ namespace quarnel::ui {
 
 using config::TextArgs;
 
-void PageVoice::box(const QString& title_key, const QString& text, MessageIcon icon) const {
+QString PageVoice::title(const QString& title_key) const {
     QString title = i18n.t(title_key);
     if (!page->isVisibleTo(page->window())) {
         title = i18n.text(
             QStringLiteral("dlg_from_page"),
             {{QStringLiteral("page"), i18n.t(page_name_key)}, {QStringLiteral("title"), title}});
     }
-    dialogs.message(page->window(), title, text, icon);
+    return title;
+}
+
+void PageVoice::box(const QString& title_key, const QString& text, MessageIcon icon) const {
+    dialogs.message(page->window(), title(title_key), text, icon);
 }
 
 void report_job_end(const PageVoice& voice, JobFooter& footer, const engine::JobOutcome& outcome,
@@ -77,6 +83,55 @@ void report_job_end(const PageVoice& voice, JobFooter& footer, const engine::Job
     if (!quiet) {
         voice.box(QStringLiteral("dlg_ok"), message, MessageIcon::Check);
     }
+}
+
+QString queue_summary_text(const config::I18n& tr, const QueueSummary& summary) {
+    QStringList lines{
+        tr.t(QStringLiteral("queue_sum_counts"), {{QStringLiteral("done"), summary.done},
+                                                  {QStringLiteral("failed"), summary.failed},
+                                                  {QStringLiteral("stopped"), summary.stopped}})};
+    if (summary.done > 0) {
+        lines << tr.text(QStringLiteral("queue_sum_sizes"),
+                         {{QStringLiteral("sizes"),
+                           engine::size_change_text(summary.bytes_before, summary.bytes_after)}})
+              << tr.text(QStringLiteral("queue_sum_folder"),
+                         {{QStringLiteral("path"),
+                           QDir::toNativeSeparators(results_folder(summary.outputs))}});
+    }
+    if (!summary.failures.isEmpty()) {
+        lines << QString() << tr.t(QStringLiteral("queue_sum_failures"));
+        for (const QueueRow& row : summary.failures) {
+            lines << QStringLiteral("%1 \u2014 %2")
+                         .arg(QFileInfo(row.input).fileName(), short_message(row.message));
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool report_queue_end(const PageVoice& voice, JobFooter& footer, const QueueSummary& summary,
+                      bool quiet) {
+    const config::I18n& tr = voice.i18n;
+    const QString counts =
+        tr.t(QStringLiteral("queue_sum_counts"), {{QStringLiteral("done"), summary.done},
+                                                  {QStringLiteral("failed"), summary.failed},
+                                                  {QStringLiteral("stopped"), summary.stopped}});
+    footer.status_label()->setText(counts);
+    footer.set_progress(summary.done > 0 ? 1.0 : 0.0);
+    if (quiet) {
+        return false;
+    }
+    const MessageIcon icon = summary.failed == 0 ? MessageIcon::Check
+                             : summary.done > 0  ? MessageIcon::Info
+                                                 : MessageIcon::Cancel;
+    const QString title = voice.title(QStringLiteral("dlg_queue"));
+    const QString text = queue_summary_text(tr, summary);
+    if (summary.outputs.isEmpty()) {
+        voice.dialogs.message(voice.page->window(), title, text, icon);
+        return false;
+    }
+    return voice.dialogs.message_with_action(
+        voice.page->window(), title, text, icon,
+        literal_button_text(tr.t(QStringLiteral("show_in_folder"))));
 }
 
 } // namespace quarnel::ui

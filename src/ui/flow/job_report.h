@@ -3,6 +3,7 @@
 #include "config/i18n.h"
 #include "engine/job_outcome.h"
 #include "ui/desktop/dialogs.h"
+#include "ui/flow/file_queue.h"
 
 #include <QString>
 
@@ -33,6 +34,8 @@ struct PageVoice {
     const QWidget* page;
     QString page_name_key;
 
+    // The box title of the key, naming the page when it is not on screen.
+    QString title(const QString& title_key) const;
     void box(const QString& title_key, const QString& text, MessageIcon icon) const;
 };
 
@@ -41,5 +44,14 @@ struct PageVoice {
 void report_job_end(const PageVoice& voice, JobFooter& footer, const engine::JobOutcome& outcome,
                     bool quiet, const JobFiles& files,
                     const std::function<void()>& on_success = {});
+
+// The text of the box at the end of a list: how many files were done, failed and stopped, the
+// sizes before and after of those done, their folder, and each failure with its message.
+QString queue_summary_text(const config::I18n& tr, const QueueSummary& summary);
+
+// Shows how a list's run ended, on the status line, the bar and in one box (none when quiet).
+// Returns true when the user left the box with "Show in folder".
+bool report_queue_end(const PageVoice& voice, JobFooter& footer, const QueueSummary& summary,
+                      bool quiet);
 
 } // namespace quarnel::ui

@@ -66,7 +66,7 @@ PageFrame build_page_frame(QWidget* page, bool weighted_log) {
 FileCard add_file_card(QVBoxLayout* column, int browse_inset) {
     QFrame* card = make_card(column->parentWidget());
     QGridLayout* grid = card_grid(card);
-    FileCard parts{card_title(card, grid), card_path(card, grid, 8), nullptr};
+    FileCard parts{card_title(card, grid), card_path(card, grid, 8), nullptr, card};
 
     auto* row = new QWidget(card);
     auto* row_layout = new QGridLayout(row);

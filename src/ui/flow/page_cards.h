@@ -1,5 +1,6 @@
 #pragma once
 
+class QFrame;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -27,6 +28,8 @@ struct FileCard {
     QLabel* title;
     PathLabel* path;
     QPushButton* browse;
+    // Its layout is a grid: row 1 holds the path, and the list of files in its place.
+    QFrame* card;
 };
 
 // browse_inset: the Browse button's extra margin left and right in its row.

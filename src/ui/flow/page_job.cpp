@@ -35,16 +35,29 @@ PageJob::~PageJob() {
     job_.stop();
 }
 
-void PageJob::begin(quint64 errand) {
+void PageJob::begin(quint64 errand, bool keep_log) {
     errand_ = errand;
     quiet_ = false;
     time_left_.reset();
     pass_.reset();
     notice_until_ms_ = 0;
     footer_->set_progress(0.0);
-    footer_->log()->clear_log();
+    if (!keep_log) {
+        footer_->log()->clear_log();
+    }
     footer_->status_label()->setText(i18n_.t(QStringLiteral("encoding")));
-    show_running(true);
+    if (footer_->stop_button()->isHidden()) {
+        show_running(true);
+    } else {
+        footer_->stop_button()->setEnabled(true);
+    }
+}
+
+void PageJob::set_list_run(bool on) {
+    list_run_ = on;
+    if (!on && !busy()) {
+        show_running(false);
+    }
 }
 
 void PageJob::start_failed(const engine::JobOutcome& outcome) {
@@ -106,7 +119,9 @@ void PageJob::take(const JobNews& news) {
 void PageJob::end(const engine::JobOutcome& outcome) {
     errand_ = 0;
     job_ = engine::JobHandle();
-    show_running(false);
+    if (!list_run_) {
+        show_running(false);
+    }
     const bool quiet = std::exchange(quiet_, false);
     if (on_end_) {
         on_end_(outcome, quiet);

@@ -34,8 +34,13 @@ public:
     bool busy() const { return errand_ != 0; }
     // The number of the running job's errand; 0 while no job runs.
     quint64 errand() const { return errand_; }
-    // Marks the page busy for the job about to start under this errand number (not 0).
-    void begin(quint64 errand);
+    // Marks the page busy for the job about to start under this errand number (not 0). The log
+    // starts empty unless keep_log (the next file of a list, whose log tells of every file).
+    void begin(quint64 errand, bool keep_log = false);
+    // While a list runs, Stop stays in its place from one file to the next rather than giving
+    // way to Export in between: a press on Stop just as a file ends must still stop. Turned off,
+    // Export comes back once no job runs.
+    void set_list_run(bool on);
     // The job has started; keeps its handle for a stop.
     void started(engine::JobHandle job) { job_ = std::move(job); }
     // The job could not start at all: ends it at once with this outcome.
@@ -45,6 +50,8 @@ public:
     // Shows a short notice on the status line; while a job runs it stays a few seconds before
     // the progress takes the line again.
     void show_notice(const QString& text);
+    // Whether a notice still holds the status line of the running job.
+    bool notice_showing() const { return busy() && clock_.elapsed() < notice_until_ms_; }
     // Shows what a pump run brought for the running job: its log lines in one append, the bar
     // at its latest percentage, then the status line or the job's end.
     void take(const JobNews& news);
@@ -68,6 +75,7 @@ private:
     qint64 notice_until_ms_ = 0;
     quint64 errand_ = 0;
     bool quiet_ = false;
+    bool list_run_ = false;
 };
 
 } // namespace quarnel::ui
