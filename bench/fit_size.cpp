@@ -35,6 +35,7 @@
 #include "engine/video_job.h"
 
 #include "bench_support.h"
+#include "code_lines.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -52,7 +53,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <random>
 #include <utility>
 #include <vector>
 
@@ -115,29 +115,6 @@ const char* describe(Kind kind) {
         return "Conway's life in large cells, busy at first and settling later";
     }
     return "";
-}
-
-// Lines that look like source code, the same every run.
-QString code_lines(int count) {
-    const QStringList words{
-        QStringLiteral("auto"),   QStringLiteral("const"),   QStringLiteral("return"),
-        QStringLiteral("frame"),  QStringLiteral("palette"), QStringLiteral("width"),
-        QStringLiteral("scale"),  QStringLiteral("filter"),  QStringLiteral("buffer"),
-        QStringLiteral("queue"),  QStringLiteral("render"),  QStringLiteral("thread"),
-        QStringLiteral("signal"), QStringLiteral("value"),   QStringLiteral("struct"),
-        QStringLiteral("update"), QStringLiteral("index"),   QStringLiteral("int")};
-    std::minstd_rand next(3);
-    QString text;
-    for (int line = 1; line <= count; ++line) {
-        text += QStringLiteral("%1  ").arg(line, 4);
-        text += QString(static_cast<qsizetype>(next() % 4) * 4, QLatin1Char(' '));
-        const auto words_on_line = 2 + next() % 7;
-        for (unsigned long i = 0; i < words_on_line; ++i) {
-            text += words.at(static_cast<qsizetype>(next() % words.size())) + QLatin1Char(' ');
-        }
-        text += QLatin1Char('\n');
-    }
-    return text;
 }
 
 // A length in pixels of the 480-line layout at the clip's height.
@@ -238,7 +215,7 @@ bool write_text_files(const QString& dir, int longest_seconds) {
                                            "-  Online: half of all new customers\n"
                                            "-  Next: the plan for the coming year\n");
     for (const auto& [name, text] :
-         {std::pair{QStringLiteral("lines.txt"), code_lines(longest_seconds * 2 + 60)},
+         {std::pair{QStringLiteral("lines.txt"), bench::code_lines(longest_seconds * 2 + 60, 4)},
           std::pair{QStringLiteral("bullets.txt"), bullets}}) {
         QFile file(QDir(dir).filePath(name));
         if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0) {

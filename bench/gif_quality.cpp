@@ -24,6 +24,7 @@
 #include "engine/temp_file.h"
 
 #include "bench_support.h"
+#include "code_lines.h"
 #include "one_run_gif.h"
 
 #include <QCoreApplication>
@@ -39,7 +40,6 @@
 #include <cstdio>
 #include <map>
 #include <optional>
-#include <random>
 #include <vector>
 
 #if defined(Q_OS_UNIX)
@@ -108,35 +108,12 @@ bool make_noise(const QString& dir, const QString& name) {
                  clean_h264(name));
 }
 
-// Lines that look like source code, the same every run.
-QString code_lines() {
-    const QStringList words{
-        QStringLiteral("auto"),   QStringLiteral("const"),   QStringLiteral("return"),
-        QStringLiteral("frame"),  QStringLiteral("palette"), QStringLiteral("width"),
-        QStringLiteral("scale"),  QStringLiteral("filter"),  QStringLiteral("buffer"),
-        QStringLiteral("queue"),  QStringLiteral("render"),  QStringLiteral("thread"),
-        QStringLiteral("signal"), QStringLiteral("value"),   QStringLiteral("struct"),
-        QStringLiteral("update"), QStringLiteral("index"),   QStringLiteral("int")};
-    std::minstd_rand next(3);
-    QString text;
-    for (int line = 1; line <= 80; ++line) {
-        text += QStringLiteral("%1  ").arg(line, 3);
-        text += QString(static_cast<qsizetype>(next() % 4) * 4, QLatin1Char(' '));
-        const auto count = 2 + next() % 7;
-        for (unsigned long i = 0; i < count; ++i) {
-            text += words.at(static_cast<qsizetype>(next() % words.size())) + QLatin1Char(' ');
-        }
-        text += QLatin1Char('\n');
-    }
-    return text;
-}
-
 // A screen recording: flat colours, a title bar and a side panel, code scrolling a line every
 // half second and a small square moving as a pointer does. Without ffmpeg's text drawing it is
 // the test pattern with the square.
 bool make_screen(const QString& dir, const QString& name, bool& with_text) {
     QFile lines(QDir(dir).filePath(QStringLiteral("lines.txt")));
-    if (!lines.open(QIODevice::WriteOnly) || lines.write(code_lines().toUtf8()) < 0) {
+    if (!lines.open(QIODevice::WriteOnly) || lines.write(bench::code_lines(80, 3).toUtf8()) < 0) {
         return false;
     }
     lines.close();

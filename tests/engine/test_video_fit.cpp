@@ -90,9 +90,9 @@ private:
 
     QString path(const QString& name) const { return dir_.filePath(name); }
 
-    QString clip(const QString& name, const Clip& spec) {
+    QString clip(const QString& name, const Clip& shape) {
         const QString file = path(name);
-        if (!QFileInfo::exists(file) && !make(file, spec)) {
+        if (!QFileInfo::exists(file) && !make(file, shape)) {
             return {};
         }
         return file;
