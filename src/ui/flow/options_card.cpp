@@ -19,11 +19,14 @@ QLabel* add_row_label(QGridLayout* grid, int row) {
     return label;
 }
 
-void add_row_control(QGridLayout* grid, int row, QWidget* control) {
+const QMargins CONTROL_CELL_MARGINS(0, 6, 14, 6);
+
+QVBoxLayout* add_row_control(QGridLayout* grid, int row, QWidget* control) {
     auto* cell = new QVBoxLayout;
-    cell->setContentsMargins(0, 6, 14, 6);
+    cell->setContentsMargins(CONTROL_CELL_MARGINS);
     cell->addWidget(control);
     grid->addLayout(cell, row, 1);
+    return cell;
 }
 
 // A line under a control, in the control's column, without a label of its own.
@@ -88,7 +91,7 @@ OptionsCard::OptionsCard(QVBoxLayout* column, const config::I18n& i18n,
         OptionControl* control = row.make_control(card, i18n_);
         control->widget()->setObjectName(QLatin1String(row.key));
         QLabel* label = add_row_label(grid, grid_row);
-        add_row_control(grid, grid_row++, control->widget());
+        QVBoxLayout* cell = add_row_control(grid, grid_row++, control->widget());
         if (QWidget* note = control->note()) {
             if (note->objectName().isEmpty()) {
                 note->setObjectName(QLatin1String(row.key) + QStringLiteral("_note"));
@@ -100,7 +103,7 @@ OptionsCard::OptionsCard(QVBoxLayout* column, const config::I18n& i18n,
         }
         // Any change may call for a row or dismiss one.
         connect(control, &OptionControl::changed, this, &OptionsCard::show_rows);
-        rows_.append({QLatin1String(row.key), label, control, row.shown});
+        rows_.append({QLatin1String(row.key), label, control, cell, row.shown});
     }
     column->addWidget(card);
     show_rows();
@@ -111,6 +114,8 @@ void OptionsCard::show_rows() {
         const bool shown = !row.shown || row.shown();
         row.label->setVisible(shown);
         row.control->widget()->setVisible(shown);
+        // A hidden row leaves no gap: its cell's margins go with it.
+        row.cell->setContentsMargins(shown ? CONTROL_CELL_MARGINS : QMargins());
     }
 }
 

@@ -70,6 +70,7 @@ private:
         QString key;
         QLabel* label;
         OptionControl* control;
+        QVBoxLayout* cell; // the control's cell in the card's grid
         std::function<bool()> shown;
     };
 
