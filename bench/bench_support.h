@@ -3,7 +3,7 @@
 // What the engine benchmarks share: the median, generating clips with the machine's ffmpeg,
 // and waiting for a job's one completion report.
 
-#include "engine/job_outcome.h"
+#include "engine/jobs/outcome.h"
 
 #include <QMutex>
 #include <QProcess>

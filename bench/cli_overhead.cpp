@@ -8,9 +8,9 @@
 // last reading before it exits (ffmpeg, a child, is not in it). For comparison, the peak of the
 // largest child this benchmark waited for (ffmpeg). Usage: bench_cli_overhead [pairs=5]
 
-#include "engine/encode_profiles.h"
-#include "engine/temp_file.h"
-#include "engine/video_command.h"
+#include "engine/tools/temp_file.h"
+#include "engine/video/encode_profiles.h"
+#include "engine/video/video_command.h"
 
 #include "bench_support.h"
 

@@ -5,11 +5,11 @@
 // ratio job/bare and the job's own CPU time (this process, without its children) as a share
 // of ffmpeg's CPU time. Usage: bench_encode_overhead [pairs=5]
 
-#include "engine/input_checks.h"
-#include "engine/output_naming.h"
-#include "engine/temp_file.h"
-#include "engine/video_command.h"
-#include "engine/video_job.h"
+#include "engine/media/output_naming.h"
+#include "engine/tools/input_checks.h"
+#include "engine/tools/temp_file.h"
+#include "engine/video/video_command.h"
+#include "engine/video/video_job.h"
 
 #include "bench_support.h"
 

@@ -29,10 +29,10 @@
 //   quick   four short clips against 8 MB, and two GIF stretches against 3 MB
 //   video   only the video part; gif: only the GIF part
 
-#include "engine/fit/fit_texts.h"
-#include "engine/fit/size_limit.h"
-#include "engine/gif_job.h"
-#include "engine/video_job.h"
+#include "engine/gif/gif_job.h"
+#include "engine/media/size_limit.h"
+#include "engine/text/fit_texts.h"
+#include "engine/video/video_job.h"
 
 #include "bench_support.h"
 #include "code_lines.h"

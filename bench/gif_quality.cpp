@@ -19,9 +19,9 @@
 // and prints its wall seconds and its children's peak resident KiB.
 // Usage: bench_gif_quality
 
-#include "engine/gif_command.h"
-#include "engine/gif_job.h"
-#include "engine/temp_file.h"
+#include "engine/gif/gif_command.h"
+#include "engine/gif/gif_job.h"
+#include "engine/tools/temp_file.h"
 
 #include "bench_support.h"
 #include "code_lines.h"

@@ -8,9 +8,9 @@
 // as before the palette got a pass of its own (target: the job at most 1.3 times that).
 // Usage: bench_gif_stretch [rounds=3]
 
-#include "engine/gif_command.h"
-#include "engine/gif_job.h"
-#include "engine/temp_file.h"
+#include "engine/gif/gif_command.h"
+#include "engine/gif/gif_job.h"
+#include "engine/tools/temp_file.h"
 
 #include "bench_support.h"
 #include "one_run_gif.h"

@@ -5,7 +5,7 @@
 // other onto it, holding every frame until the palette is done. The benchmarks compare the job
 // against it.
 
-#include "engine/gif_command.h"
+#include "engine/gif/gif_command.h"
 
 #include <QStringList>
 

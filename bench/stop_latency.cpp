@@ -4,8 +4,8 @@
 // ffmpeg has reported progress, asks the job to stop and measures the time until its stop
 // report. Prints each round and the median and largest delay. Usage: bench_stop_latency [rounds=5]
 
-#include "engine/job_handle.h"
-#include "engine/video_job.h"
+#include "engine/jobs/handle.h"
+#include "engine/video/video_job.h"
 
 #include "bench_support.h"
 

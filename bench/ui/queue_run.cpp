@@ -4,10 +4,10 @@
 // longest stall of the UI thread while the list runs (the largest gap between ticks of a 5 ms
 // timer). Rounds alternate which side runs first. Usage: bench_queue_run [files=20] [rounds=1]
 
-#include "engine/encode_profiles.h"
-#include "engine/input_checks.h"
-#include "engine/temp_file.h"
-#include "engine/video_command.h"
+#include "engine/tools/input_checks.h"
+#include "engine/tools/temp_file.h"
+#include "engine/video/encode_profiles.h"
+#include "engine/video/video_command.h"
 #include "ui/desktop/dialogs.h"
 #include "ui/look/theme.h"
 #include "ui/pages/mp4_tab.h"

@@ -2,7 +2,7 @@
 // applied, the main window built and shown. Prints when it is on screen, then exits.
 
 #include "config/settings.h"
-#include "engine/tool_location.h"
+#include "engine/tools/tool_location.h"
 #include "ui/look/theme.h"
 #include "ui/window/main_app.h"
 

@@ -1,7 +1,7 @@
 #include "cli/command_options.h"
 
 #include "config/settings.h"
-#include "engine/time_text.h"
+#include "engine/text/time_text.h"
 
 using namespace Qt::StringLiterals;
 

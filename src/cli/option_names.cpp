@@ -1,6 +1,6 @@
 #include "cli/option_names.h"
 
-#include "engine/output_naming.h"
+#include "engine/media/output_naming.h"
 
 #include <algorithm>
 

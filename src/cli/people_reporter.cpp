@@ -2,7 +2,7 @@
 
 #include "cli/console.h"
 #include "cli/summary_text.h"
-#include "engine/time_left.h"
+#include "engine/jobs/time_left.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "cli/plan.h"
 
-#include "engine/output_naming.h"
+#include "engine/media/output_naming.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/encode_profiles.h"
-#include "engine/gif_command.h"
+#include "engine/gif/gif_command.h"
+#include "engine/video/encode_profiles.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,10 +1,10 @@
 #include "cli/plan_parser.h"
 
-#include "engine/fit/size_limit.h"
+#include "engine/media/size_limit.h"
 
 #include "cli/command_options.h"
 #include "cli/program.h"
-#include "engine/time_text.h"
+#include "engine/text/time_text.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

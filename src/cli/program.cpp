@@ -8,7 +8,7 @@
 #include "cli/plan_parser.h"
 #include "cli/runner.h"
 #include "config/qt_translations.h"
-#include "engine/tool_location.h"
+#include "engine/tools/tool_location.h"
 
 #include <QTimer>
 

@@ -3,12 +3,12 @@
 #include "cli/log_file.h"
 #include "cli/program.h"
 #include "cli/reporter.h"
-#include "engine/gif_job.h"
-#include "engine/job_log_text.h"
-#include "engine/job_thread.h"
-#include "engine/path_utils.h"
-#include "engine/tool_location.h"
-#include "engine/video_job.h"
+#include "engine/gif/gif_job.h"
+#include "engine/jobs/thread.h"
+#include "engine/media/path_utils.h"
+#include "engine/text/log_text.h"
+#include "engine/tools/tool_location.h"
+#include "engine/video/video_job.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>

@@ -3,10 +3,10 @@
 #include "cli/file_result.h"
 #include "cli/plan.h"
 #include "config/i18n.h"
-#include "engine/input_checks.h"
-#include "engine/job_handle.h"
-#include "engine/stop_token.h"
-#include "engine/time_left.h"
+#include "engine/jobs/handle.h"
+#include "engine/jobs/time_left.h"
+#include "engine/tools/input_checks.h"
+#include "engine/tools/stop_token.h"
 
 #include <QElapsedTimer>
 #include <QList>

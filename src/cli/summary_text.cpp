@@ -1,8 +1,8 @@
 #include "cli/summary_text.h"
 
-#include "engine/fit/size_limit.h"
+#include "engine/media/size_limit.h"
 
-#include "engine/size_text.h"
+#include "engine/text/size_text.h"
 
 #include <QDir>
 

@@ -5,8 +5,8 @@
 #include "cli_room.h"
 
 #include "config/i18n.h"
-#include "engine/ffmpeg_errors.h"
-#include "engine/size_text.h"
+#include "engine/text/size_text.h"
+#include "engine/tools/ffmpeg_errors.h"
 
 #include "support/media.h"
 

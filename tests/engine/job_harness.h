@@ -4,9 +4,9 @@
 // completion report and nothing after it, progress that never falls, no progress file, no
 // child, no thread.
 
-#include "engine/gif_job.h"
-#include "engine/job_thread.h"
-#include "engine/video_job.h"
+#include "engine/gif/gif_job.h"
+#include "engine/jobs/thread.h"
+#include "engine/video/video_job.h"
 
 #include "support/job_recorder.h"
 #include "support/process_watch.h"

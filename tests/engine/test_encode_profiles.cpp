@@ -1,4 +1,4 @@
-#include "engine/encode_profiles.h"
+#include "engine/video/encode_profiles.h"
 
 #include <QTest>
 

@@ -1,12 +1,12 @@
 // docs/ENCODING.md tells users what each choice means. Its tables must say what the engine
 // does: every cell is compared with the engine's own tables and command lines.
 
-#include "engine/encode_profiles.h"
-#include "engine/frame_size.h"
-#include "engine/gif_command.h"
-#include "engine/output_naming.h"
-#include "engine/tool_location.h"
-#include "engine/video_command.h"
+#include "engine/gif/gif_command.h"
+#include "engine/media/frame_size.h"
+#include "engine/media/output_naming.h"
+#include "engine/tools/tool_location.h"
+#include "engine/video/encode_profiles.h"
+#include "engine/video/video_command.h"
 
 #include "support/env_guard.h"
 

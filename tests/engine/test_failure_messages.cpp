@@ -2,8 +2,8 @@
 // or advisories, decide the hints; a full disk, an unwritable folder and an FFmpeg that cannot
 // run get messages of their own.
 
-#include "engine/ffmpeg_errors.h"
-#include "engine/tool_location.h"
+#include "engine/tools/ffmpeg_errors.h"
+#include "engine/tools/tool_location.h"
 
 #include "job_harness.h"
 #include "support/env_guard.h"

@@ -1,4 +1,4 @@
-#include "engine/ffmpeg_errors.h"
+#include "engine/tools/ffmpeg_errors.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 #include "engine/fit/gif_fit_plan.h"
-#include "engine/fit/size_limit.h"
 #include "engine/fit/video_fit_budget.h"
 #include "engine/fit/video_fit_command.h"
-#include "engine/output_naming.h"
+#include "engine/media/output_naming.h"
+#include "engine/media/size_limit.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "engine/engine_error.h"
-#include "engine/gif_command.h"
+#include "engine/gif/gif_command.h"
+#include "engine/tools/engine_error.h"
 
 #include "support/env_guard.h"
 

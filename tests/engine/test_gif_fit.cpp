@@ -1,5 +1,5 @@
-#include "engine/fit/fit_texts.h"
-#include "engine/output_naming.h"
+#include "engine/media/output_naming.h"
+#include "engine/text/fit_texts.h"
 
 #include "job_harness.h"
 #include "support/media.h"

@@ -1,7 +1,7 @@
-#include "engine/ffmpeg_errors.h"
-#include "engine/gif_job.h"
-#include "engine/output_naming.h"
-#include "engine/tool_location.h"
+#include "engine/gif/gif_job.h"
+#include "engine/media/output_naming.h"
+#include "engine/tools/ffmpeg_errors.h"
+#include "engine/tools/tool_location.h"
 
 #include "job_harness.h"
 #include "support/env_guard.h"

@@ -1,6 +1,6 @@
-#include "engine/child_process.h"
-#include "engine/input_checks.h"
-#include "engine/tool_location.h"
+#include "engine/tools/child_process.h"
+#include "engine/tools/input_checks.h"
+#include "engine/tools/tool_location.h"
 
 #include "support/env_guard.h"
 #include "support/fake_tools.h"

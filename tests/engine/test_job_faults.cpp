@@ -1,6 +1,6 @@
-#include "engine/ffmpeg_errors.h"
-#include "engine/temp_file.h"
-#include "engine/tool_location.h"
+#include "engine/tools/ffmpeg_errors.h"
+#include "engine/tools/temp_file.h"
+#include "engine/tools/tool_location.h"
 
 #include "job_harness.h"
 #include "support/env_guard.h"

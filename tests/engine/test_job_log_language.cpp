@@ -1,9 +1,9 @@
 // The lines a job writes itself come in the language the job was started with; FFmpeg's own
 // lines pass through as FFmpeg wrote them. Korean lines are exactly what they always were.
 
-#include "engine/job_log_text.h"
-#include "engine/output_naming.h"
-#include "engine/tool_location.h"
+#include "engine/media/output_naming.h"
+#include "engine/text/log_text.h"
+#include "engine/tools/tool_location.h"
 
 #include "job_harness.h"
 #include "support/env_guard.h"

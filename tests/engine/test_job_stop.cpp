@@ -2,11 +2,11 @@
 // while it runs, after it has ended and after the report. Each stop ends the child, removes what
 // the job created and reports exactly one stop; a stop that comes too late changes nothing.
 
-#include "engine/child_process.h"
-#include "engine/input_checks.h"
-#include "engine/job_handle.h"
-#include "engine/job_steps.h"
-#include "engine/tool_location.h"
+#include "engine/jobs/handle.h"
+#include "engine/jobs/steps.h"
+#include "engine/tools/child_process.h"
+#include "engine/tools/input_checks.h"
+#include "engine/tools/tool_location.h"
 
 #include "job_harness.h"
 #include "support/env_guard.h"

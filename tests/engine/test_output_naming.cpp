@@ -1,4 +1,4 @@
-#include "engine/output_naming.h"
+#include "engine/media/output_naming.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "engine/path_utils.h"
+#include "engine/media/path_utils.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "engine/diagnostic_tail.h"
-#include "engine/line_splitter.h"
-#include "engine/progress_tracker.h"
+#include "engine/jobs/progress_tracker.h"
+#include "engine/tools/diagnostic_tail.h"
+#include "engine/tools/line_splitter.h"
 
 #include <QFile>
 #include <QTemporaryDir>

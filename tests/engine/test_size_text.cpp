@@ -1,7 +1,7 @@
 // Sizes as people read them, and the change a conversion made, as the window's result and the
 // command line's summary show them.
 
-#include "engine/size_text.h"
+#include "engine/text/size_text.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "engine/time_text.h"
+#include "engine/text/time_text.h"
 
 #include <QLocale>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "engine/engine_error.h"
-#include "engine/tool_location.h"
+#include "engine/tools/engine_error.h"
+#include "engine/tools/tool_location.h"
 
 #include "support/env_guard.h"
 #include "support/fake_tools.h"

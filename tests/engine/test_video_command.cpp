@@ -1,6 +1,6 @@
-#include "engine/engine_error.h"
-#include "engine/frame_size.h"
-#include "engine/video_command.h"
+#include "engine/media/frame_size.h"
+#include "engine/tools/engine_error.h"
+#include "engine/video/video_command.h"
 
 #include "support/env_guard.h"
 

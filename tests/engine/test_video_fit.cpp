@@ -1,6 +1,6 @@
-#include "engine/fit/fit_texts.h"
-#include "engine/fit/size_limit.h"
-#include "engine/output_naming.h"
+#include "engine/media/output_naming.h"
+#include "engine/media/size_limit.h"
+#include "engine/text/fit_texts.h"
 
 #include "job_harness.h"
 #include "support/media.h"

@@ -1,5 +1,5 @@
-#include "engine/output_naming.h"
-#include "engine/tool_location.h"
+#include "engine/media/output_naming.h"
+#include "engine/tools/tool_location.h"
 
 #include "job_harness.h"
 #include "support/env_guard.h"

@@ -3,7 +3,7 @@
 // A test's own HOME and temporary folder (progress files land there too), and the check that
 // the test left nothing behind: no job or probe thread, no child process, no progress file.
 
-#include "engine/job_thread.h"
+#include "engine/jobs/thread.h"
 #include "ui/flow/media_probe.h"
 
 #include "support/process_watch.h"

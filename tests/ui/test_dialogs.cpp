@@ -1,6 +1,6 @@
 #include "ui/desktop/dialogs.h"
 
-#include "engine/output_naming.h"
+#include "engine/media/output_naming.h"
 #include "support/fake_tools.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "ui/pages/gif_tab.h"
 #include "ui/pages/mp4_tab.h"
 
-#include "engine/fit/size_limit.h"
-#include "engine/size_text.h"
+#include "engine/media/size_limit.h"
+#include "engine/text/size_text.h"
 #include "ui/widgets/path_label.h"
 
 #include "clean_room.h"

@@ -1,6 +1,6 @@
 #include "ui/pages/gif_tab.h"
 
-#include "engine/job_thread.h"
+#include "engine/jobs/thread.h"
 #include "ui/widgets/path_label.h"
 
 #include "clean_room.h"

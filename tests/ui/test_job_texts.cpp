@@ -1,5 +1,5 @@
 #include "config/i18n.h"
-#include "engine/time_left.h"
+#include "engine/jobs/time_left.h"
 #include "ui/desktop/file_reveal.h"
 #include "ui/flow/file_drop.h"
 #include "ui/flow/status_text.h"

@@ -1,7 +1,7 @@
 #include "ui/pages/mp4_tab.h"
 
-#include "engine/job_thread.h"
-#include "engine/size_text.h"
+#include "engine/jobs/thread.h"
+#include "engine/text/size_text.h"
 #include "ui/flow/media_probe.h"
 #include "ui/widgets/log_panel.h"
 #include "ui/widgets/path_label.h"

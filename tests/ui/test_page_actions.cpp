@@ -1,4 +1,4 @@
-#include "engine/job_thread.h"
+#include "engine/jobs/thread.h"
 #include "ui/flow/media_probe.h"
 #include "ui/pages/gif_tab.h"
 #include "ui/pages/mp4_tab.h"

@@ -1,4 +1,4 @@
-#include "engine/job_thread.h"
+#include "engine/jobs/thread.h"
 #include "ui/look/theme.h"
 #include "ui/pages/gif_tab.h"
 #include "ui/pages/mp4_tab.h"

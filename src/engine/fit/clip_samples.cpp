@@ -1,6 +1,6 @@
 #include "engine/fit/clip_samples.h"
 
-#include "engine/path_utils.h"
+#include "engine/media/path_utils.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/fit/clip_samples.h"
-#include "engine/gif_command.h"
-#include "engine/job_launch.h"
+#include "engine/gif/gif_command.h"
+#include "engine/jobs/launch.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "engine/fit/video_fit_budget.h"
 
-#include "engine/fit/size_limit.h"
-#include "engine/video_command.h"
+#include "engine/media/size_limit.h"
+#include "engine/video/video_command.h"
 
 #include <QStringList>
 

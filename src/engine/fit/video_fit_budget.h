@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/frame_size.h"
+#include "engine/media/frame_size.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,8 +1,8 @@
 #include "engine/fit/video_fit_command.h"
 
-#include "engine/command_head.h"
-#include "engine/path_utils.h"
-#include "engine/video_command.h"
+#include "engine/media/path_utils.h"
+#include "engine/tools/command_head.h"
+#include "engine/video/video_command.h"
 
 #include <algorithm>
 

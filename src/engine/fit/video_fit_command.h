@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/os.h"
-#include "engine/encode_profiles.h"
 #include "engine/fit/clip_samples.h"
+#include "engine/video/encode_profiles.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,16 +1,16 @@
 #include "engine/fit/video_fit_job.h"
 
-#include "engine/engine_error.h"
-#include "engine/fit/clip_facts.h"
-#include "engine/fit/fit_texts.h"
-#include "engine/fit/size_limit.h"
 #include "engine/fit/video_fit_budget.h"
 #include "engine/fit/video_fit_command.h"
-#include "engine/job_pass.h"
-#include "engine/job_steps.h"
-#include "engine/safe_call.h"
-#include "engine/size_text.h"
-#include "engine/temp_file.h"
+#include "engine/jobs/pass.h"
+#include "engine/jobs/safe_call.h"
+#include "engine/jobs/steps.h"
+#include "engine/media/size_limit.h"
+#include "engine/text/fit_texts.h"
+#include "engine/text/size_text.h"
+#include "engine/tools/clip_facts.h"
+#include "engine/tools/engine_error.h"
+#include "engine/tools/temp_file.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/encode_profiles.h"
-#include "engine/job_launch.h"
+#include "engine/jobs/launch.h"
+#include "engine/video/encode_profiles.h"
 
 #include <QString>
 #include <QtGlobal>

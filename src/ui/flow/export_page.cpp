@@ -1,8 +1,8 @@
 #include "ui/flow/export_page.h"
 
-#include "engine/ffmpeg_errors.h"
-#include "engine/output_naming.h"
-#include "engine/path_utils.h"
+#include "engine/media/output_naming.h"
+#include "engine/media/path_utils.h"
+#include "engine/tools/ffmpeg_errors.h"
 #include "ui/desktop/file_reveal.h"
 #include "ui/flow/file_drop.h"
 #include "ui/flow/job_footer.h"

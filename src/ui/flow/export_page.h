@@ -1,9 +1,9 @@
 #pragma once
 
 #include "config/i18n.h"
-#include "engine/frame_size.h"
-#include "engine/input_checks.h"
-#include "engine/job_handle.h"
+#include "engine/jobs/handle.h"
+#include "engine/media/frame_size.h"
+#include "engine/tools/input_checks.h"
 #include "ui/desktop/dialogs.h"
 #include "ui/flow/file_queue.h"
 #include "ui/flow/job_report.h"

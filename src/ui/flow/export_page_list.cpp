@@ -1,9 +1,9 @@
 #include "ui/flow/export_page.h"
 
-#include "engine/ffmpeg_errors.h"
-#include "engine/output_naming.h"
-#include "engine/path_utils.h"
-#include "engine/time_left.h"
+#include "engine/jobs/time_left.h"
+#include "engine/media/output_naming.h"
+#include "engine/media/path_utils.h"
+#include "engine/tools/ffmpeg_errors.h"
 #include "ui/flow/job_footer.h"
 #include "ui/flow/media_probe.h"
 #include "ui/flow/options_card.h"

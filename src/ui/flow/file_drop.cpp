@@ -1,6 +1,6 @@
 #include "ui/flow/file_drop.h"
 
-#include "engine/output_naming.h"
+#include "engine/media/output_naming.h"
 
 #include <QDir>
 #include <QFileInfo>

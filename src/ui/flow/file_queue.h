@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/input_checks.h"
-#include "engine/job_outcome.h"
+#include "engine/jobs/outcome.h"
+#include "engine/tools/input_checks.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "ui/flow/job_report.h"
 
-#include "engine/fit/size_limit.h"
-#include "engine/size_text.h"
+#include "engine/media/size_limit.h"
+#include "engine/text/size_text.h"
 
 #include "ui/flow/job_footer.h"
 #include "ui/widgets/log_panel.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/i18n.h"
-#include "engine/job_outcome.h"
+#include "engine/jobs/outcome.h"
 #include "ui/desktop/dialogs.h"
 #include "ui/flow/file_queue.h"
 

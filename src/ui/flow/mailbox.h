@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/input_checks.h"
-#include "engine/job_callbacks.h"
-#include "engine/job_outcome.h"
+#include "engine/jobs/callbacks.h"
+#include "engine/jobs/outcome.h"
+#include "engine/tools/input_checks.h"
 
 #include <QList>
 #include <QMutex>

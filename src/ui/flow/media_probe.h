@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/input_checks.h"
-#include "engine/stop_token.h"
+#include "engine/tools/input_checks.h"
+#include "engine/tools/stop_token.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "ui/flow/option_controls.h"
 
-#include "engine/fit/size_limit.h"
-#include "engine/time_text.h"
+#include "engine/media/size_limit.h"
+#include "engine/text/time_text.h"
 
 #include "ui/look/theme.h"
 #include "ui/widgets/focus_ring.h"

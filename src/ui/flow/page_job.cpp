@@ -1,8 +1,8 @@
 #include "ui/flow/page_job.h"
 
-#include "engine/fit/fit_texts.h"
+#include "engine/text/fit_texts.h"
 
-#include "engine/job_log_text.h"
+#include "engine/text/log_text.h"
 
 #include "ui/flow/job_footer.h"
 #include "ui/flow/status_text.h"

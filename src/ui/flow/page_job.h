@@ -1,8 +1,8 @@
 #pragma once
 
 #include "config/i18n.h"
-#include "engine/job_handle.h"
-#include "engine/time_left.h"
+#include "engine/jobs/handle.h"
+#include "engine/jobs/time_left.h"
 #include "ui/flow/mailbox.h"
 
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "ui/flow/queue_list.h"
 
-#include "engine/size_text.h"
-#include "engine/time_left.h"
+#include "engine/jobs/time_left.h"
+#include "engine/text/size_text.h"
 #include "ui/look/theme.h"
 #include "ui/widgets/focus_ring.h"
 #include "ui/widgets/slot_guard.h"

@@ -1,6 +1,6 @@
 #include "ui/flow/status_text.h"
 
-#include "engine/input_checks.h"
+#include "engine/tools/input_checks.h"
 
 #include <algorithm>
 

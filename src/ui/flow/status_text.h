@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/i18n.h"
-#include "engine/time_left.h"
+#include "engine/jobs/time_left.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,9 +1,9 @@
 #include "ui/pages/gif_tab.h"
 
-#include "engine/gif_job.h"
-#include "engine/output_naming.h"
-#include "engine/time_left.h"
-#include "engine/tool_location.h"
+#include "engine/gif/gif_job.h"
+#include "engine/jobs/time_left.h"
+#include "engine/media/output_naming.h"
+#include "engine/tools/tool_location.h"
 #include "ui/flow/status_text.h"
 
 #include <algorithm>

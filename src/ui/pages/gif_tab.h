@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/i18n.h"
-#include "engine/gif_command.h"
+#include "engine/gif/gif_command.h"
 #include "ui/flow/export_page.h"
 
 // The GIF page: pick a video, choose width, frame rate, colours and goal, optionally a start

@@ -1,8 +1,8 @@
 #include "ui/pages/mp4_tab.h"
 
 #include "engine/fit/video_fit_budget.h"
-#include "engine/output_naming.h"
-#include "engine/video_job.h"
+#include "engine/media/output_naming.h"
+#include "engine/video/video_job.h"
 
 namespace quarnel::ui {
 

@@ -2,7 +2,7 @@
 
 #include "common/os.h"
 #include "config/i18n.h"
-#include "engine/encode_profiles.h"
+#include "engine/video/encode_profiles.h"
 #include "ui/flow/export_page.h"
 
 // The video page: pick a video, choose resolution, goal, encoder, container and audio

@@ -1,6 +1,6 @@
 #include "ui/window/about_box.h"
 
-#include "engine/tool_location.h"
+#include "engine/tools/tool_location.h"
 #include "ui/widgets/slot_guard.h"
 #include "ui/window/app_names.h"
 

@@ -2,8 +2,8 @@
 
 #include "config/qt_translations.h"
 #include "config/settings.h"
-#include "engine/job_thread.h"
-#include "engine/tool_location.h"
+#include "engine/jobs/thread.h"
+#include "engine/tools/tool_location.h"
 #include "ui/flow/media_probe.h"
 #include "ui/look/theme.h"
 #include "ui/window/main_app.h"

@@ -1,0 +1,194 @@
+#include "engine/gif/gif_command.h"
+
+#include "engine/media/output_naming.h"
+#include "engine/media/path_utils.h"
+#include "engine/tools/command_head.h"
+#include "engine/tools/input_checks.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace quarnel::engine {
+
+namespace detail {
+
+GifGoalSettings gif_goal_settings(const QString& goal_id) {
+    if (goal_id == QLatin1String("quality")) {
+        return {
+            QStringLiteral("lanczos"), QStringLiteral("full"), QStringLiteral("bayer"), 5, 0, {}};
+    }
+    if (goal_id == QLatin1String("smallest")) {
+        // Chosen by measurement (bench/gif_quality.cpp, on film-like, grainy, screen and panning
+        // clips): under 0.6 of "optimal"'s size with an SSIM at least as high on each. Flat
+        // colours without dither noise compress far better; a very light lossy pass still saves
+        // about 15 %, where stronger ones smear grain. A palette of every pixel, not only the
+        // changes, keeps a pan's colours; the bilinear scaler smooths grain, which a small
+        // palette then renders better than lanczos's sharper copy of it. The price: smooth
+        // gradients band where "optimal"'s dither hides it, seen in the SSIM after a blur.
+        return {QStringLiteral("bilinear"),
+                QStringLiteral("full"),
+                QStringLiteral("none"),
+                0,
+                128,
+                {QStringLiteral("-O3"), QStringLiteral("--lossy=3")}};
+    }
+    return {QStringLiteral("bilinear"), QStringLiteral("diff"), QStringLiteral("bayer"), 3, 0, {}};
+}
+
+QString gif_frames_filter(const GifOptions& opts) {
+    const GifGoalSettings goal = gif_goal_settings(opts.goal_id);
+    const int fps = std::clamp(opts.fps, GIF_FPS_MIN, GIF_FPS_MAX);
+    return QStringLiteral("fps=%1,scale=%2:-2:flags=%3")
+        .arg(QString::number(fps), QString::number(gif_output_width(opts)), goal.scale_flags);
+}
+
+QString gif_palette_filter(const GifOptions& opts) {
+    const GifGoalSettings goal = gif_goal_settings(opts.goal_id);
+    const int colors = goal.max_colors > 0 ? std::min(opts.colors, goal.max_colors) : opts.colors;
+    return QStringLiteral("palettegen=max_colors=%1:stats_mode=%2:reserve_transparent=1")
+        .arg(QString::number(colors), goal.stats_mode);
+}
+
+QString gif_map_filter(const GifOptions& opts) {
+    const GifGoalSettings goal = gif_goal_settings(opts.goal_id);
+    if (goal.dither == QLatin1String("bayer")) {
+        return QStringLiteral("paletteuse=dither=bayer:bayer_scale=%1")
+            .arg(QString::number(goal.bayer_scale));
+    }
+    return QStringLiteral("paletteuse=dither=%1").arg(goal.dither);
+}
+
+QString seconds_text(double seconds) {
+    if (std::isnan(seconds)) {
+        return QStringLiteral("nan");
+    }
+    if (std::isinf(seconds)) {
+        return seconds < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
+    }
+    // The shortest digits that read back as the same number, in scientific form:
+    // "[-]d[.ddd]e(+|-)XX"; then written out around the point.
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), seconds,
+                                      std::chars_format::scientific);
+    const std::string_view sci(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
+    const std::size_t e_pos = sci.find('e');
+    const int exponent = std::stoi(std::string(sci.substr(e_pos + 1)));
+
+    const bool negative = sci.front() == '-';
+    std::string digits;
+    for (const char c : sci.substr(negative ? 1 : 0, e_pos - (negative ? 1 : 0))) {
+        if (c != '.') {
+            digits += c;
+        }
+    }
+    std::string text;
+    if (exponent < 0) {
+        text = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    } else {
+        const auto int_digits = static_cast<std::size_t>(exponent) + 1;
+        if (digits.size() <= int_digits) {
+            text = digits + std::string(int_digits - digits.size(), '0') + ".0";
+        } else {
+            text = digits.substr(0, int_digits) + '.' + digits.substr(int_digits);
+        }
+    }
+    if (negative) {
+        text.insert(text.begin(), '-');
+    }
+    return QString::fromStdString(text);
+}
+
+QString gif_seconds_arg(double seconds) {
+    if (std::isnan(seconds)) {
+        return seconds_text(0.0);
+    }
+    return seconds_text(std::clamp(seconds, -GIF_SECONDS_MAX, GIF_SECONDS_MAX));
+}
+
+} // namespace detail
+
+int gif_output_width(const GifOptions& opts) {
+    return opts.width_px > 0 ? opts.width_px : gif_width_px(opts.width_id);
+}
+
+bool gif_has_start(const GifOptions& opts) {
+    return opts.start_sec > GIF_SECONDS_UNSET_MAX;
+}
+
+bool gif_has_length(const GifOptions& opts) {
+    return opts.duration_sec > GIF_SECONDS_UNSET_MAX;
+}
+
+std::optional<double> gif_stretch_seconds(const GifOptions& opts,
+                                          std::optional<double> clip_seconds) {
+    const double start = gif_has_start(opts) ? opts.start_sec : 0.0;
+    if (clip_seconds && std::isfinite(*clip_seconds) && *clip_seconds > 0.0) {
+        const double rest = std::max(0.0, *clip_seconds - start);
+        return gif_has_length(opts) ? std::min(opts.duration_sec, rest) : rest;
+    }
+    if (gif_has_length(opts)) {
+        return opts.duration_sec;
+    }
+    return std::nullopt;
+}
+
+bool gif_start_past_end(const GifOptions& opts, std::optional<double> clip_seconds) {
+    return clip_seconds && plausible_duration(*clip_seconds) && opts.start_sec >= *clip_seconds;
+}
+
+namespace {
+
+// The command head, then the stretch of the input: -ss seeks in the input and -t ends the input
+// after the stretch, so nothing after it is ever decoded.
+QStringList gif_input_args(const QString& input_path, const GifOptions& opts,
+                           const QString& progress_file) {
+    QStringList args = detail::ffmpeg_command_head(progress_file);
+    if (gif_has_start(opts)) {
+        args << QStringLiteral("-ss") << detail::gif_seconds_arg(opts.start_sec);
+    }
+    if (gif_has_length(opts)) {
+        args << QStringLiteral("-t") << detail::gif_seconds_arg(opts.duration_sec);
+    }
+    args << QStringLiteral("-i") << path_argument(input_path);
+    return args;
+}
+
+} // namespace
+
+QStringList build_gif_palette_args(const QString& input_path, const QString& palette_path,
+                                   const GifOptions& opts, const QString& progress_file) {
+    QStringList args = gif_input_args(input_path, opts, progress_file);
+    args << QStringLiteral("-filter_complex")
+         << QStringLiteral("[0:v]%1,split[frames][all];[all]%2,setsar=1[built];%3[stand_in];"
+                           "[stand_in][built]concat[palette]")
+                .arg(detail::gif_frames_filter(opts), detail::gif_palette_filter(opts),
+                     QLatin1String(detail::GIF_PALETTE_STAND_IN))
+         << QStringLiteral("-map") << QStringLiteral("[frames]") << QStringLiteral("-f")
+         << QStringLiteral("null") << QStringLiteral("-") << QStringLiteral("-map")
+         << QStringLiteral("[palette]") << QStringLiteral("-update") << QStringLiteral("1")
+         << path_argument(palette_path);
+    return args;
+}
+
+QStringList build_gif_map_args(const QString& input_path, const QString& palette_path,
+                               const QString& output_path, const GifOptions& opts,
+                               const QString& progress_file) {
+    QStringList args = gif_input_args(input_path, opts, progress_file);
+    args << QStringLiteral("-i") << path_argument(palette_path) << QStringLiteral("-lavfi")
+         << QStringLiteral("[0:v]%1[frames];[frames][1:v]%2")
+                .arg(detail::gif_frames_filter(opts), detail::gif_map_filter(opts))
+         << QStringLiteral("-loop") << QStringLiteral("0") << path_argument(output_path);
+    return args;
+}
+
+QStringList build_gif_optimiser_args(const QString& optimiser_path, const QString& mapped_path,
+                                     const QString& output_path, const GifOptions& opts) {
+    return QStringList{optimiser_path} + detail::gif_goal_settings(opts.goal_id).optimiser_options +
+           QStringList{QStringLiteral("-o"), path_argument(output_path),
+                       path_argument(mapped_path)};
+}
+
+} // namespace quarnel::engine

@@ -1,0 +1,295 @@
+#include "engine/jobs/pass.h"
+
+#include "engine/jobs/progress_tracker.h"
+#include "engine/jobs/safe_call.h"
+#include "engine/jobs/steps.h"
+#include "engine/media/path_utils.h"
+#include "engine/tools/child_process.h"
+#include "engine/tools/diagnostic_tail.h"
+#include "engine/tools/ffmpeg_errors.h"
+#include "engine/tools/line_splitter.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <algorithm>
+#include <optional>
+
+namespace quarnel::engine {
+
+namespace detail {
+
+QString trim_end(const QString& line) {
+    qsizetype end = line.size();
+    while (end > 0 && line.at(end - 1).isSpace()) {
+        --end;
+    }
+    return line.left(end);
+}
+
+} // namespace detail
+
+namespace {
+
+// One pass's child, from its start to its exit.
+class ChildRun {
+public:
+    ChildRun(const PassPlan& plan, const QString& progress_path, const detail::JobRun& run)
+        : plan_(plan), run_(run), callbacks_(run.callbacks),
+          tracker_(progress_path, [this](double pct) { report_progress(pct); }),
+          progress_path_(progress_path), output_existed_(entry_exists(plan.output_path)) {}
+
+    // A pass that has not come to its end is one that a failure cut short: the child and the
+    // partial output go before the failure reaches the job's guard.
+    ~ChildRun() {
+        if (ended_) {
+            return;
+        }
+        try {
+            if (started_) {
+                detail::kill_and_reap(process_);
+            }
+            remove_partial_output();
+        } catch (...) {
+            // The guard's report matters more than this cleanup.
+        }
+    }
+
+    ChildRun(const ChildRun&) = delete;
+    ChildRun& operator=(const ChildRun&) = delete;
+
+    // True when the pass succeeded and the job goes on.
+    bool run() {
+        const bool go_on = start() && poll_until_exit() && finish();
+        ended_ = true;
+        return go_on;
+    }
+
+private:
+    void log(const QString& line) { detail::job_log(callbacks_, line); }
+    template <typename... Values> void log(detail::LogText text, const Values&... values) {
+        detail::job_log(run_, text, values...);
+    }
+
+    bool stop_requested() const { return callbacks_.control->stop_requested(); }
+
+    // The pass's own percentage as a percentage of the whole job.
+    void report_progress(double pct) {
+        const double share = std::clamp(pct, 0.0, 100.0) / 100.0;
+        detail::safe_call(callbacks_.on_progress,
+                          plan_.progress_from + share * (plan_.progress_to - plan_.progress_from));
+    }
+
+    bool start() {
+        if (stop_requested()) {
+            detail::report_stop(run_);
+            return false;
+        }
+        process_.setProgram(plan_.argv.value(0));
+        process_.setArguments(plan_.argv.mid(1));
+        process_.setStandardOutputFile(QProcess::nullDevice());
+        process_.setReadChannel(QProcess::StandardError);
+        detail::apply_child_process_options(process_, detail::child_process_options());
+        process_.start();
+        if (!process_.waitForStarted(-1)) {
+            if (detail::settle_as_stopped(callbacks_)) {
+                detail::report_stop(run_);
+                return false;
+            }
+            log(plan_.tool.start_failed, process_.errorString());
+            // Whatever the encoder, this is the program's problem, not the hardware's.
+            detail::job_done(
+                run_, JobOutcome::failed(detail::t(QString(plan_.tool.missing_key), run_.lang)));
+            return false;
+        }
+        started_ = true;
+        pid_ = process_.processId();
+        log(plan_.tool.started, QString::number(pid_));
+        report_progress(0.0);
+        return true;
+    }
+
+    // False when the run ended with a stop.
+    bool poll_until_exit() {
+        clock_.start();
+        qint64 last_heartbeat = clock_.elapsed();
+        while (true) {
+            if (stop_requested()) {
+                stop_child();
+                return false;
+            }
+            tracker_.read_progress_updates(dur_sec_);
+            report_estimate();
+            if (process_.state() == QProcess::NotRunning) {
+                drain_diagnostics();
+                tracker_.read_progress_updates(dur_sec_);
+                return true;
+            }
+            if (clock_.elapsed() - last_heartbeat >= HEARTBEAT_INTERVAL_MS) {
+                last_heartbeat = clock_.elapsed();
+                log_heartbeat();
+            }
+            read_diagnostics_for(POLL_SLEEP_MS);
+        }
+    }
+
+    // A program without a progress report moves the bar by the estimate of its work done.
+    void report_estimate() {
+        if (!plan_.estimated_share) {
+            return;
+        }
+        const double share = std::clamp(plan_.estimated_share(clock_.elapsed()), 0.0, 0.99);
+        if (share > estimated_share_) {
+            estimated_share_ = share;
+            report_progress(share * 100.0);
+        }
+    }
+
+    // The pause between two polls, spent taking in diagnostic lines as they arrive. It waits
+    // in short slices, so that a stop request is seen at once.
+    void read_diagnostics_for(int ms) {
+        const qint64 wake = clock_.elapsed() + ms;
+        for (qint64 left = ms; left > 0 && !stop_requested(); left = wake - clock_.elapsed()) {
+            const int slice = static_cast<int>(std::min<qint64>(left, detail::STOP_CHECK_MS));
+            const qint64 before = clock_.elapsed();
+            const bool ready = process_.waitForReadyRead(slice);
+            drain_diagnostics();
+            if (process_.state() == QProcess::NotRunning) {
+                return;
+            }
+            if (!ready && clock_.elapsed() - before < slice) {
+                // The diagnostic stream has closed while ffmpeg goes on: just wait.
+                process_.waitForFinished(slice);
+            }
+        }
+    }
+
+    void drain_diagnostics() {
+        for (const QString& line : splitter_.feed(process_.readAllStandardError())) {
+            take_line(line);
+        }
+        if (process_.state() == QProcess::NotRunning) {
+            for (const QString& line : splitter_.finish()) {
+                take_line(line);
+            }
+        }
+    }
+
+    void take_line(const QString& raw) {
+        tail_.append(raw);
+        const QString line = detail::trim_end(raw);
+        if (!line.isEmpty()) {
+            fan_out(line);
+        }
+    }
+
+    // The first Duration line with a positive length gives the job its effective duration.
+    void fan_out(const QString& line) {
+        if (!dur_sec_) {
+            const std::optional<double> d = detail::parse_duration_hms(line);
+            if (d && *d > 0.0) {
+                dur_sec_ = plan_.effective_duration(*d);
+                if (plan_.announce_length) {
+                    log(detail::LogText::InputLength, QString::number(*dur_sec_, 'f', 2));
+                }
+            }
+        }
+        log(line);
+    }
+
+    void log_heartbeat() {
+        const QString duration =
+            dur_sec_ ? QString::number(*dur_sec_, 'f', 1) + QLatin1Char('s')
+                     : detail::log_text(detail::LogText::DurationUnknown, run_.lang);
+        const QString out =
+            QString::number(static_cast<double>(tracker_.max_out_us()) / 1e6, 'f', 2);
+        const QString file =
+            QFileInfo(progress_path_).isFile() ? QStringLiteral("Y") : QStringLiteral("N");
+        log(detail::LogText::Heartbeat, QString::number(pid_), duration, out, file);
+    }
+
+    // True when the pass succeeded and the job goes on to its next one.
+    bool finish() {
+        process_.closeReadChannel(QProcess::StandardError);
+        const qint64 code = detail::exit_code_of(process_.exitStatus(), process_.exitCode());
+        log(plan_.tool.exit_code, QString::number(code));
+        // Only the last pass settles the job's outcome; a stop after an earlier one is seen by
+        // the next.
+        if (plan_.last ? detail::settle_as_stopped(callbacks_) : stop_requested()) {
+            // Even a finished output goes: the caller asked for nothing to come of this job.
+            remove_partial_output();
+            detail::report_stop(run_);
+            return false;
+        }
+        if (code != 0 || (plan_.writes_output && !output_written())) {
+            // ffmpeg can succeed without writing a single frame (a start past the end of the
+            // input): an empty file is no result.
+            fail_with_exit_code(code);
+            return false;
+        }
+        if (!plan_.last) {
+            report_progress(100.0);
+            return true;
+        }
+        report_progress(100.0);
+        log(plan_.success_line);
+        detail::job_done(run_, JobOutcome::succeeded());
+        return false;
+    }
+
+    bool output_written() const {
+        const QFileInfo info(plan_.output_path);
+        return info.isFile() && info.size() > 0;
+    }
+
+    void fail_with_exit_code(qint64 code) {
+        const QString tail = tail_.text();
+        log(log_detail_for_failure(tail, code));
+        const QString message = user_facing_encode_error(tail, code, run_.lang, run_.encoder_id,
+                                                         plan_.input_path, plan_.output_path);
+        log(detail::LogText::Failed, message);
+        remove_partial_output();
+        detail::job_done(run_, JobOutcome::failed(message));
+    }
+
+    void stop_child() {
+        detail::kill_and_reap(process_);
+        remove_partial_output();
+        detail::report_stop(run_);
+    }
+
+    // A failed or stopped run leaves no broken file beside the input; a file that was there
+    // before the run is never touched.
+    void remove_partial_output() {
+        if (!output_existed_ && QFileInfo(plan_.output_path).isFile()) {
+            QFile::remove(plan_.output_path);
+        }
+    }
+
+    const PassPlan& plan_;
+    const detail::JobRun& run_;
+    const JobCallbacks& callbacks_;
+    ProgressTracker tracker_;
+    QString progress_path_;
+    const bool output_existed_;
+    QProcess process_;
+    LineSplitter splitter_;
+    DiagnosticTail tail_;
+    QElapsedTimer clock_;
+    std::optional<double> dur_sec_;
+    double estimated_share_ = 0.0;
+    bool started_ = false;
+    bool ended_ = false;
+    qint64 pid_ = 0;
+};
+
+} // namespace
+
+bool run_pass(const PassPlan& plan, const QString& progress_path, detail::JobRun& run) {
+    run.guarded = true;
+    return ChildRun(plan, progress_path, run).run();
+}
+
+} // namespace quarnel::engine
