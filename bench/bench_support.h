@@ -3,6 +3,7 @@
 // What the engine benchmarks share: the median, generating clips with the machine's ffmpeg,
 // and waiting for a job's one completion report.
 
+#include "engine/jobs/job.h"
 #include "engine/jobs/outcome.h"
 
 #include <QMutex>
@@ -40,13 +41,15 @@ class OutcomeWaiter {
 public:
     using Clock = std::chrono::steady_clock;
 
-    quarnel::engine::DoneCallback callback() {
-        return [this](const quarnel::engine::JobOutcome& outcome) {
-            const QMutexLocker lock(&mutex_);
-            outcome_ = outcome;
-            reported_at_ = Clock::now();
-            reported_.wakeAll();
-        };
+    // Listens for the job's end, on the job's own thread; call before the job starts.
+    void watch(quarnel::engine::Job& job) {
+        QObject::connect(&job, &quarnel::engine::Job::ended,
+                         [this](const quarnel::engine::JobOutcome& outcome) {
+                             const QMutexLocker lock(&mutex_);
+                             outcome_ = outcome;
+                             reported_at_ = Clock::now();
+                             reported_.wakeAll();
+                         });
     }
 
     // The outcome, once the job has reported it.

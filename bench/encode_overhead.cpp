@@ -1,6 +1,6 @@
 // How much a video job costs on top of ffmpeg itself.
 //
-// Converts a generated 10 s 1280x720 clip through run_ffmpeg_encode and, alternating with it,
+// Converts a generated 10 s 1280x720 clip through the video job and, alternating with it,
 // with a bare ffmpeg child given the identical argument list. Prints the median wall-time
 // ratio job/bare and the job's own CPU time (this process, without its children) as a share
 // of ffmpeg's CPU time. Usage: bench_encode_overhead [pairs=5]
@@ -65,9 +65,9 @@ Sample run_job(const QString& input, const QString& output, const EncodeOptions&
     const double child_before = cpu_seconds(RUSAGE_CHILDREN);
     QElapsedTimer clock;
     clock.start();
-    run_ffmpeg_encode(
-        input, output, opts, [](double) {}, waiter.callback(), [](const QString&) {},
-        QStringLiteral("en"));
+    VideoJob job(JobFiles{input, output, {}}, opts, QStringLiteral("en"));
+    waiter.watch(job);
+    job.start();
     const JobOutcome outcome = waiter.wait();
     Sample sample;
     sample.wall = static_cast<double>(clock.nsecsElapsed()) / 1e9;

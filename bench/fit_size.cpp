@@ -5,16 +5,16 @@
 // sound) against limits of 2, 8 and 25 MB, each through a video job with the goal "fit" (H.264
 // on the CPU, 720p, sound at 128 kbps). A case "needs squeezing" when the clip itself is larger
 // than the limit. For each such case: whether the job succeeded, the result's size, its fill
-// (size / limit), whether it stayed under the limit, how many ffmpeg passes it announced
-// ("[pass n/m]" log lines), its wall time and that time against one encode of the same clip with
-// the goal "optimal" (aim <= 2.2), and whether the goal's quality fitted as it was ("as is") or
-// the result was squeezed. Then the share of cases under the limit (target 100 %), the median
-// and the worst fill (of every success, and of the squeezed ones alone: a result that fits as is
-// fills what it fills), the passes, and the median and the worst time ratio. Where the clip is
-// already under a limit the job keeps the result no larger than the clip, so every such limit
-// asks the same: one such case per clip is run, and its size is shown against "optimal"'s.
-// "optimal" scales every clip to 720p; the job fitted under a size does not enlarge a smaller
-// clip, so on the 480p clips it is cheaper and smaller than "optimal" even as is.
+// (size / limit), whether it stayed under the limit, how many encodes of the whole clip it
+// announced (the passes of its plan and the tries after it), its wall time and that time against
+// one encode of the same clip with the goal "optimal" (aim <= 2.2), and whether the goal's quality
+// fitted as it was ("as is") or the result was squeezed. Then the share of cases under the limit
+// (target 100 %), the median and the worst fill (of every success, and of the squeezed ones alone:
+// a result that fits as is fills what it fills), the passes, and the median and the worst time
+// ratio. Where the clip is already under a limit the job keeps the result no larger than the clip,
+// so every such limit asks the same: one such case per clip is run, and its size is shown against
+// "optimal"'s. "optimal" scales every clip to 720p; the job fitted under a size does not enlarge a
+// smaller clip, so on the 480p clips it is cheaper and smaller than "optimal" even as is.
 //
 // GIF: a 10-second stretch of four of the clips (from the start, 480 px, 15 frames a second,
 // 256 colours) against 1, 3 and 8 MB, with the same figures, the settings the job chose (its
@@ -29,7 +29,10 @@
 //   quick   four short clips against 8 MB, and two GIF stretches against 3 MB
 //   video   only the video part; gif: only the GIF part
 
+#include "engine/fit/gif_fit_job.h"
+#include "engine/fit/video_fit_job.h"
 #include "engine/gif/gif_job.h"
+#include "engine/media/goals.h"
 #include "engine/media/size_limit.h"
 #include "engine/text/fit_texts.h"
 #include "engine/video/video_job.h"
@@ -295,28 +298,26 @@ struct JobResult {
     bool ok = false;
     QString message; // the first line of a failure's message
     qint64 bytes = 0;
-    int passes = 0;     // "[pass n/m]" lines in the log
+    int passes = 0;     // encodes of the whole announced: the plan's passes and the tries after it
     bool as_is = false; // the goal's quality fitted as it was: nothing was squeezed
     double seconds = 0.0;
     QStringList notes;
     qint64 size_limit = 0;
 };
 
-using Launch = std::function<void(DoneCallback, LogCallback)>;
-
 // Runs one job to its end; its output is measured, then removed.
-JobResult run_job(const Launch& launch, const QString& output) {
+JobResult run_job(std::unique_ptr<Job> job, const QString& output) {
     bench::OutcomeWaiter waiter;
     auto passes = std::make_shared<std::atomic<int>>(0);
     QElapsedTimer clock;
     clock.start();
-    launch(waiter.callback(), [passes](const QString& text) {
-        for (const QString& line : text.split(QLatin1Char('\n'))) {
-            if (announced_pass(line)) {
-                ++*passes;
-            }
+    waiter.watch(*job);
+    QObject::connect(job.get(), &Job::step_began, [passes](const JobStep& step) {
+        if (step.kind != JobStep::Kind::Estimate) {
+            ++*passes;
         }
     });
+    job->start();
     const JobOutcome outcome = waiter.wait();
     JobResult result;
     result.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
@@ -345,13 +346,11 @@ JobResult run_video(const QString& input, const QString& output, const QString& 
     opts.audio_kbps = 128;
     opts.goal_id = goal;
     opts.fit_limit_bytes = limit;
-    return run_job(
-        [&](DoneCallback done, LogCallback log) {
-            run_ffmpeg_encode(
-                input, output, opts, [](double) {}, std::move(done), std::move(log),
-                QStringLiteral("en"));
-        },
-        output);
+    const JobFiles files{input, output, {}};
+    if (fits_under_a_size(goal)) {
+        return run_job(std::make_unique<VideoFitJob>(files, opts, QStringLiteral("en")), output);
+    }
+    return run_job(std::make_unique<VideoJob>(files, opts, QStringLiteral("en")), output);
 }
 
 JobResult run_gif(const QString& input, const QString& output, const QString& goal, qint64 limit) {
@@ -363,13 +362,11 @@ JobResult run_gif(const QString& input, const QString& output, const QString& go
     opts.duration_sec = GIF_SECONDS;
     opts.goal_id = goal;
     opts.fit_limit_bytes = limit;
-    return run_job(
-        [&](DoneCallback done, LogCallback log) {
-            run_gif_encode(
-                input, output, opts, [](double) {}, std::move(done), std::move(log),
-                QStringLiteral("en"));
-        },
-        output);
+    const JobFiles files{input, output, {}};
+    if (fits_under_a_size(goal)) {
+        return run_job(std::make_unique<GifFitJob>(files, opts, QStringLiteral("en")), output);
+    }
+    return run_job(std::make_unique<GifJob>(files, opts, QStringLiteral("en")), output);
 }
 
 // ---- the figures ---------------------------------------------------------------------------

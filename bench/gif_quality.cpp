@@ -187,9 +187,9 @@ int run_one(const QString& goal, const QString& input, const QString& output) {
     bench::OutcomeWaiter waiter;
     QElapsedTimer clock;
     clock.start();
-    run_gif_encode(
-        input, output, defaults_with_goal(goal), [](double) {}, waiter.callback(),
-        [](const QString&) {}, QStringLiteral("en"));
+    GifJob job(JobFiles{input, output, {}}, defaults_with_goal(goal), QStringLiteral("en"));
+    waiter.watch(job);
+    job.start();
     const JobOutcome outcome = waiter.wait();
     const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     if (!outcome.ok()) {

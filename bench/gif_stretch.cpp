@@ -1,7 +1,7 @@
 // What a GIF of a short stretch costs when the input is long.
 //
 // Makes the same 3-second GIF (from second 2, 480 px wide, 12 frames a second) through
-// run_gif_encode out of a generated 10-minute clip and out of a 5-second clip of the same kind,
+// the GIF job out of a generated 10-minute clip and out of a 5-second clip of the same kind,
 // alternating between the two, and prints the median wall time of each and their ratio. The
 // length limits the input, so the ratio should stay near 1 (target <= 1.5). For comparison it
 // also times the same GIF made in one bare ffmpeg run, palette and frames in one filter graph,
@@ -71,9 +71,9 @@ std::optional<double> run_job(const QString& input, const QString& output) {
     bench::OutcomeWaiter waiter;
     QElapsedTimer clock;
     clock.start();
-    run_gif_encode(
-        input, output, stretch(), [](double) {}, waiter.callback(), [](const QString&) {},
-        QStringLiteral("en"));
+    GifJob job(JobFiles{input, output, {}}, stretch(), QStringLiteral("en"));
+    waiter.watch(job);
+    job.start();
     const JobOutcome outcome = waiter.wait();
     const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     QFile::remove(output);

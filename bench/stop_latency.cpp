@@ -4,7 +4,6 @@
 // ffmpeg has reported progress, asks the job to stop and measures the time until its stop
 // report. Prints each round and the median and largest delay. Usage: bench_stop_latency [rounds=5]
 
-#include "engine/jobs/handle.h"
 #include "engine/video/video_job.h"
 
 #include "bench_support.h"
@@ -39,14 +38,16 @@ std::optional<double> one_round(const QString& input, const QString& output) {
     opts.encoder_id = QStringLiteral("cpu_h265");
     bench::OutcomeWaiter waiter;
     std::atomic<bool> moving{false};
-    const JobHandle handle = run_ffmpeg_encode(
-        input, output, opts, [&](double pct) { moving = moving || pct > 0.0; }, waiter.callback(),
-        [](const QString&) {}, QStringLiteral("en"));
-    while (!moving && !handle.finished()) {
+    VideoJob job(JobFiles{input, output, {}}, opts, QStringLiteral("en"));
+    waiter.watch(job);
+    QObject::connect(&job, &Job::progressed,
+                     [&moving](double pct) { moving = moving || pct > 0.0; });
+    job.start();
+    while (!moving && !job.finished()) {
         QThread::msleep(5);
     }
     const auto stopped_at = bench::OutcomeWaiter::Clock::now();
-    handle.stop();
+    job.stop();
     const JobOutcome outcome = waiter.wait();
     if (!outcome.was_stopped() || QFile::exists(output)) {
         return std::nullopt;

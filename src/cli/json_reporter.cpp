@@ -22,14 +22,14 @@ void write_event(const QString& event, const QString& file, QJsonObject fields) 
 
 } // namespace
 
-void JsonReporter::file_started(int number, int total, const FileResult& file) {
+void JsonReporter::file_started(int number, int total, const queue::FileRow& file) {
     Q_UNUSED(number);
     Q_UNUSED(total);
     Q_UNUSED(file);
     last_percent_.reset();
 }
 
-void JsonReporter::progress(const FileResult& file, double percent,
+void JsonReporter::progress(const queue::FileRow& file, double percent,
                             std::optional<qint64> seconds_left) {
     Q_UNUSED(seconds_left);
     // A tenth of a percent is as fine as anyone reads; the same figure twice says nothing new.
@@ -41,11 +41,11 @@ void JsonReporter::progress(const FileResult& file, double percent,
     write_event(u"progress"_s, file.input, {{u"percent"_s, rounded}});
 }
 
-void JsonReporter::file_ended(int number, int total, const FileResult& file) {
+void JsonReporter::file_ended(int number, int total, const queue::FileRow& file) {
     Q_UNUSED(number);
     Q_UNUSED(total);
     switch (file.state) {
-    case FileResult::State::Done: {
+    case queue::RowState::Done: {
         QJsonObject fields{{u"output"_s, file.output},
                            {u"input_bytes"_s, file.input_bytes},
                            {u"output_bytes"_s, file.output_bytes}};
@@ -56,13 +56,14 @@ void JsonReporter::file_ended(int number, int total, const FileResult& file) {
         write_event(u"done"_s, file.input, fields);
         return;
     }
-    case FileResult::State::Failed:
+    case queue::RowState::Failed:
         write_event(u"failed"_s, file.input, {{u"message"_s, file.message}});
         return;
-    case FileResult::State::Stopped:
+    case queue::RowState::Stopped:
         write_event(u"stopped"_s, file.input, {});
         return;
-    case FileResult::State::NotStarted:
+    case queue::RowState::Waiting:
+    case queue::RowState::Running:
         return;
     }
 }
@@ -71,7 +72,7 @@ void JsonReporter::log_line(const QString& line) {
     write_err(line + u'\n');
 }
 
-void JsonReporter::run_ended(const QList<FileResult>& files) {
+void JsonReporter::run_ended(const QList<queue::FileRow>& files) {
     Q_UNUSED(files);
 }
 

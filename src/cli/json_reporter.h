@@ -14,13 +14,13 @@ namespace quarnel::cli {
 
 class JsonReporter : public Reporter {
 public:
-    void file_started(int number, int total, const FileResult& file) override;
-    void progress(const FileResult& file, double percent,
+    void file_started(int number, int total, const queue::FileRow& file) override;
+    void progress(const queue::FileRow& file, double percent,
                   std::optional<qint64> seconds_left) override;
-    void file_ended(int number, int total, const FileResult& file) override;
+    void file_ended(int number, int total, const queue::FileRow& file) override;
     void log_line(const QString& line) override;
     void stopping() override {}
-    void run_ended(const QList<FileResult>& files) override;
+    void run_ended(const QList<queue::FileRow>& files) override;
 
 private:
     // The last percentage written for the running file, to one decimal.

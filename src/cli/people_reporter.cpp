@@ -16,14 +16,14 @@ namespace quarnel::cli {
 
 PeopleReporter::PeopleReporter(const config::I18n& i18n, bool live) : i18n_(i18n), live_(live) {}
 
-void PeopleReporter::file_started(int number, int total, const FileResult& file) {
+void PeopleReporter::file_started(int number, int total, const queue::FileRow& file) {
     counter_ = u"[%1/%2] "_s.arg(number).arg(total);
     if (live_) {
         draw(file_line(i18n_.t(u"encoding"_s), file));
     }
 }
 
-void PeopleReporter::progress(const FileResult& file, double percent,
+void PeopleReporter::progress(const queue::FileRow& file, double percent,
                               std::optional<qint64> seconds_left) {
     if (!live_) {
         return;
@@ -37,7 +37,7 @@ void PeopleReporter::progress(const FileResult& file, double percent,
     draw(file_line(state, file));
 }
 
-void PeopleReporter::file_ended(int number, int total, const FileResult& file) {
+void PeopleReporter::file_ended(int number, int total, const queue::FileRow& file) {
     counter_ = u"[%1/%2] "_s.arg(number).arg(total);
     const QString line = file_line(state_text(i18n_, file.state), file);
     if (live_) {
@@ -60,15 +60,15 @@ void PeopleReporter::stopping() {
     draw(shown);
 }
 
-void PeopleReporter::run_ended(const QList<FileResult>& files) {
+void PeopleReporter::run_ended(const QList<queue::FileRow>& files) {
     clear();
-    for (const FileResult& file : files) {
+    for (const queue::FileRow& file : files) {
         write_out(file_summary_line(i18n_, file) + u'\n');
     }
     write_out(total_line(i18n_, files) + u'\n');
 }
 
-QString PeopleReporter::file_line(const QString& state, const FileResult& file) const {
+QString PeopleReporter::file_line(const QString& state, const queue::FileRow& file) const {
     const QString head = counter_ + state + u" \u00B7 "_s;
     const QString name = QFileInfo(file.input).fileName();
     if (!live_) {

@@ -14,17 +14,17 @@ class PeopleReporter : public Reporter {
 public:
     PeopleReporter(const config::I18n& i18n, bool live);
 
-    void file_started(int number, int total, const FileResult& file) override;
-    void progress(const FileResult& file, double percent,
+    void file_started(int number, int total, const queue::FileRow& file) override;
+    void progress(const queue::FileRow& file, double percent,
                   std::optional<qint64> seconds_left) override;
-    void file_ended(int number, int total, const FileResult& file) override;
+    void file_ended(int number, int total, const queue::FileRow& file) override;
     void log_line(const QString& line) override;
     void stopping() override;
-    void run_ended(const QList<FileResult>& files) override;
+    void run_ended(const QList<queue::FileRow>& files) override;
 
 private:
     // "[2/5] " before the state and the file's name, fitted to the terminal's width.
-    QString file_line(const QString& state, const FileResult& file) const;
+    QString file_line(const QString& state, const queue::FileRow& file) const;
     // Draws the live line over the one before; nothing when the text is the same.
     void draw(const QString& text);
     // Clears the live line, so that other text can take its place.

@@ -1,9 +1,7 @@
 #include "cli/plan.h"
 
-#include "engine/media/output_naming.h"
-
-#include <QDir>
-#include <QFileInfo>
+#include "queue/gif_recipe.h"
+#include "queue/video_recipe.h"
 
 namespace quarnel::cli {
 
@@ -13,17 +11,15 @@ engine::EncodeOptions video_defaults() {
     return options;
 }
 
-QString planned_output(const Plan& plan, const QString& input) {
-    QString beside =
-        plan.command == Command::Video
-            ? engine::output_path_for(input, plan.video.output_format_id, plan.video.resolution_id,
-                                      plan.video.goal_id, plan.video.fit_limit_bytes)
-            : engine::gif_output_path_for(input, plan.gif.goal_id, plan.gif.width_id,
-                                          plan.gif.fit_limit_bytes);
-    if (plan.output_dir) {
-        beside = QDir(*plan.output_dir).filePath(QFileInfo(beside).fileName());
+std::shared_ptr<const queue::Recipe> recipe_for(const Plan& plan) {
+    std::shared_ptr<queue::Recipe> recipe;
+    if (plan.command == Command::Video) {
+        recipe = std::make_shared<queue::VideoRecipe>(plan.video);
+    } else {
+        recipe = std::make_shared<queue::GifRecipe>(plan.gif);
     }
-    return engine::unique_output_path(beside);
+    recipe->output_folder = plan.output_dir;
+    return recipe;
 }
 
 } // namespace quarnel::cli

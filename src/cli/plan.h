@@ -2,10 +2,12 @@
 
 #include "engine/gif/gif_command.h"
 #include "engine/video/encode_profiles.h"
+#include "queue/recipe.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 // What one run of the command line does: one command's settings over a list of files.
@@ -29,8 +31,8 @@ struct Plan {
     bool verbose = false;
 };
 
-// Where the result of `input` goes: the name the window would give it, beside the input or in
-// the plan's output folder, numbered past every name taken at this moment.
-QString planned_output(const Plan& plan, const QString& input);
+// What the plan does to each file, as the pages would do it, with the results beside the inputs
+// or in the plan's output folder.
+std::shared_ptr<const queue::Recipe> recipe_for(const Plan& plan);
 
 } // namespace quarnel::cli

@@ -1,9 +1,9 @@
 #include "cli/plan_parser.h"
 
-#include "engine/media/size_limit.h"
-
 #include "cli/command_options.h"
-#include "cli/program.h"
+#include "cli/exit_codes.h"
+#include "engine/media/goals.h"
+#include "engine/media/size_limit.h"
 #include "engine/text/time_text.h"
 
 #include <QCommandLineParser>
@@ -122,7 +122,7 @@ public:
         }
         if (const std::optional<qint64> bytes = engine::parse_size_limit(value(option))) {
             field = *bytes;
-            goal = QStringLiteral("fit");
+            goal = engine::FIT_GOAL_ID;
         } else {
             refuse(u"cli_bad_size"_s, option, {});
         }

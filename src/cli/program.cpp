@@ -1,6 +1,7 @@
 #include "cli/program.h"
 
 #include "cli/console.h"
+#include "cli/exit_codes.h"
 #include "cli/interrupts.h"
 #include "cli/json_reporter.h"
 #include "cli/log_file.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/file_result.h"
+#include "queue/file_row.h"
 
 #include <QList>
 #include <QString>
@@ -18,16 +18,16 @@ public:
     virtual ~Reporter() = default;
 
     // The file numbered `number` (from 1) of `total` is about to be made.
-    virtual void file_started(int number, int total, const FileResult& file) = 0;
+    virtual void file_started(int number, int total, const queue::FileRow& file) = 0;
     // The running job's percentage, and the seconds left once an estimate has settled.
-    virtual void progress(const FileResult& file, double percent,
+    virtual void progress(const queue::FileRow& file, double percent,
                           std::optional<qint64> seconds_left) = 0;
-    virtual void file_ended(int number, int total, const FileResult& file) = 0;
+    virtual void file_ended(int number, int total, const queue::FileRow& file) = 0;
     // One line of the job's log that the user asked to see (--verbose).
     virtual void log_line(const QString& line) = 0;
     // An interrupt came: the running job is being stopped and no other starts.
     virtual void stopping() = 0;
-    virtual void run_ended(const QList<FileResult>& files) = 0;
+    virtual void run_ended(const QList<queue::FileRow>& files) = 0;
 };
 
 } // namespace quarnel::cli

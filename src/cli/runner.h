@@ -1,25 +1,15 @@
 #pragma once
 
-#include "cli/file_result.h"
 #include "cli/plan.h"
 #include "config/i18n.h"
-#include "engine/jobs/handle.h"
-#include "engine/jobs/time_left.h"
-#include "engine/tools/input_checks.h"
-#include "engine/tools/stop_token.h"
+#include "queue/job_queue.h"
 
-#include <QElapsedTimer>
-#include <QList>
 #include <QObject>
 
 #include <functional>
-#include <optional>
 
-class QThread;
-
-// The files of a plan, one after the other, each through the engine's job as the pages start
-// it. A failure ends only its file. An interrupt stops the running job through its handle and
-// starts no other file.
+// The plan's files through the queue the pages use, told to a reporter as they go. A failure
+// ends only its file. An interrupt stops the running job and starts no other file.
 
 namespace quarnel::cli {
 
@@ -34,7 +24,6 @@ public:
     // called for yet.
     Runner(const Plan& plan, const config::I18n& i18n, Reporter& reporter, LogFile& log,
            std::function<bool()> interrupt_pending, QObject* parent = nullptr);
-    ~Runner() override;
 
     // Begins with the first file; finished() follows the last.
     void start();
@@ -43,7 +32,7 @@ public:
     void interrupt();
 
     bool interrupted() const { return interrupted_; }
-    const QList<FileResult>& results() const { return files_; }
+    const QList<queue::FileRow>& results() const { return queue_.files().rows(); }
     // 130 after an interrupt, 1 when a file failed, 0 when every file was made.
     int exit_code() const;
 
@@ -53,19 +42,10 @@ Q_SIGNALS:
     void finished();
 
 private:
-    FileResult& current() { return files_[current_]; }
-    void next_file();
-    // What keeps the current file from starting before any job runs, as the pages refuse it.
-    std::optional<QString> refusal() const;
-    // Ends the current file as failed before its job starts.
-    void refuse(const QString& message);
-    void probe_current();
-    void take_probe(const engine::MediaFacts& facts);
-    void start_job();
-    void take_progress(double percent);
+    // The file's number in the run, from 1.
+    int number_of(quint64 id) const;
+    const queue::FileRow& row(quint64 id) const { return *queue_.files().row(id); }
     void take_log(const QString& line);
-    void take_outcome(const engine::JobOutcome& outcome);
-    void end_file(FileResult::State state, const QString& message = {});
     void finish_when_threads_end();
 
     const Plan& plan_;
@@ -73,14 +53,8 @@ private:
     Reporter& reporter_;
     LogFile& log_;
     std::function<bool()> interrupt_pending_;
-    QList<FileResult> files_;
-    qsizetype current_ = -1;
+    queue::JobQueue queue_;
     bool interrupted_ = false;
-    engine::JobHandle job_;
-    QThread* probe_thread_ = nullptr;
-    engine::StopToken probe_stop_;
-    engine::TimeLeft time_left_;
-    QElapsedTimer clock_;
 };
 
 } // namespace quarnel::cli

@@ -12,15 +12,15 @@ namespace quarnel::cli {
 
 namespace {
 
-using State = FileResult::State;
+using State = queue::RowState;
 
 QString shown_path(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-qsizetype count_of(const QList<FileResult>& files, State state) {
+qsizetype count_of(const QList<queue::FileRow>& files, State state) {
     return std::count_if(files.begin(), files.end(),
-                         [state](const FileResult& file) { return file.state == state; });
+                         [state](const queue::FileRow& file) { return file.state == state; });
 }
 
 } // namespace
@@ -33,13 +33,14 @@ QString state_text(const config::I18n& i18n, State state) {
         return i18n.t(u"failed"_s);
     case State::Stopped:
         return i18n.t(u"stopped"_s);
-    case State::NotStarted:
+    case State::Waiting:
+    case State::Running:
         break;
     }
     return i18n.t(u"cli_not_started"_s);
 }
 
-QString file_summary_line(const config::I18n& i18n, const FileResult& file) {
+QString file_summary_line(const config::I18n& i18n, const queue::FileRow& file) {
     const QString input = shown_path(file.input);
     switch (file.state) {
     case State::Done:
@@ -55,24 +56,25 @@ QString file_summary_line(const config::I18n& i18n, const FileResult& file) {
         return input + u" \u00B7 "_s + state_text(i18n, file.state) + u": "_s +
                file.message.simplified();
     case State::Stopped:
-    case State::NotStarted:
+    case State::Waiting:
+    case State::Running:
         break;
     }
     return input + u" \u00B7 "_s + state_text(i18n, file.state);
 }
 
-QString total_line(const config::I18n& i18n, const QList<FileResult>& files) {
+QString total_line(const config::I18n& i18n, const QList<queue::FileRow>& files) {
     QString line = i18n.t(u"cli_total"_s, {{u"done"_s, count_of(files, State::Done)},
                                            {u"failed"_s, count_of(files, State::Failed)}});
     if (const qsizetype stopped = count_of(files, State::Stopped)) {
         line += u", "_s + i18n.t(u"cli_total_stopped"_s, {{u"count"_s, stopped}});
     }
-    if (const qsizetype waiting = count_of(files, State::NotStarted)) {
+    if (const qsizetype waiting = count_of(files, State::Waiting)) {
         line += u", "_s + i18n.t(u"cli_total_not_started"_s, {{u"count"_s, waiting}});
     }
     qint64 before = 0;
     qint64 after = 0;
-    for (const FileResult& file : files) {
+    for (const queue::FileRow& file : files) {
         if (file.state == State::Done) {
             before += file.input_bytes;
             after += file.output_bytes;

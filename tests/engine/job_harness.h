@@ -2,10 +2,14 @@
 
 // Runs engine jobs from tests and checks what every job must leave behind: exactly one
 // completion report and nothing after it, progress that never falls, no progress file, no
-// child, no thread.
+// child, no thread. The recorder hears the job's signals on the job's own thread, as they
+// happen.
 
+#include "engine/fit/gif_fit_job.h"
+#include "engine/fit/video_fit_job.h"
 #include "engine/gif/gif_job.h"
 #include "engine/jobs/thread.h"
+#include "engine/media/goals.h"
 #include "engine/video/video_job.h"
 
 #include "support/job_recorder.h"
@@ -15,45 +19,52 @@
 #include <QDeadlineTimer>
 #include <QMutex>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <functional>
 #include <memory>
 
-// A job's recorder together with the handle that can stop it.
+// A job's recorder together with the job, which it owns: the job goes with the recorder.
 class RecordedJob : public JobRecorder {
 public:
-    void set_handle(const quarnel::engine::JobHandle& handle) {
-        const QMutexLocker lock(&handle_mutex_);
-        handle_ = handle;
-        has_handle_ = true;
-        handle_set_.wakeAll();
-    }
-    // Waits until the job's starter has handed the handle over.
-    quarnel::engine::JobHandle handle() const {
-        QMutexLocker lock(&handle_mutex_);
-        while (!has_handle_) {
-            handle_set_.wait(&handle_mutex_);
-        }
-        return handle_;
-    }
+    quarnel::engine::Job& job() const { return *job_; }
 
     // The whole outcome, with the notes and the limit that the ending and message leave out.
     void keep_outcome(const quarnel::engine::JobOutcome& outcome) {
-        const QMutexLocker lock(&handle_mutex_);
+        const QMutexLocker lock(&outcome_mutex_);
         outcome_ = outcome;
     }
     quarnel::engine::JobOutcome outcome() const {
-        const QMutexLocker lock(&handle_mutex_);
+        const QMutexLocker lock(&outcome_mutex_);
         return outcome_;
     }
+    void keep_step(const quarnel::engine::JobStep& step) {
+        const QMutexLocker lock(&outcome_mutex_);
+        steps_.append(step);
+    }
+    // The steps the job announced, in order.
+    QList<quarnel::engine::JobStep> steps() const {
+        const QMutexLocker lock(&outcome_mutex_);
+        return steps_;
+    }
+    void keep_length(double seconds) {
+        const QMutexLocker lock(&outcome_mutex_);
+        lengths_.append(seconds);
+    }
+    // The lengths the job announced.
+    QList<double> lengths() const {
+        const QMutexLocker lock(&outcome_mutex_);
+        return lengths_;
+    }
+
+    void adopt(std::unique_ptr<quarnel::engine::Job> job) { job_ = std::move(job); }
 
 private:
+    mutable QMutex outcome_mutex_;
     quarnel::engine::JobOutcome outcome_;
-    mutable QMutex handle_mutex_;
-    mutable QWaitCondition handle_set_;
-    quarnel::engine::JobHandle handle_;
-    bool has_handle_ = false;
+    QList<quarnel::engine::JobStep> steps_;
+    QList<double> lengths_;
+    // Last, so that it goes first: no news reaches a recorder that is going.
+    std::unique_ptr<quarnel::engine::Job> job_;
 };
 
 using Recorder = std::shared_ptr<RecordedJob>;
@@ -71,45 +82,63 @@ inline JobRecorder::Ending ending_of(const quarnel::engine::JobOutcome& outcome)
     return outcome.ok() ? JobRecorder::Ending::Succeeded : JobRecorder::Ending::Failed;
 }
 
-template <typename Start> Recorder start_recorded(Start start, LineHook hook) {
+} // namespace harness_detail
+
+// Makes the job with `make`, listens to it directly and starts it.
+template <typename Make> Recorder start_recorded_job(Make make, LineHook hook) {
+    using quarnel::engine::Job;
     auto rec = std::make_shared<RecordedJob>();
-    rec->set_handle(start([rec](double p) { rec->progress(p); },
-                          [rec](const quarnel::engine::JobOutcome& o) {
-                              rec->keep_outcome(o);
-                              rec->done(ending_of(o), o.message);
-                          },
-                          [rec, hook = std::move(hook)](const QString& line) {
-                              if (hook) {
-                                  hook(line, *rec);
-                              }
-                              rec->log(line);
-                          }));
+    rec->adopt(make());
+    RecordedJob* r = rec.get();
+    Job* job = &rec->job();
+    // No context object: every signal reaches the recorder on the job's thread.
+    QObject::connect(job, &Job::progressed, [r](double p) { r->progress(p); });
+    QObject::connect(job, &Job::logged, [r, hook](const QStringList& lines) {
+        for (const QString& line : lines) {
+            if (hook) {
+                hook(line, *r);
+            }
+            r->log(line);
+        }
+    });
+    QObject::connect(job, &Job::step_began,
+                     [r](const quarnel::engine::JobStep& step) { r->keep_step(step); });
+    QObject::connect(job, &Job::length_known, [r](double seconds) { r->keep_length(seconds); });
+    QObject::connect(job, &Job::ended, [r](const quarnel::engine::JobOutcome& o) {
+        r->keep_outcome(o);
+        r->done(harness_detail::ending_of(o), o.message);
+    });
+    job->start();
     return rec;
 }
 
-} // namespace harness_detail
-
+// The job the options call for, as a page makes it: one fitted under a size for the goal
+// "fit".
 inline Recorder start_video(const QString& input, const QString& output,
                             const quarnel::engine::EncodeOptions& opts,
                             const QString& lang = QStringLiteral("ko"), LineHook hook = {}) {
-    return harness_detail::start_recorded(
-        [&](auto on_progress, auto on_done, auto on_log) {
-            return quarnel::engine::run_ffmpeg_encode(input, output, opts, on_progress, on_done,
-                                                      on_log, lang);
+    using namespace quarnel::engine;
+    return start_recorded_job(
+        [&]() -> std::unique_ptr<Job> {
+            if (fits_under_a_size(opts.goal_id)) {
+                return std::make_unique<VideoFitJob>(JobFiles{input, output, {}}, opts, lang);
+            }
+            return std::make_unique<VideoJob>(JobFiles{input, output, {}}, opts, lang);
         },
         std::move(hook));
 }
 
-// As start_video, with the finished file's size taken by `measure`.
+// A video fitted under a size, with the finished file's size taken by `measure`.
 inline Recorder start_video_measured(const QString& input, const QString& output,
                                      const quarnel::engine::EncodeOptions& opts,
-                                     std::function<qint64(const QString&)> measure,
+                                     quarnel::engine::SizeMeasure measure,
                                      const QString& lang = QStringLiteral("ko"),
                                      LineHook hook = {}) {
-    return harness_detail::start_recorded(
-        [&](auto on_progress, auto on_done, auto on_log) {
-            return quarnel::engine::detail::run_measured_encode(input, output, opts, on_progress,
-                                                                on_done, on_log, lang, measure);
+    using namespace quarnel::engine;
+    return start_recorded_job(
+        [&]() -> std::unique_ptr<Job> {
+            return std::make_unique<VideoFitJob>(JobFiles{input, output, {}}, opts, lang,
+                                                 std::move(measure));
         },
         std::move(hook));
 }
@@ -117,10 +146,13 @@ inline Recorder start_video_measured(const QString& input, const QString& output
 inline Recorder start_gif(const QString& input, const QString& output,
                           const quarnel::engine::GifOptions& opts,
                           const QString& lang = QStringLiteral("ko"), LineHook hook = {}) {
-    return harness_detail::start_recorded(
-        [&](auto on_progress, auto on_done, auto on_log) {
-            return quarnel::engine::run_gif_encode(input, output, opts, on_progress, on_done,
-                                                   on_log, lang);
+    using namespace quarnel::engine;
+    return start_recorded_job(
+        [&]() -> std::unique_ptr<Job> {
+            if (fits_under_a_size(opts.goal_id)) {
+                return std::make_unique<GifFitJob>(JobFiles{input, output, {}}, opts, lang);
+            }
+            return std::make_unique<GifJob>(JobFiles{input, output, {}}, opts, lang);
         },
         std::move(hook));
 }
@@ -142,8 +174,8 @@ inline QString finish_job(RecordedJob& rec, int timeout_ms = 120000) {
     if (rec.done_count() != 1) {
         return QStringLiteral("%1 completion reports").arg(rec.done_count());
     }
-    if (!rec.handle().finished()) {
-        return QStringLiteral("the handle does not show the report");
+    if (!rec.job().finished()) {
+        return QStringLiteral("the job does not show the report");
     }
     if (rec.calls_after_done() != 0) {
         return QStringLiteral("%1 calls after the completion report").arg(rec.calls_after_done());

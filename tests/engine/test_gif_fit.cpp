@@ -133,7 +133,7 @@ private Q_SLOTS:
                                line.contains(QStringLiteral("grain.mp4")) &&
                                line.contains(QStringLiteral("paletteuse"));
             if ((line.startsWith(started) && ++*seen == pass) || whole) {
-                job.handle().stop();
+                job.job().stop();
             }
         };
         const Recorder rec = start_gif(grain_, output, opts, QStringLiteral("en"), stop);

@@ -1,4 +1,5 @@
 #include "engine/gif/gif_job.h"
+#include "engine/jobs/steps.h"
 #include "engine/media/output_naming.h"
 #include "engine/tools/ffmpeg_errors.h"
 #include "engine/tools/tool_location.h"
@@ -124,7 +125,8 @@ private Q_SLOTS:
         QFETCH(GifOptions, opts);
         QFETCH(QString, lang);
         QFETCH(QStringList, lines);
-        QCOMPARE(detail::gif_settings_lines(opts, lang), lines);
+        QCOMPARE(detail::gif_settings_lines(opts, detail::goal_log_label(opts.goal_id, lang), lang),
+                 lines);
     }
 
     void effective_duration_data() {
@@ -178,6 +180,8 @@ private Q_SLOTS:
         QVERIFY2(qAbs(info.frames - expected_frames) <= 1,
                  qPrintable(QString("%1 frames").arg(info.frames)));
         QCOMPARE(rec->lines_starting("[meta]"), QStringList{meta});
+        // The same length as news, for whoever shows the time left.
+        QCOMPARE(rec->lengths(), QList<double>{seconds});
         QCOMPARE(rec->progress_values().last(), 100.0);
         QCOMPARE(rec->log_lines().last(), QString("[완료] GIF 생성 성공"));
         // Two passes, each logged with everything after the program path; only the temporary
@@ -271,6 +275,8 @@ private Q_SLOTS:
         QVERIFY2(!rec->log_text().contains("Invalid duration"), qPrintable(rec->log_text()));
         QCOMPARE(rec->lines_starting("[meta]"),
                  QStringList{"[meta] Input length (Duration): 0.00s"});
+        // Nothing to measure against: the percentages are no real progress.
+        QVERIFY(rec->lengths().isEmpty());
         QCOMPARE(rec->message(),
                  std::optional<QString>("Conversion failed. Please try another file or settings."));
         QVERIFY(rec->log_lines().contains("[ffmpeg] exited with code 0"));
@@ -361,7 +367,7 @@ private Q_SLOTS:
         const Recorder rec = start_gif(clip_, output, gif("w480", 10, 256, "smallest", 0, 0), "en",
                                        [](const QString& line, RecordedJob& job) {
                                            if (line.startsWith("[gifsicle] process started")) {
-                                               job.handle().stop();
+                                               job.job().stop();
                                            }
                                        });
         FINISH_JOB(rec);

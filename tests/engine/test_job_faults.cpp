@@ -274,23 +274,6 @@ private Q_SLOTS:
                  qPrintable(beats.first()));
     }
 
-    void receivers_that_throw_change_nothing() {
-        const EnvGuard fake = use_fake(WRITE_OUTPUT + "exit 0\n");
-        auto done = std::make_shared<std::atomic<int>>(0);
-        run_ffmpeg_encode(
-            input_, output_name(), with_encoder("cpu_h264"),
-            [](double) { throw std::runtime_error("progress receiver broke"); },
-            [done](const JobOutcome&) {
-                ++*done;
-                throw std::runtime_error("done receiver broke");
-            },
-            [](const QString&) { throw 42; }, "en");
-        QTRY_COMPARE_WITH_TIMEOUT(done->load(), 1, 30000);
-        QTRY_COMPARE(running_job_count(), 0);
-        QCOMPARE(done->load(), 1);
-        QVERIFY(process_watch::leftover_progress_files().isEmpty());
-    }
-
     void a_temporary_folder_that_does_not_exist() {
         // Qt's temporary path comes back empty for such a TMPDIR; the file must not land in "/".
         EnvGuard tmpdir("TMPDIR", path("no such folder").toUtf8());

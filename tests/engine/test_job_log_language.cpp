@@ -357,25 +357,6 @@ private Q_SLOTS:
                  QString("[meta] Input length (Duration): 12.34s"));
     }
 
-    // What a reader of the log takes from a line: the length only from the job's own "[meta]" line.
-    void announced_lengths_data() {
-        QTest::addColumn<QString>("line");
-        QTest::addColumn<double>("seconds");
-        QTest::newRow("Korean") << QStringLiteral(u"[meta] 입력 길이(Duration): 12.34s") << 12.34;
-        QTest::newRow("English") << QString("[meta] Input length (Duration): 7.00s") << 7.0;
-        QTest::newRow("nothing to convert")
-            << QString("[meta] Input length (Duration): 0.00s") << 0.0;
-        QTest::newRow("FFmpeg's own line")
-            << QString("  Duration: 00:00:10.00, start: 0.000000, bitrate: 5 kb/s") << 0.0;
-        QTest::newRow("a heartbeat")
-            << QStringLiteral(u"[heartbeat] pid=1 duration=3.0s out\u22481.00s") << 0.0;
-    }
-    void announced_lengths() {
-        QFETCH(QString, line);
-        QFETCH(double, seconds);
-        QCOMPARE(announced_length(line), seconds);
-    }
-
     // ---- every other way out -----------------------------------------------------------------
 
     void ways_out_data() {
@@ -477,7 +458,7 @@ private Q_SLOTS:
                     .toUtf8());
             hook = [](const QString& line, RecordedJob& job) {
                 if (line.startsWith("[heartbeat] ")) {
-                    job.handle().stop();
+                    job.job().stop();
                 }
             };
         } else if (setup == "empty input") {

@@ -2,7 +2,6 @@
 // while it runs, after it has ended and after the report. Each stop ends the child, removes what
 // the job created and reports exactly one stop; a stop that comes too late changes nothing.
 
-#include "engine/jobs/handle.h"
 #include "engine/jobs/steps.h"
 #include "engine/tools/child_process.h"
 #include "engine/tools/input_checks.h"
@@ -48,7 +47,7 @@ GifOptions big_gif() {
 LineHook stop_on_line(const QString& prefix) {
     return [prefix](const QString& line, RecordedJob& job) {
         if (line.startsWith(prefix)) {
-            job.handle().stop();
+            job.job().stop();
         }
     };
 }
@@ -86,14 +85,14 @@ private:
     static void verify_stopped(const Recorder& rec) {
         QVERIFY2(rec->was_stopped(), qPrintable(rec->log_text()));
         QCOMPARE(rec->message(), std::optional<QString>(QString()));
-        QCOMPARE(rec->log_lines().last(), detail::stop_log_line("en"));
+        QCOMPARE(rec->log_lines().last(), detail::log_text(detail::LogText::Stopped, "en"));
         QCOMPARE(rec->log_lines().last(), QString("[stopped] The job was stopped by the user."));
         QCOMPARE(rec->lines_starting("[stopped]").size(), 1);
         QVERIFY(rec->lines_starting("[done]").isEmpty());
         QVERIFY(rec->lines_starting("[failed]").isEmpty());
         QVERIFY(!rec->progress_values().contains(100.0));
-        QVERIFY(rec->handle().stop_requested());
-        QVERIFY(rec->handle().finished());
+        QVERIFY(rec->job().stop_requested());
+        QVERIFY(rec->job().finished());
     }
 
 private Q_SLOTS:
@@ -107,12 +106,37 @@ private Q_SLOTS:
         QVERIFY(media::make_clip(clip_, clip));
     }
 
-    void a_default_handle_refers_to_no_job() {
-        const JobHandle handle;
-        handle.stop();
-        handle.stop();
-        QVERIFY(!handle.stop_requested());
-        QVERIFY(!handle.finished());
+    // A job that is stopped before it starts, or never started, runs nothing and leaves
+    // nothing; one that is let go of while it runs stops, unheard, and cleans up all the same.
+    void a_job_never_started_or_let_go_of() {
+        const QString never = path("never.mp4");
+        {
+            VideoJob job(JobFiles{clip_, never, {}}, slow_hevc(), "en");
+            int ended = 0;
+            QObject::connect(&job, &Job::ended, [&ended] { ++ended; });
+            job.stop();
+            job.stop();
+            QVERIFY(!job.finished());
+            QCOMPARE(ended, 0);
+        }
+        QCOMPARE(running_job_count(), 0);
+        QVERIFY(!QFile::exists(never));
+
+        const QString output = path("let_go.mp4");
+        auto job = std::make_unique<VideoJob>(JobFiles{clip_, output, {}}, slow_hevc(), "en");
+        auto started = std::make_shared<std::atomic<bool>>(false);
+        QObject::connect(job.get(), &Job::logged, [started](const QStringList& lines) {
+            if (lines.first().startsWith("[ffmpeg] process started")) {
+                *started = true;
+            }
+        });
+        job->start();
+        QTRY_VERIFY_WITH_TIMEOUT(started->load(), 30000);
+        job.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(running_job_count(), 0, 10000);
+        QVERIFY(!QFile::exists(output));
+        QVERIFY(process_watch::leftover_progress_files().isEmpty());
+        QCOMPARE(process_watch::child_process_count(), 0);
     }
 
     void while_ffmpeg_runs_data() {
@@ -147,11 +171,11 @@ private Q_SLOTS:
         }
         QElapsedTimer clock;
         clock.start();
-        rec->handle().stop();
-        rec->handle().stop(); // a second stop adds nothing
+        rec->job().stop();
+        rec->job().stop(); // a second stop adds nothing
         QVERIFY(rec->wait_done());
         const qint64 latency = clock.elapsed();
-        rec->handle().stop();
+        rec->job().stop();
         FINISH_JOB(rec);
         verify_stopped(rec);
         QCOMPARE(rec->progress_values().value(0), 0.0);
@@ -168,7 +192,7 @@ private Q_SLOTS:
         file.close();
         const Recorder rec = start_video(clip_, output, slow_hevc(), "en");
         QVERIFY(rec->wait_for_line("[ffmpeg] process started pid="));
-        rec->handle().stop();
+        rec->job().stop();
         FINISH_JOB(rec);
         verify_stopped(rec);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -189,12 +213,12 @@ private Q_SLOTS:
         QTRY_VERIFY(process_watch::child_process_count() == 1);
         QElapsedTimer clock;
         clock.start();
-        rec->handle().stop();
+        rec->job().stop();
         QVERIFY2(rec->wait_done(PREFLIGHT_STOP_WAIT_MS), "the probe ran on after the stop");
         qInfo("stop to report during the preflight: %lld ms", clock.elapsed());
         FINISH_JOB(rec);
         verify_stopped(rec);
-        QCOMPARE(rec->log_lines(), QStringList{detail::stop_log_line("en")});
+        QCOMPARE(rec->log_lines(), QStringList{detail::log_text(detail::LogText::Stopped, "en")});
         QVERIFY(rec->progress_values().isEmpty());
         QVERIFY(!QFile::exists(output));
     }
@@ -208,7 +232,7 @@ private Q_SLOTS:
         QFETCH(bool, gif);
         const QString output = next_output(gif ? "gif" : "mkv");
         const Recorder rec = start(gif, output);
-        rec->handle().stop();
+        rec->job().stop();
         FINISH_JOB(rec);
         verify_stopped(rec);
         QVERIFY(!QFile::exists(output));
@@ -261,10 +285,10 @@ private Q_SLOTS:
         const Recorder rec = start_gif(clip_, output, small, "en");
         FINISH_JOB(rec);
         QVERIFY(!rec->message().has_value());
-        rec->handle().stop();
-        rec->handle().stop();
-        QVERIFY(!rec->handle().stop_requested());
-        QVERIFY(rec->handle().finished());
+        rec->job().stop();
+        rec->job().stop();
+        QVERIFY(!rec->job().stop_requested());
+        QVERIFY(rec->job().finished());
         QCOMPARE(rec->done_count(), 1);
         QCOMPARE(rec->calls_after_done(), 0);
         QVERIFY(rec->lines_starting("[stopped]").isEmpty());

@@ -296,7 +296,7 @@ private Q_SLOTS:
         auto seen = std::make_shared<std::atomic<int>>(0);
         const LineHook stop_in_pass = [seen, pass, started](const QString& line, RecordedJob& job) {
             if (line.startsWith(started) && ++*seen == pass) {
-                job.handle().stop();
+                job.job().stop();
             }
         };
         const Recorder rec = start_video(input, output, opts, QStringLiteral("en"), stop_in_pass);

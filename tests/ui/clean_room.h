@@ -4,7 +4,7 @@
 // the test left nothing behind: no job or probe thread, no child process, no progress file.
 
 #include "engine/jobs/thread.h"
-#include "ui/flow/media_probe.h"
+#include "queue/media_probe.h"
 
 #include "support/process_watch.h"
 #include "support/temp_home.h"
@@ -28,12 +28,12 @@ public:
     // ends at once.
     QString leftovers() {
         wait_for([] { return quarnel::engine::running_job_count() == 0; }, 30000);
-        wait_for([] { return quarnel::ui::running_probe_count() == 0; }, 5000);
+        wait_for([] { return quarnel::queue::running_probe_count() == 0; }, 5000);
         QStringList problems;
         if (quarnel::engine::running_job_count() != 0) {
             problems << QStringLiteral("job threads still running");
         }
-        if (quarnel::ui::running_probe_count() != 0) {
+        if (quarnel::queue::running_probe_count() != 0) {
             problems << QStringLiteral("probe threads still running");
         }
         if (process_watch::child_process_count() != 0) {

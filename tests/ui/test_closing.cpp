@@ -1,5 +1,5 @@
 #include "engine/jobs/thread.h"
-#include "ui/flow/media_probe.h"
+#include "queue/media_probe.h"
 #include "ui/pages/gif_tab.h"
 #include "ui/pages/mp4_tab.h"
 #include "ui/window/main_app.h"
@@ -112,11 +112,11 @@ private Q_SLOTS:
             w.page<ui::Mp4Tab>()->findChild<QPushButton*>(u"browse_btn"_s)->click();
             QTRY_COMPARE_WITH_TIMEOUT(process_watch::child_process_count(), 1,
                                       ui_test::PROCESS_WAIT_MS);
-            QCOMPARE(ui::running_probe_count(), 1);
+            QCOMPARE(queue::running_probe_count(), 1);
         }
         // The result has nowhere to go; the program's end abandons the probe at once.
-        ui::stop_all_probes();
-        QTRY_COMPARE_WITH_TIMEOUT(ui::running_probe_count(), 0, 3000);
+        queue::stop_all_probes();
+        QTRY_COMPARE_WITH_TIMEOUT(queue::running_probe_count(), 0, 3000);
         QCoreApplication::processEvents();
     }
 

@@ -2,7 +2,7 @@
 
 #include "engine/jobs/thread.h"
 #include "engine/text/size_text.h"
-#include "ui/flow/media_probe.h"
+#include "queue/media_probe.h"
 #include "ui/widgets/log_panel.h"
 #include "ui/widgets/path_label.h"
 
@@ -285,7 +285,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(host.status("status"), u"파일 선택됨 · 길이 약 0:00:07"_s,
                                   ui_test::PROCESS_WAIT_MS);
         // Once a.mp4's probe has ended too, nothing of it reaches the page.
-        QTRY_COMPARE_WITH_TIMEOUT(ui::running_probe_count(), 0, ui_test::PROCESS_WAIT_MS);
+        QTRY_COMPARE_WITH_TIMEOUT(queue::running_probe_count(), 0, ui_test::PROCESS_WAIT_MS);
         QTest::qWait(PUMP_RUNS_MS);
         QCOMPARE(host.status("status"), u"파일 선택됨 · 길이 약 0:00:07"_s);
     }
@@ -299,7 +299,7 @@ private Q_SLOTS:
         host.find<QPushButton>("browse_btn")->click();
         host.find<QPushButton>("export_btn")->click();
         QVERIFY(host.page->busy());
-        QTRY_COMPARE_WITH_TIMEOUT(ui::running_probe_count(), 0, ui_test::PROCESS_WAIT_MS);
+        QTRY_COMPARE_WITH_TIMEOUT(queue::running_probe_count(), 0, ui_test::PROCESS_WAIT_MS);
         QTest::qWait(PUMP_RUNS_MS);
         QVERIFY(host.page->busy());
         QCOMPARE(host.status("status"), u"인코딩 중…"_s);
@@ -321,7 +321,7 @@ private Q_SLOTS:
         host.find<QPushButton>("export_btn")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!host.page->busy(), 10000);
         QCOMPARE(host.status("status"), u"실패"_s);
-        QTRY_COMPARE_WITH_TIMEOUT(ui::running_probe_count(), 0, ui_test::PROCESS_WAIT_MS);
+        QTRY_COMPARE_WITH_TIMEOUT(queue::running_probe_count(), 0, ui_test::PROCESS_WAIT_MS);
         QTest::qWait(PUMP_RUNS_MS);
         QCOMPARE(host.status("status"), u"실패"_s);
     }

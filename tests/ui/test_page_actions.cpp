@@ -1,5 +1,5 @@
 #include "engine/jobs/thread.h"
-#include "ui/flow/media_probe.h"
+#include "queue/media_probe.h"
 #include "ui/pages/gif_tab.h"
 #include "ui/pages/mp4_tab.h"
 #include "ui/widgets/path_label.h"

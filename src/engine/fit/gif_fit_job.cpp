@@ -1,17 +1,14 @@
 #include "engine/fit/gif_fit_job.h"
 
+#include "engine/fit/fit_run.h"
 #include "engine/fit/gif_fit_plan.h"
 #include "engine/fit/video_fit_job.h"
 #include "engine/gif/gif_job.h"
 #include "engine/jobs/pass.h"
-#include "engine/jobs/safe_call.h"
-#include "engine/jobs/steps.h"
 #include "engine/media/output_naming.h"
 #include "engine/media/path_utils.h"
 #include "engine/media/size_limit.h"
-#include "engine/text/fit_texts.h"
 #include "engine/text/size_text.h"
-#include "engine/tools/clip_facts.h"
 #include "engine/tools/command_head.h"
 #include "engine/tools/temp_file.h"
 
@@ -33,10 +30,8 @@ constexpr double SAMPLED_SHARE = 0.2;
 constexpr double SAMPLED_SECONDS_MIN = 2.0;
 constexpr double SAMPLED_SECONDS_MAX = 6.0;
 constexpr double WHOLE_SAMPLE_MAX_SECONDS = 4.0;
-// How many sample GIFs the search may make, and how many times the whole GIF may be made again
-// after its first making.
+// How many sample GIFs the search may make.
 constexpr int MAX_ESTIMATES = 8;
-constexpr int MAX_EXTRA_TRIES = 2;
 // A sampled estimate within this share above the target is close enough to try the whole GIF.
 constexpr double ESTIMATE_SLACK = 1.03;
 // The bar: the samples and their GIFs, then the whole GIF (palette, then frames).
@@ -44,15 +39,16 @@ constexpr double SAMPLE_PASS_END = 4.0;
 constexpr double ESTIMATES_END = 20.0;
 constexpr double FINAL_PALETTE_SHARE = 0.5;
 
-class GifFit {
+class GifFit : public FitRun {
 public:
-    GifFit(JobRun& run, const QString& input, const QString& output, const GifOptions& opts)
-        : run_(run), input_(input), output_(output), opts_(opts) {}
+    GifFit(JobRun& run, const JobFiles& files, const GifOptions& opts)
+        : FitRun(run, files, opts.fit_limit_bytes), opts_(opts) {}
 
     void run() {
         if (!plan()) {
             return;
         }
+        begin_estimate(text(FitText::PassGifSamples));
         const TempFile samples_file(QStringLiteral("kxfit_"), QStringLiteral(".mkv"));
         samples_path_ = samples_file.path();
         if (!make_samples()) {
@@ -62,33 +58,28 @@ public:
         if (!settings) {
             return;
         }
+        plan_passes(1);
         make_whole(*settings);
     }
 
 private:
-    template <typename... Values> QString text(FitText key, const Values&... values) const {
-        return fit_line(key, run_.lang, values...);
-    }
-    void log(const QString& line) const { job_log(run_.callbacks, line); }
-
     bool plan() {
-        const ClipFacts facts = probe_clip_facts(input_, run_.callbacks.control->stop_token());
-        if (run_.callbacks.control->stop_requested()) {
-            report_stop(run_);
+        const std::optional<ClipFacts> facts = probe_clip();
+        if (!facts) {
             return false;
         }
-        limit_ = opts_.fit_limit_bytes;
         target_ = GIF_TARGET_SHARE * static_cast<double>(limit_);
-        const std::optional<double> stretch = gif_stretch_seconds(opts_, facts.seconds);
+        const std::optional<double> stretch = gif_stretch_seconds(opts_, facts->seconds);
         if (!stretch || *stretch <= 0.0) {
             fail(text(FitText::LengthUnknown, size_limit_text(limit_)));
             return false;
         }
         stretch_ = *stretch;
+        run_.length(stretch_);
         int width = gif_output_width(opts_);
         // A fit never makes the picture wider than the clip's.
-        if (facts.frame && facts.frame->width > 0) {
-            width = std::min(width, facts.frame->width);
+        if (facts->frame && facts->frame->width > 0) {
+            width = std::min(width, facts->frame->width);
         }
         chosen_ = {width, std::clamp(opts_.fps, GIF_FPS_MIN, GIF_FPS_MAX),
                    std::clamp(opts_.colors, 2, 256)};
@@ -115,7 +106,7 @@ private:
         const double sampled = samples_.seconds();
         plan.effective_duration = [sampled](double) { return sampled; };
         plan.announce_length = false;
-        job_log(run_, LogText::Encode, plan.argv.mid(1).join(QLatin1Char(' ')));
+        run_.log(LogText::Encode, plan.argv.mid(1).join(QLatin1Char(' ')));
         bar_ = SAMPLE_PASS_END;
         return run_pass(plan, progress.path(), run_);
     }
@@ -201,17 +192,21 @@ private:
     void make_whole(GifFitSettings settings) {
         qint64 smallest = 0;
         for (int extra = 0; extra <= MAX_EXTRA_TRIES; ++extra) {
-            const double to =
-                extra == 0 ? 95.0 : bar_ + (100.0 - bar_) / (MAX_EXTRA_TRIES + 1 - extra);
+            const QString what = text(FitText::PassGifWhole);
+            extra == 0 ? begin_pass(what) : begin_retry(what);
+            const double to = try_end(extra, bar_, 95.0);
             const GifPassSpan span{bar_, bar_ + (to - bar_) * FINAL_PALETTE_SHARE, to, false};
             bar_ = to;
             if (!run_gif_passes(run_, input_, output_, options_for(settings), span, false)) {
                 return;
             }
-            const qint64 size = file_size_of(output_);
-            log(text(FitText::Measured, size_text(size), size_limit_text(limit_)));
+            const qint64 size = measured(file_size_of(output_));
             if (size <= limit_) {
-                succeed(settings);
+                note(settings == chosen_
+                         ? text(FitText::FitsAsIs, size_limit_text(limit_))
+                         : text(FitText::GifSettings, QString::number(settings.width),
+                                QString::number(settings.fps), QString::number(settings.colors)));
+                succeed(LogText::GifDone);
                 return;
             }
             QFile::remove(output_);
@@ -223,46 +218,24 @@ private:
             }
             settings = next;
         }
-        fail(text(FitText::Missed, size_limit_text(limit_), size_text(smallest)));
+        fail_missed(smallest);
     }
 
-    void succeed(const GifFitSettings& settings) {
-        if (settle_as_stopped(run_.callbacks)) {
-            QFile::remove(output_);
-            report_stop(run_);
-            return;
-        }
-        JobOutcome outcome = JobOutcome::succeeded();
-        outcome.size_limit = limit_;
-        outcome.notes << (settings == chosen_
-                              ? text(FitText::FitsAsIs, size_limit_text(limit_))
-                              : text(FitText::GifSettings, QString::number(settings.width),
-                                     QString::number(settings.fps),
-                                     QString::number(settings.colors)));
-        log(outcome.notes.constLast());
-        safe_call(run_.callbacks.on_progress, 100.0);
-        job_log(run_, LogText::GifDone);
-        job_done(run_, outcome);
-    }
-
-    void fail(const QString& message) {
-        job_log(run_, LogText::Failed, message);
-        job_done(run_, JobOutcome::failed(message));
-    }
-
-    JobRun& run_;
-    const QString input_;
-    const QString output_;
     const GifOptions opts_;
-    qint64 limit_ = 0;
     double target_ = 0.0;
     double stretch_ = 0.0;
     GifFitSettings chosen_;
     GifSizeModel model_;
     ClipSamples samples_;
     QString samples_path_;
-    double bar_ = 0.0;
 };
+
+void gif_fit_body(JobRun& run, const JobFiles& files, const GifOptions& opts) {
+    if (!open_gif_job(run, files, opts, log_text(LogText::GoalFit, run.lang()))) {
+        return;
+    }
+    GifFit(run, files, opts).run();
+}
 
 } // namespace
 
@@ -281,10 +254,14 @@ QStringList build_gif_sample_args(const QString& input_path, const QString& outp
     return args;
 }
 
-void gif_fit_body(JobRun& run, const QString& input_path, const QString& output_path,
-                  const GifOptions& opts) {
-    run.guarded = true;
-    GifFit(run, input_path, output_path, opts).run();
-}
-
 } // namespace quarnel::engine::detail
+
+namespace quarnel::engine {
+
+GifFitJob::GifFitJob(const JobFiles& files, const GifOptions& opts, const QString& lang,
+                     QObject* parent)
+    : Job(
+          files, lang, QString(),
+          [files, opts](detail::JobRun& run) { detail::gif_fit_body(run, files, opts); }, parent) {}
+
+} // namespace quarnel::engine

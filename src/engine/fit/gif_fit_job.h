@@ -2,21 +2,27 @@
 
 #include "engine/fit/clip_samples.h"
 #include "engine/gif/gif_command.h"
-#include "engine/jobs/launch.h"
+#include "engine/jobs/job.h"
 
 #include <QString>
 #include <QStringList>
 
 // A GIF fitted under a size: a few samples of the stretch are made into GIFs at the settings the
 // user chose and at smaller ones, until their size promises a GIF under the limit; the whole
-// GIF is then made, measured, and made again smaller while it is over. Nothing over the limit is
-// ever left as a success.
+// GIF is then made, measured, and made again smaller while it is over.
 
-namespace quarnel::engine::detail {
+namespace quarnel::engine {
 
-// The body of a GIF job with the goal "fit", after its preflight and settings lines.
-void gif_fit_body(JobRun& run, const QString& input_path, const QString& output_path,
-                  const GifOptions& opts);
+class GifFitJob : public Job {
+    Q_OBJECT
+
+public:
+    // Fits under opts.fit_limit_bytes.
+    GifFitJob(const JobFiles& files, const GifOptions& opts, const QString& lang,
+              QObject* parent = nullptr);
+};
+
+namespace detail {
 
 // The samples' frames at the rate and width chosen, kept whole (lossless) in one file, for
 // GIFs to be made of them again and again. Program path first.
@@ -24,4 +30,6 @@ QStringList build_gif_sample_args(const QString& input_path, const QString& outp
                                   const ClipSamples& samples, int fps, int width,
                                   const QString& progress_file);
 
-} // namespace quarnel::engine::detail
+} // namespace detail
+
+} // namespace quarnel::engine

@@ -1,16 +1,15 @@
 #include "engine/fit/video_fit_job.h"
 
+#include "engine/fit/fit_run.h"
 #include "engine/fit/video_fit_budget.h"
 #include "engine/fit/video_fit_command.h"
 #include "engine/jobs/pass.h"
-#include "engine/jobs/safe_call.h"
-#include "engine/jobs/steps.h"
 #include "engine/media/size_limit.h"
-#include "engine/text/fit_texts.h"
 #include "engine/text/size_text.h"
-#include "engine/tools/clip_facts.h"
 #include "engine/tools/engine_error.h"
 #include "engine/tools/temp_file.h"
+#include "engine/video/video_command.h"
+#include "engine/video/video_job.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,12 +18,12 @@
 
 #include <algorithm>
 
-namespace quarnel::engine::detail {
+namespace quarnel::engine {
+
+namespace detail {
 
 namespace {
 
-// Retries after the first rate-controlled encode, when it lands over the limit or well below.
-constexpr int MAX_EXTRA_TRIES = 2;
 // A squeezed result below this share of the limit wastes what the user allowed: one more try.
 constexpr double LEAST_FILL = 0.90;
 // Samples: a clip shorter than this is tried whole at the goal's quality, as a sample of
@@ -46,11 +45,11 @@ constexpr double STUDY_PASS_SHARE = 0.25;
 constexpr double RATE_PASS_END = 94.0;
 
 // The job as it goes: what it measured, what it tells the user, how far the bar has come.
-class VideoFit {
+class VideoFit : public FitRun {
 public:
-    VideoFit(JobRun& run, const QString& input, const QString& output, const EncodeOptions& opts,
+    VideoFit(JobRun& run, const JobFiles& files, const EncodeOptions& opts,
              const SizeMeasure& measure)
-        : run_(run), input_(input), output_(output), opts_(opts), measure_(measure) {}
+        : FitRun(run, files, opts.fit_limit_bytes), opts_(opts), measure_(measure) {}
 
     void run() {
         if (!plan()) {
@@ -58,49 +57,36 @@ public:
         }
         make_stats_folder();
         const bool two_pass = fit_uses_two_pass(opts_.encoder_id);
-        const bool sampled = seconds_ >= SAMPLED_CLIP_MIN_SECONDS;
-        passes_planned_ = (sampled ? 1 : 0) + (two_pass ? 2 : 1);
         bool try_goal = true;
-        if (sampled) {
-            std::optional<bool> promising = samples_promise_fit();
+        if (seconds_ >= SAMPLED_CLIP_MIN_SECONDS) {
+            const std::optional<bool> promising = samples_promise_fit();
             if (!promising) {
                 return;
             }
             try_goal = *promising;
         }
-        if (try_goal) {
-            ++passes_planned_;
-            if (goal_pass()) {
-                return;
-            }
+        // The samples have decided whether the goal is tried: the plan is known now.
+        plan_passes((try_goal ? 1 : 0) + (two_pass ? 2 : 1));
+        if (try_goal && goal_pass()) {
+            return;
         }
-        squeeze();
+        squeeze(two_pass);
     }
 
 private:
-    template <typename... Values> QString text(FitText key, const Values&... values) const {
-        return fit_line(key, run_.lang, values...);
-    }
-    void log(const QString& line) const { job_log(run_.callbacks, line); }
-    void note(const QString& line) {
-        notes_ << line;
-        log(line);
-    }
-
     // Works out the budget; false when the job has ended (a refusal, a stop).
     bool plan() {
-        const ClipFacts facts = probe_clip_facts(input_, run_.callbacks.control->stop_token());
-        if (run_.callbacks.control->stop_requested()) {
-            report_stop(run_);
+        const std::optional<ClipFacts> facts = probe_clip();
+        if (!facts) {
             return false;
         }
-        limit_ = opts_.fit_limit_bytes;
         const QString limit_text = size_limit_text(limit_);
-        if (!facts.seconds) {
+        if (!facts->seconds) {
             fail(text(FitText::LengthUnknown, limit_text));
             return false;
         }
-        seconds_ = *facts.seconds;
+        seconds_ = *facts->seconds;
+        run_.length(seconds_);
         const qint64 input_bytes = QFileInfo(input_).size();
         if (input_bytes > 0 && input_bytes < limit_) {
             // Fitting never makes a file bigger than the one it came from.
@@ -111,21 +97,21 @@ private:
         }
         VideoFitRequest request{target_,
                                 seconds_,
-                                facts.frame.value_or(FrameSize{}),
-                                facts.fps.value_or(FIT_ASSUMED_FPS),
-                                facts.has_audio,
+                                facts->frame.value_or(FrameSize{}),
+                                facts->fps.value_or(FIT_ASSUMED_FPS),
+                                facts->has_audio,
                                 opts_.audio_kbps,
                                 opts_.resolution_id,
                                 opts_.encoder_id};
         budget_ = video_fit_budget(request);
-        has_audio_ = facts.has_audio;
+        has_audio_ = facts->has_audio;
         // Whether the clip can fit is a matter of the limit; the clip's own size only keeps a
         // squeezed result from growing past it.
         request.limit_bytes = limit_;
         const VideoFitBudget at_limit = video_fit_budget(request);
         log(text(FitText::Plan, limit_text, QString::number(budget_.video_kbps),
                  QString::number(budget_.audio_kbps),
-                 fit_resolution_label(budget_.resolution_id, run_.lang)));
+                 fit_resolution_label(budget_.resolution_id, run_.lang())));
         if (!at_limit.possible) {
             fail(text(FitText::Impossible, limit_text,
                       size_limit_text(at_limit.smallest_limit_bytes)));
@@ -152,36 +138,29 @@ private:
         return opts;
     }
 
-    // The next pass over [from, to] of the bar, announced in the log ("[pass 2/3] ...").
-    PassPlan pass_plan(const QString& what, double from, double to) {
-        ++pass_number_;
-        log(text(FitText::Pass, QString::number(pass_number_), QString::number(passes_planned_),
-                 what));
-        PassPlan plan;
-        plan.input_path = input_;
-        plan.progress_from = from;
-        plan.progress_to = to;
-        plan.last = false;
-        plan.announce_length = pass_number_ == 1;
-        return plan;
-    }
-
-    // Runs one ffmpeg pass over [from, to] of the bar; false when the job has ended.
-    bool run_ffmpeg(const EncodeOptions& opts, const VideoFitPass& pass, const QString& what,
-                    double from, double to) {
+    // Runs one ffmpeg encode of the whole clip over [from, to] of the bar; false when the job
+    // has ended. The first of them announces the clip's length in the log.
+    bool run_ffmpeg(const EncodeOptions& opts, const VideoFitPass& pass, double from, double to) {
         const TempFile progress(QStringLiteral("kxprog_"), QStringLiteral(".txt"));
-        PassPlan plan = pass_plan(what, from, to);
+        PassPlan plan;
         plan.argv = build_video_fit_args(input_, output_, opts, progress.path(), pass);
+        plan.input_path = input_;
         const bool study = pass.kind == VideoFitPass::Kind::Study;
         plan.output_path = study ? QString() : output_;
         plan.writes_output = !study;
-        job_log(run_, LogText::Encode, plan.argv.mid(1).join(QLatin1Char(' ')));
+        plan.progress_from = from;
+        plan.progress_to = to;
+        plan.last = false;
+        plan.announce_length = !length_announced_;
+        length_announced_ = true;
+        run_.log(LogText::Encode, plan.argv.mid(1).join(QLatin1Char(' ')));
         return run_pass(plan, progress.path(), run_);
     }
 
     // Encodes samples of the clip at the goal's quality: whether the whole clip looks likely to
     // fit as the goal makes it. Nothing when the job has ended.
     std::optional<bool> samples_promise_fit() {
+        begin_estimate(text(FitText::PassSample));
         const double sampled =
             std::clamp(seconds_ * SAMPLED_SHARE, SAMPLED_SECONDS_MIN, SAMPLED_SECONDS_MAX);
         const ClipSamples samples =
@@ -189,14 +168,17 @@ private:
         const double sampled_seconds = samples.seconds();
         const TempFile sample(QStringLiteral("kxfit_"), QStringLiteral(".mkv"));
         const TempFile progress(QStringLiteral("kxprog_"), QStringLiteral(".txt"));
-        PassPlan plan = pass_plan(text(FitText::PassSample), 0.0, SAMPLE_PASS_END);
+        PassPlan plan;
         plan.argv = build_video_sample_args(input_, sample.path(),
                                             pass_options(budget_.capped_resolution_id),
                                             progress.path(), samples);
+        plan.input_path = input_;
         plan.output_path = sample.path();
+        plan.progress_to = SAMPLE_PASS_END;
+        plan.last = false;
         plan.effective_duration = [sampled_seconds](double) { return sampled_seconds; };
         plan.announce_length = false;
-        job_log(run_, LogText::Encode, plan.argv.mid(1).join(QLatin1Char(' ')));
+        run_.log(LogText::Encode, plan.argv.mid(1).join(QLatin1Char(' ')));
         if (!run_pass(plan, progress.path(), run_)) {
             return std::nullopt;
         }
@@ -211,71 +193,72 @@ private:
 
     // The goal's own encode; true when the job has ended (it fits, or a failure or stop).
     bool goal_pass() {
+        begin_pass(text(FitText::PassGoal));
         const double to = bar_ + (100.0 - bar_) * GOAL_PASS_SHARE;
         const VideoFitPass pass{VideoFitPass::Kind::Goal, 0, opts_.audio_kbps, QString()};
-        if (!run_ffmpeg(pass_options(budget_.capped_resolution_id), pass, text(FitText::PassGoal),
-                        bar_, to)) {
+        if (!run_ffmpeg(pass_options(budget_.capped_resolution_id), pass, bar_, to)) {
             return true;
         }
         bar_ = to;
-        const qint64 size = measured();
-        if (size <= target_) {
+        if (measured(measure_(output_)) <= target_) {
             note(text(FitText::FitsAsIs, size_limit_text(limit_)));
-            succeed();
+            succeed(LogText::VideoDone);
             return true;
         }
         QFile::remove(output_);
         return false;
     }
 
-    // The rate-controlled encodes at the budget, measured and tried again while they miss.
-    void squeeze() {
-        const bool two_pass = fit_uses_two_pass(opts_.encoder_id);
-        const bool smaller = budget_.resolution_id != budget_.capped_resolution_id;
-        if (smaller) {
+    void note_what_gives_way() {
+        if (budget_.resolution_id != budget_.capped_resolution_id) {
             note(text(FitText::ResolutionLower,
-                      fit_resolution_label(budget_.capped_resolution_id, run_.lang),
-                      fit_resolution_label(budget_.resolution_id, run_.lang),
+                      fit_resolution_label(budget_.capped_resolution_id, run_.lang()),
+                      fit_resolution_label(budget_.resolution_id, run_.lang()),
                       size_limit_text(limit_)));
         }
         if (budget_.audio_kbps != opts_.audio_kbps && has_audio_) {
             note(text(FitText::AudioLower, QString::number(opts_.audio_kbps),
                       QString::number(budget_.audio_kbps)));
         }
+    }
+
+    // The rate-controlled encodes at the budget, measured and tried again while they miss.
+    void squeeze(bool two_pass) {
+        note_what_gives_way();
         const EncodeOptions opts = pass_options(budget_.resolution_id);
         double from = bar_;
         // The rate statistics come from a quick pass over the picture as it will be encoded.
         if (two_pass) {
+            begin_pass(text(FitText::PassStudy));
             const double to = from + (RATE_PASS_END - from) * STUDY_PASS_SHARE;
             const VideoFitPass study{VideoFitPass::Kind::Study, budget_.video_kbps, 0, stats_path_};
-            if (!run_ffmpeg(opts, study, text(FitText::PassStudy), from, to)) {
+            if (!run_ffmpeg(opts, study, from, to)) {
                 return;
             }
             from = to;
         }
         int kbps = budget_.video_kbps;
-        const qint64 audio_bytes =
-            static_cast<qint64>(budget_.audio_kbps * 1000.0 / 8.0 * seconds_);
+        const auto audio_bytes = static_cast<qint64>(budget_.audio_kbps * 1000.0 / 8.0 * seconds_);
         qint64 smallest = 0;
         for (int extra = 0; extra <= MAX_EXTRA_TRIES; ++extra) {
-            const double to =
-                extra == 0 ? RATE_PASS_END : from + (100.0 - from) / (MAX_EXTRA_TRIES + 1 - extra);
+            const QString what = text(FitText::PassRate, QString::number(kbps));
+            extra == 0 ? begin_pass(what) : begin_retry(what);
+            const double to = try_end(extra, from, RATE_PASS_END);
             const VideoFitPass rate{VideoFitPass::Kind::Rate, kbps, budget_.audio_kbps,
                                     two_pass ? stats_path_ : QString()};
-            if (!run_ffmpeg(opts, rate, text(FitText::PassRate, QString::number(kbps)), from, to)) {
+            if (!run_ffmpeg(opts, rate, from, to)) {
                 return;
             }
             from = to;
-            const qint64 size = measured();
+            const qint64 size = measured(measure_(output_));
             smallest = smallest == 0 ? size : std::min(smallest, size);
             const bool over = size > target_;
             const bool thin = size < static_cast<qint64>(LEAST_FILL * target_);
             if (!over && (!thin || extra == MAX_EXTRA_TRIES)) {
-                succeed();
+                succeed(LogText::VideoDone);
                 return;
             }
             if (extra < MAX_EXTRA_TRIES) {
-                ++passes_planned_;
                 kbps = next_video_kbps(kbps, size, target_, audio_bytes);
                 if (!over) {
                     // A thin result that fitted is kept aside until a fuller one fits too.
@@ -287,16 +270,10 @@ private:
             }
         }
         if (restore_aside()) {
-            succeed();
+            succeed(LogText::VideoDone);
             return;
         }
-        fail(text(FitText::Missed, size_limit_text(limit_), size_text(smallest)));
-    }
-
-    qint64 measured() {
-        const qint64 size = measure_(output_);
-        log(text(FitText::Measured, size_text(size), size_limit_text(limit_)));
-        return size;
+        fail_missed(smallest);
     }
 
     void keep_aside() {
@@ -315,43 +292,27 @@ private:
         return QFile::rename(aside_->path(), output_);
     }
 
-    void succeed() {
-        if (settle_as_stopped(run_.callbacks)) {
-            QFile::remove(output_);
-            report_stop(run_);
-            return;
-        }
-        safe_call(run_.callbacks.on_progress, 100.0);
-        job_log(run_, LogText::VideoDone);
-        JobOutcome outcome = JobOutcome::succeeded();
-        outcome.notes = notes_;
-        outcome.size_limit = limit_;
-        job_done(run_, outcome);
-    }
-
-    void fail(const QString& message) {
-        job_log(run_, LogText::Failed, message);
-        job_done(run_, JobOutcome::failed(message));
-    }
-
-    JobRun& run_;
-    const QString input_;
-    const QString output_;
     const EncodeOptions opts_;
     const SizeMeasure& measure_;
     VideoFitBudget budget_;
-    qint64 limit_ = 0;
     qint64 target_ = 0;
     double seconds_ = 0.0;
     bool has_audio_ = false;
+    bool length_announced_ = false;
     std::optional<QTemporaryDir> stats_dir_;
     QString stats_path_;
-    int pass_number_ = 0;
-    double bar_ = 0.0; // where the bar stands after the passes so far
-    int passes_planned_ = 2;
-    QStringList notes_;
     std::optional<TempFile> aside_;
 };
+
+void video_fit_body(JobRun& run, const JobFiles& files, const EncodeOptions& opts,
+                    const SizeMeasure& measure) {
+    if (!open_video_job(run, files, opts, log_text(LogText::GoalFit, run.lang()))) {
+        return;
+    }
+    run.log(fit_notes(opts.encoder_id, run.lang()));
+    run.enter_guard();
+    VideoFit(run, files, opts, measure).run();
+}
 
 } // namespace
 
@@ -359,10 +320,30 @@ qint64 file_size_of(const QString& path) {
     return QFileInfo(path).size();
 }
 
-void video_fit_body(JobRun& run, const QString& input_path, const QString& output_path,
-                    const EncodeOptions& opts, const SizeMeasure& measure) {
-    run.guarded = true;
-    VideoFit(run, input_path, output_path, opts, measure).run();
+QStringList fit_notes(const QString& encoder_id, const QString& lang) {
+    if (uses_videotoolbox(encoder_id)) {
+        return {log_text(LogText::NoteVtbEngine, lang), log_text(LogText::NoteVtbResize, lang),
+                log_text(LogText::NoteFitCapped, lang)};
+    }
+    if (uses_nvenc(encoder_id)) {
+        return {log_text(LogText::NoteFitCapped, lang)};
+    }
+    return {log_text(LogText::NoteFitTwoPass, lang)};
 }
 
-} // namespace quarnel::engine::detail
+} // namespace detail
+
+VideoFitJob::VideoFitJob(const JobFiles& files, const EncodeOptions& opts, const QString& lang,
+                         QObject* parent)
+    : VideoFitJob(files, opts, lang, detail::file_size_of, parent) {}
+
+VideoFitJob::VideoFitJob(const JobFiles& files, const EncodeOptions& opts, const QString& lang,
+                         SizeMeasure measure, QObject* parent)
+    : Job(
+          files, lang, opts.encoder_id,
+          [files, opts, measure = std::move(measure)](detail::JobRun& run) {
+              detail::video_fit_body(run, files, opts, measure);
+          },
+          parent) {}
+
+} // namespace quarnel::engine

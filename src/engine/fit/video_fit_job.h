@@ -1,27 +1,41 @@
 #pragma once
 
-#include "engine/jobs/launch.h"
+#include "engine/jobs/job.h"
 #include "engine/video/encode_profiles.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
 
 // A video fitted under a size: refused at once when the clip cannot fit, encoded at the goal's
 // quality when that fits as it is, squeezed by two-pass rate control when it does not, measured
-// after every encode and encoded again at a scaled rate while it is over the limit. Nothing
-// over the limit is ever left as a success.
+// after every encode and encoded again at a scaled rate while it is over the limit.
 
-namespace quarnel::engine::detail {
+namespace quarnel::engine {
 
 // The size of a finished file; tests put a measurement of their own in its place.
 using SizeMeasure = std::function<qint64(const QString& path)>;
 
+class VideoFitJob : public Job {
+    Q_OBJECT
+
+public:
+    // Fits under opts.fit_limit_bytes.
+    VideoFitJob(const JobFiles& files, const EncodeOptions& opts, const QString& lang,
+                QObject* parent = nullptr);
+    // As above, with the size of every result taken by `measure`.
+    VideoFitJob(const JobFiles& files, const EncodeOptions& opts, const QString& lang,
+                SizeMeasure measure, QObject* parent = nullptr);
+};
+
+namespace detail {
+
 qint64 file_size_of(const QString& path);
+// What the log says of the encodes a fit runs with this encoder.
+QStringList fit_notes(const QString& encoder_id, const QString& lang);
 
-// The body of a video job with the goal "fit", after its preflight and start lines.
-void video_fit_body(JobRun& run, const QString& input_path, const QString& output_path,
-                    const EncodeOptions& opts, const SizeMeasure& measure);
+} // namespace detail
 
-} // namespace quarnel::engine::detail
+} // namespace quarnel::engine

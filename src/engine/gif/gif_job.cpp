@@ -1,7 +1,5 @@
 #include "engine/gif/gif_job.h"
 
-#include "engine/fit/gif_fit_job.h"
-#include "engine/jobs/launch.h"
 #include "engine/jobs/pass.h"
 #include "engine/jobs/steps.h"
 #include "engine/media/output_naming.h"
@@ -45,19 +43,8 @@ double optimiser_share(qint64 bytes, qint64 elapsed) {
 
 // The job's body. Everything after the preflight is the guarded block: a missing ffmpeg or a
 // command line that cannot be built ends as the job's own unexpected failure.
-void gif_body(detail::JobRun& run, const QString& input_path, const QString& output_path,
-              const GifOptions& opts) {
-    const JobCallbacks& callbacks = run.callbacks;
-    if (!detail::passes_preflight(run, input_path)) {
-        return;
-    }
-    run.guarded = true;
-    detail::log_start_lines(run, input_path, output_path);
-    for (const QString& line : detail::gif_settings_lines(opts, run.lang)) {
-        detail::job_log(callbacks, line);
-    }
-    if (opts.goal_id == QLatin1String("fit")) {
-        detail::gif_fit_body(run, input_path, output_path, opts);
+void gif_body(detail::JobRun& run, const JobFiles& files, const GifOptions& opts) {
+    if (!detail::open_gif_job(run, files, opts, detail::goal_log_label(opts.goal_id, run.lang()))) {
         return;
     }
     const bool optimised = !detail::gif_goal_settings(opts.goal_id).optimiser_options.isEmpty();
@@ -65,9 +52,9 @@ void gif_body(detail::JobRun& run, const QString& input_path, const QString& out
     if (optimised) {
         optimiser = gifsicle_exe();
         if (!optimiser) {
-            const QString message = detail::t(QString(message_keys::GIFSICLE_MISSING), run.lang);
-            detail::job_log(run, detail::LogText::Failed, message);
-            detail::job_done(run, JobOutcome::failed(message));
+            const QString message = detail::t(QString(message_keys::GIFSICLE_MISSING), run.lang());
+            run.log(detail::LogText::Failed, message);
+            run.done(JobOutcome::failed(message));
             return;
         }
     }
@@ -80,17 +67,17 @@ void gif_body(detail::JobRun& run, const QString& input_path, const QString& out
     const detail::GifPassSpan span =
         optimised ? detail::GifPassSpan{0.0, OPTIMISED_PALETTE_SHARE, OPTIMISED_MAP_SHARE}
                   : detail::GifPassSpan{0.0, PALETTE_SHARE, 100.0};
-    if (!detail::run_gif_passes(run, input_path, mapped ? mapped->path() : output_path, opts, span,
-                                !optimised) ||
+    if (!detail::run_gif_passes(run, files.input, mapped ? mapped->path() : files.output, opts,
+                                span, !optimised) ||
         !mapped) {
         return;
     }
 
     PassPlan optimise_pass;
-    optimise_pass.argv = build_gif_optimiser_args(*optimiser, mapped->path(), output_path, opts);
+    optimise_pass.argv = build_gif_optimiser_args(*optimiser, mapped->path(), files.output, opts);
     optimise_pass.tool = GIFSICLE_TOOL;
     optimise_pass.input_path = mapped->path();
-    optimise_pass.output_path = output_path;
+    optimise_pass.output_path = files.output;
     optimise_pass.progress_from = OPTIMISED_MAP_SHARE;
     optimise_pass.success_line = detail::LogText::GifDone;
     optimise_pass.announce_length = false;
@@ -98,13 +85,30 @@ void gif_body(detail::JobRun& run, const QString& input_path, const QString& out
     optimise_pass.estimated_share = [mapped_bytes](qint64 elapsed) {
         return optimiser_share(mapped_bytes, elapsed);
     };
-    detail::job_log(run, detail::LogText::Encode, optimise_pass.argv.join(QLatin1Char(' ')));
+    run.log(detail::LogText::Encode, optimise_pass.argv.join(QLatin1Char(' ')));
     run_pass(optimise_pass, QString(), run);
 }
 
 } // namespace
 
+GifJob::GifJob(const JobFiles& files, const GifOptions& opts, const QString& lang, QObject* parent)
+    // No encoder id: a GIF job never gets the hardware encoders' advice.
+    : Job(
+          files, lang, QString(),
+          [files, opts](detail::JobRun& run) { gif_body(run, files, opts); }, parent) {}
+
 namespace detail {
+
+bool open_gif_job(JobRun& run, const JobFiles& files, const GifOptions& opts,
+                  const QString& goal_label) {
+    if (!passes_preflight(run, files.input, files.probed)) {
+        return false;
+    }
+    run.enter_guard();
+    log_start_lines(run, files.input, files.output);
+    run.log(gif_settings_lines(opts, goal_label, run.lang()));
+    return true;
+}
 
 bool run_gif_passes(JobRun& run, const QString& input_path, const QString& output_path,
                     const GifOptions& opts, const GifPassSpan& span, bool last) {
@@ -118,7 +122,7 @@ bool run_gif_passes(JobRun& run, const QString& input_path, const QString& outpu
     palette_pass.progress_to = span.middle;
     palette_pass.last = false;
     palette_pass.announce_length = span.announce_length;
-    job_log(run, LogText::Encode, palette_pass.argv.mid(1).join(QLatin1Char(' ')));
+    run.log(LogText::Encode, palette_pass.argv.mid(1).join(QLatin1Char(' ')));
     if (!run_pass(palette_pass, palette_progress.path(), run)) {
         return false;
     }
@@ -132,12 +136,13 @@ bool run_gif_passes(JobRun& run, const QString& input_path, const QString& outpu
     map_pass.progress_to = span.to;
     map_pass.last = last;
     map_pass.announce_length = false;
-    job_log(run, LogText::Encode, map_pass.argv.mid(1).join(QLatin1Char(' ')));
+    run.log(LogText::Encode, map_pass.argv.mid(1).join(QLatin1Char(' ')));
     return run_pass(map_pass, map_progress.path(), run);
 }
 
-QStringList gif_settings_lines(const GifOptions& opts, const QString& lang) {
-    QStringList lines{log_line(LogText::GifSettings, lang, goal_log_label(opts.goal_id, lang),
+QStringList gif_settings_lines(const GifOptions& opts, const QString& goal_label,
+                               const QString& lang) {
+    QStringList lines{log_line(LogText::GifSettings, lang, goal_label,
                                QString::number(gif_width_px(opts.width_id)),
                                QString::number(opts.fps), QString::number(opts.colors))};
     if (gif_has_start(opts)) {
@@ -160,15 +165,5 @@ double gif_effective_duration(const GifOptions& opts, double d) {
 }
 
 } // namespace detail
-
-JobHandle run_gif_encode(const QString& input_path, const QString& output_path,
-                         const GifOptions& opts, ProgressCallback on_progress, DoneCallback on_done,
-                         LogCallback on_log, const QString& lang) {
-    // No encoder id: a GIF job never gets the hardware encoders' advice.
-    return detail::launch_job(std::move(on_progress), std::move(on_done), std::move(on_log), lang,
-                              QString(), [input_path, output_path, opts](detail::JobRun& run) {
-                                  gif_body(run, input_path, output_path, opts);
-                              });
-}
 
 } // namespace quarnel::engine

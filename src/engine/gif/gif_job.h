@@ -1,18 +1,31 @@
 #pragma once
 
 #include "engine/gif/gif_command.h"
-#include "engine/jobs/callbacks.h"
-#include "engine/jobs/handle.h"
-#include "engine/jobs/launch.h"
+#include "engine/jobs/job.h"
+#include "engine/jobs/run.h"
 
 #include <QString>
 #include <QStringList>
 
-// One GIF conversion in the background.
+// A GIF made of a stretch of a video: a palette pass and a map pass, and for a goal with an
+// optimiser its pass over the finished GIF.
 
 namespace quarnel::engine {
 
+class GifJob : public Job {
+    Q_OBJECT
+
+public:
+    GifJob(const JobFiles& files, const GifOptions& opts, const QString& lang,
+           QObject* parent = nullptr);
+};
+
 namespace detail {
+
+// The opening every GIF job shares: the check, then, inside the guarded block, the start lines
+// and the settings lines with the goal as `goal_label` names it. False when the job has ended.
+bool open_gif_job(JobRun& run, const JobFiles& files, const GifOptions& opts,
+                  const QString& goal_label);
 
 // Where a GIF's two ffmpeg passes move the job's bar: the palette pass from `from` to `middle`,
 // the map pass on to `to`.
@@ -30,16 +43,11 @@ bool run_gif_passes(JobRun& run, const QString& input_path, const QString& outpu
                     const GifOptions& opts, const GifPassSpan& span, bool last);
 
 // The "[설정]" ("[settings]") lines of a GIF job in the job's language.
-QStringList gif_settings_lines(const GifOptions& opts, const QString& lang);
+QStringList gif_settings_lines(const GifOptions& opts, const QString& goal_label,
+                               const QString& lang);
 // The effective duration for a positive input length d: cut to the chosen start and length.
 double gif_effective_duration(const GifOptions& opts, double d);
 
 } // namespace detail
-
-// As run_ffmpeg_encode, for a GIF made of a stretch of the input. Returns at once with the
-// job's handle.
-JobHandle run_gif_encode(const QString& input_path, const QString& output_path,
-                         const GifOptions& opts, ProgressCallback on_progress, DoneCallback on_done,
-                         LogCallback on_log, const QString& lang = QStringLiteral("ko"));
 
 } // namespace quarnel::engine

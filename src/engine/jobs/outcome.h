@@ -1,13 +1,12 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 namespace quarnel::engine {
 
-// How a job ended. Every job reports exactly one of these through its on_done callback.
+// How a job ended. Every job reports exactly one of these.
 struct JobOutcome {
     enum class Kind { Succeeded, Failed, Stopped };
 
@@ -27,7 +26,6 @@ struct JobOutcome {
     bool was_stopped() const; // Stopped
 };
 
-// Called exactly once per job, from the job's thread.
-using DoneCallback = std::function<void(const JobOutcome&)>;
-
 } // namespace quarnel::engine
+
+Q_DECLARE_METATYPE(quarnel::engine::JobOutcome)

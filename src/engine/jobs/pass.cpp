@@ -1,8 +1,6 @@
 #include "engine/jobs/pass.h"
 
 #include "engine/jobs/progress_tracker.h"
-#include "engine/jobs/safe_call.h"
-#include "engine/jobs/steps.h"
 #include "engine/media/path_utils.h"
 #include "engine/tools/child_process.h"
 #include "engine/tools/diagnostic_tail.h"
@@ -36,8 +34,8 @@ namespace {
 // One pass's child, from its start to its exit.
 class ChildRun {
 public:
-    ChildRun(const PassPlan& plan, const QString& progress_path, const detail::JobRun& run)
-        : plan_(plan), run_(run), callbacks_(run.callbacks),
+    ChildRun(const PassPlan& plan, const QString& progress_path, detail::JobRun& run)
+        : plan_(plan), run_(run),
           tracker_(progress_path, [this](double pct) { report_progress(pct); }),
           progress_path_(progress_path), output_existed_(entry_exists(plan.output_path)) {}
 
@@ -68,23 +66,21 @@ public:
     }
 
 private:
-    void log(const QString& line) { detail::job_log(callbacks_, line); }
     template <typename... Values> void log(detail::LogText text, const Values&... values) {
-        detail::job_log(run_, text, values...);
+        run_.log(text, values...);
     }
 
-    bool stop_requested() const { return callbacks_.control->stop_requested(); }
+    bool stop_requested() const { return run_.stop_requested(); }
 
     // The pass's own percentage as a percentage of the whole job.
     void report_progress(double pct) {
         const double share = std::clamp(pct, 0.0, 100.0) / 100.0;
-        detail::safe_call(callbacks_.on_progress,
-                          plan_.progress_from + share * (plan_.progress_to - plan_.progress_from));
+        run_.progress(plan_.progress_from + share * (plan_.progress_to - plan_.progress_from));
     }
 
     bool start() {
         if (stop_requested()) {
-            detail::report_stop(run_);
+            run_.report_stop();
             return false;
         }
         process_.setProgram(plan_.argv.value(0));
@@ -94,14 +90,13 @@ private:
         detail::apply_child_process_options(process_, detail::child_process_options());
         process_.start();
         if (!process_.waitForStarted(-1)) {
-            if (detail::settle_as_stopped(callbacks_)) {
-                detail::report_stop(run_);
+            if (run_.settle_as_stopped()) {
+                run_.report_stop();
                 return false;
             }
             log(plan_.tool.start_failed, process_.errorString());
             // Whatever the encoder, this is the program's problem, not the hardware's.
-            detail::job_done(
-                run_, JobOutcome::failed(detail::t(QString(plan_.tool.missing_key), run_.lang)));
+            run_.done(JobOutcome::failed(detail::t(QString(plan_.tool.missing_key), run_.lang())));
             return false;
         }
         started_ = true;
@@ -166,43 +161,50 @@ private:
         }
     }
 
+    // Takes in what the diagnostic stream has brought, and logs its lines in one go.
     void drain_diagnostics() {
+        QStringList lines;
         for (const QString& line : splitter_.feed(process_.readAllStandardError())) {
-            take_line(line);
+            take_line(line, lines);
         }
         if (process_.state() == QProcess::NotRunning) {
             for (const QString& line : splitter_.finish()) {
-                take_line(line);
+                take_line(line, lines);
             }
         }
+        run_.log(lines);
     }
 
-    void take_line(const QString& raw) {
+    void take_line(const QString& raw, QStringList& lines) {
         tail_.append(raw);
         const QString line = detail::trim_end(raw);
         if (!line.isEmpty()) {
-            fan_out(line);
+            fan_out(line, lines);
         }
     }
 
     // The first Duration line with a positive length gives the job its effective duration.
-    void fan_out(const QString& line) {
+    void fan_out(const QString& line, QStringList& lines) {
         if (!dur_sec_) {
             const std::optional<double> d = detail::parse_duration_hms(line);
             if (d && *d > 0.0) {
                 dur_sec_ = plan_.effective_duration(*d);
                 if (plan_.announce_length) {
-                    log(detail::LogText::InputLength, QString::number(*dur_sec_, 'f', 2));
+                    lines << detail::log_line(detail::LogText::InputLength, run_.lang(),
+                                              QString::number(*dur_sec_, 'f', 2));
+                    run_.log(lines);
+                    lines.clear();
+                    run_.length(*dur_sec_);
                 }
             }
         }
-        log(line);
+        lines << line;
     }
 
     void log_heartbeat() {
         const QString duration =
             dur_sec_ ? QString::number(*dur_sec_, 'f', 1) + QLatin1Char('s')
-                     : detail::log_text(detail::LogText::DurationUnknown, run_.lang);
+                     : detail::log_text(detail::LogText::DurationUnknown, run_.lang());
         const QString out =
             QString::number(static_cast<double>(tracker_.max_out_us()) / 1e6, 'f', 2);
         const QString file =
@@ -217,10 +219,10 @@ private:
         log(plan_.tool.exit_code, QString::number(code));
         // Only the last pass settles the job's outcome; a stop after an earlier one is seen by
         // the next.
-        if (plan_.last ? detail::settle_as_stopped(callbacks_) : stop_requested()) {
+        if (plan_.last ? run_.settle_as_stopped() : stop_requested()) {
             // Even a finished output goes: the caller asked for nothing to come of this job.
             remove_partial_output();
-            detail::report_stop(run_);
+            run_.report_stop();
             return false;
         }
         if (code != 0 || (plan_.writes_output && !output_written())) {
@@ -235,7 +237,7 @@ private:
         }
         report_progress(100.0);
         log(plan_.success_line);
-        detail::job_done(run_, JobOutcome::succeeded());
+        run_.done(JobOutcome::succeeded());
         return false;
     }
 
@@ -246,18 +248,18 @@ private:
 
     void fail_with_exit_code(qint64 code) {
         const QString tail = tail_.text();
-        log(log_detail_for_failure(tail, code));
-        const QString message = user_facing_encode_error(tail, code, run_.lang, run_.encoder_id,
+        run_.log(log_detail_for_failure(tail, code));
+        const QString message = user_facing_encode_error(tail, code, run_.lang(), run_.encoder_id(),
                                                          plan_.input_path, plan_.output_path);
         log(detail::LogText::Failed, message);
         remove_partial_output();
-        detail::job_done(run_, JobOutcome::failed(message));
+        run_.done(JobOutcome::failed(message));
     }
 
     void stop_child() {
         detail::kill_and_reap(process_);
         remove_partial_output();
-        detail::report_stop(run_);
+        run_.report_stop();
     }
 
     // A failed or stopped run leaves no broken file beside the input; a file that was there
@@ -269,8 +271,7 @@ private:
     }
 
     const PassPlan& plan_;
-    const detail::JobRun& run_;
-    const JobCallbacks& callbacks_;
+    detail::JobRun& run_;
     ProgressTracker tracker_;
     QString progress_path_;
     const bool output_existed_;
@@ -288,7 +289,7 @@ private:
 } // namespace
 
 bool run_pass(const PassPlan& plan, const QString& progress_path, detail::JobRun& run) {
-    run.guarded = true;
+    run.enter_guard();
     return ChildRun(plan, progress_path, run).run();
 }
 

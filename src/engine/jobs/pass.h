@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/jobs/launch.h"
+#include "engine/jobs/run.h"
 #include "engine/text/log_text.h"
 #include "engine/tools/ffmpeg_errors.h"
 

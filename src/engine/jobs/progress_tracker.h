@@ -1,14 +1,16 @@
 #pragma once
 
-#include "engine/jobs/callbacks.h"
-
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Turns ffmpeg's progress report file ("-progress") into percentages that never fall.
 
 namespace quarnel::engine {
+
+// Percentage from 0.0 to 100.0.
+using ProgressCallback = std::function<void(double)>;
 
 namespace detail {
 

@@ -1,36 +1,20 @@
 #pragma once
 
-#include "engine/jobs/callbacks.h"
-#include "engine/jobs/launch.h"
-#include "engine/text/log_text.h"
+#include "engine/jobs/run.h"
 
 #include <QString>
 
 #include <exception>
+#include <optional>
 
-// The steps that every job shares around its ffmpeg child: the log, the one completion report
-// (where a requested stop takes over), the failure messages, the preflight and the first log
-// lines.
+// The steps that every job shares around its child programs: the check before anything else,
+// the first log lines, and the failure messages.
 
-namespace quarnel::engine::detail {
+namespace quarnel::engine {
 
-// Logged once when a job ends because its caller asked it to stop.
-QString stop_log_line(const QString& lang);
+struct MediaFacts;
 
-// Passes one line to on_log; a failing receiver is ignored.
-void job_log(const JobCallbacks& callbacks, const QString& line);
-// Logs one of the job's own lines in the job's language.
-template <typename... Values>
-void job_log(const JobRun& run, LogText text, const Values&... values) {
-    job_log(run.callbacks, log_line(text, run.lang, values...));
-}
-// Settles the job's outcome, closing it to later stop requests, before its last log lines.
-// True when a stop was requested first: the job is then to clean up and report a stop.
-bool settle_as_stopped(const JobCallbacks& callbacks);
-// The one completion report. A stop requested before the outcome was settled replaces the
-// outcome and is logged; a second report is dropped.
-void job_done(const JobRun& run, JobOutcome outcome);
-void report_stop(const JobRun& run);
+namespace detail {
 
 // The message for a failure without an exit code or diagnostics.
 QString unexpected_failure_message(const QString& lang, const QString& encoder_id);
@@ -40,13 +24,18 @@ QString failure_outcome_message(const std::exception& e, const QString& lang,
                                 const QString& encoder_id);
 // "Type('message')", as the exception line shows a failure.
 QString describe_failure(const std::exception& e);
+
 // The check before anything else happens; on refusal logs "[검증 실패] {M}" ("[check failed]"
 // in English), reports M and returns false. A stop requested meanwhile kills the probe and ends
-// the job with a stop.
-bool passes_preflight(const JobRun& run, const QString& input_path);
+// the job with a stop. `probed` is what a probe found of the input before the job, if one did.
+bool passes_preflight(JobRun& run, const QString& input_path,
+                      const std::optional<MediaFacts>& probed);
 // "[시작]" ("[start]") lines for the input, the output and the located ffmpeg (which may throw).
-void log_start_lines(const JobRun& run, const QString& input_path, const QString& output_path);
-// The goal as the settings line shows it.
+void log_start_lines(JobRun& run, const QString& input_path, const QString& output_path);
+// A goal of the quality tables as the settings line shows it: "optimal", "smallest", and any
+// other id as "quality".
 QString goal_log_label(const QString& goal_id, const QString& lang);
 
-} // namespace quarnel::engine::detail
+} // namespace detail
+
+} // namespace quarnel::engine

@@ -2,6 +2,7 @@
 
 #include "engine/media/size_limit.h"
 
+#include "engine/media/goals.h"
 #include "engine/media/path_utils.h"
 
 #include <QRegularExpression>
@@ -111,7 +112,7 @@ QString extension_for_output(const QString& input_path, const QString& format_id
 
 QString output_name_suffix(const QString& resolution_id, const QString& goal_id,
                            qint64 fit_limit_bytes) {
-    if (goal_id == QLatin1String("fit")) {
+    if (fits_under_a_size(goal_id)) {
         return fit_tag(fit_limit_bytes);
     }
     return tag_head(goal_id) + detail::RES_SUFFIX.value(resolution_id, QStringLiteral("720p"));
@@ -135,7 +136,7 @@ QString output_path_for(const QString& input_path, const QString& format_id,
 }
 
 QString gif_output_name_suffix(const QString& goal_id, int width_px, qint64 fit_limit_bytes) {
-    if (goal_id == QLatin1String("fit")) {
+    if (fits_under_a_size(goal_id)) {
         return fit_tag(fit_limit_bytes);
     }
     return tag_head(goal_id) + QString::number(width_px);

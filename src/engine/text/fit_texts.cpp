@@ -1,7 +1,6 @@
 #include "engine/text/fit_texts.h"
 
 #include <QMap>
-#include <QRegularExpression>
 
 namespace quarnel::engine {
 
@@ -19,8 +18,10 @@ const QMap<FitText, Texts>& text_table() {
                          u"해상도=%4"),
           QStringLiteral(u"[fit] limit=%1 \u00b7 video=%2 kbps \u00b7 sound=%3 kbps \u00b7 "
                          u"resolution=%4")}},
-        // The interface reads "[pass n/m]" in either language for its status line.
         {FitText::Pass, {QStringLiteral(u"[pass %1/%2] %3"), QStringLiteral(u"[pass %1/%2] %3")}},
+        {FitText::StepEstimate, {QStringLiteral(u"[예측] %1"), QStringLiteral("[estimate] %1")}},
+        {FitText::StepRetry,
+         {QStringLiteral(u"[한 번 더] %1"), QStringLiteral("[one more try] %1")}},
         {FitText::PassSample,
          {QStringLiteral(u"목표 화질로 몇 구간을 인코딩해 크기 예측"),
           QStringLiteral("encoding a few samples at the goal's quality to predict the size")}},
@@ -38,6 +39,10 @@ const QMap<FitText, Texts>& text_table() {
          {QStringLiteral(u"[맞춤] 가로 %3px \u00b7 %4 fps \u00b7 %5색이면 약 %1 (제한 %2)"),
           QStringLiteral(u"[fit] at %3 px \u00b7 %4 fps \u00b7 %5 colours: about %1 (limit "
                          u"%2)")}},
+        {FitText::PassGifSamples,
+         {QStringLiteral(u"구간의 몇 부분을 여러 설정의 GIF로 만들어 크기 예측"),
+          QStringLiteral("making GIFs of a few samples of the stretch to predict the size")}},
+        {FitText::PassGifWhole, {QStringLiteral(u"GIF 만들기"), QStringLiteral("making the GIF")}},
         {FitText::Measured,
          {QStringLiteral(u"[맞춤] 결과 %1 (제한 %2)"),
           QStringLiteral("[fit] result %1 (limit %2)")}},
@@ -95,15 +100,6 @@ QString fit_resolution_label(const QString& resolution_id, const QString& lang) 
                                            : QStringLiteral("the original size");
     }
     return resolution_id + QLatin1Char('p');
-}
-
-std::optional<std::pair<int, int>> announced_pass(const QString& log_line) {
-    static const QRegularExpression form(QStringLiteral("^\\[pass (\\d+)/(\\d+)\\]"));
-    const QRegularExpressionMatch match = form.match(log_line);
-    if (!match.hasMatch()) {
-        return std::nullopt;
-    }
-    return std::pair{match.captured(1).toInt(), match.captured(2).toInt()};
 }
 
 } // namespace quarnel::engine

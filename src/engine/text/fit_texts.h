@@ -2,9 +2,6 @@
 
 #include <QString>
 
-#include <optional>
-#include <utility>
-
 // What a job fitted under a size says in its own words: its plan and passes in the log, the
 // notes that go with its result, and the failures that are its own. Korean for "ko", English
 // for any other language; %1, %2, ... stand where the values go.
@@ -13,15 +10,19 @@ namespace quarnel::engine {
 
 enum class FitText {
     // Log lines.
-    Plan,        // limit, budget video kbps, audio kbps, resolution
-    Pass,        // pass number, passes planned, what the pass does
-    PassSample,  // (what a pass does) samples at the goal's quality
-    PassGoal,    // (what a pass does) the goal's quality
-    PassStudy,   // (what a pass does) the picture studied at a rate
-    PassRate,    // (what a pass does) kbps
-    Estimate,    // size, limit
-    GifEstimate, // size, limit, width, fps, colours
-    Measured,    // size, limit
+    Plan,           // limit, budget video kbps, audio kbps, resolution
+    Pass,           // pass number, passes planned, what the pass does
+    StepEstimate,   // what the step does: an estimate before the plan
+    StepRetry,      // what the step does: one more try after the plan
+    PassSample,     // (what a pass does) samples at the goal's quality
+    PassGoal,       // (what a pass does) the goal's quality
+    PassStudy,      // (what a pass does) the picture studied at a rate
+    PassRate,       // (what a pass does) kbps
+    Estimate,       // size, limit
+    GifEstimate,    // size, limit, width, fps, colours
+    Measured,       // size, limit
+    PassGifSamples, // (what a step does) GIF samples at several settings
+    PassGifWhole,   // (what a pass does) the whole GIF
     // Notes, logged and shown with the result.
     FitsAsIs,        // limit
     UnderInput,      // the clip's size
@@ -47,9 +48,5 @@ QString fit_line(FitText text, const QString& lang, const Values&... values) {
 
 // "720p", "원본 크기" / "original size": a resolution id as the notes name it.
 QString fit_resolution_label(const QString& resolution_id, const QString& lang);
-
-// The pass number and the passes planned that a job's "[pass n/m]" line announces, in either
-// language; nothing for any other line. Whoever shows the job's status reads it from there.
-std::optional<std::pair<int, int>> announced_pass(const QString& log_line);
 
 } // namespace quarnel::engine

@@ -1,7 +1,6 @@
 #include "engine/text/log_text.h"
 
 #include <QMap>
-#include <QRegularExpression>
 
 namespace quarnel::engine::detail {
 
@@ -81,11 +80,23 @@ const QMap<LogText, Texts>& text_table() {
           QStringLiteral("[note] Only constant quality (CRF/CQ/-q:v) is used, never a fixed "
                          "bitrate. For a balance of size and quality: 'Optimal' + H.265 "
                          "(CPU/%1).")}},
+        {LogText::NoteFitTwoPass,
+         {QStringLiteral(u"[안내] 용량 제한에 맞추기: 목표 화질(CRF)로 제한 안에 들어가면 그대로 "
+                         u"두고, 넘으면 2패스 비트레이트로 제한에 맞춰 인코딩합니다."),
+          QStringLiteral("[note] Fitting under a size: a result at the goal's quality (CRF) that "
+                         "fits is kept as it is; otherwise two-pass bitrate encoding aims at the "
+                         "limit.")}},
+        {LogText::NoteFitCapped,
+         {QStringLiteral(u"[안내] 용량 제한에 맞추기: 목표 화질로 제한 안에 들어가면 그대로 두고, "
+                         u"넘으면 최고치를 제한한 평균 비트레이트로 인코딩합니다(하드웨어 "
+                         u"인코더는 2패스를 하지 않습니다)."),
+          QStringLiteral("[note] Fitting under a size: a result at the goal's quality that fits "
+                         "is kept as it is; otherwise an average bitrate with a capped peak aims "
+                         "at the limit (hardware encoders do no two-pass encoding).")}},
         {LogText::Encode, {QStringLiteral(u"[인코딩] %1"), QStringLiteral("[encode] %1")}},
         {LogText::FfmpegStarted,
          {QStringLiteral(u"[ffmpeg] 프로세스 시작 pid=%1"),
           QStringLiteral("[ffmpeg] process started pid=%1")}},
-        // The interface knows the input's length from a line that begins with "[meta] ".
         {LogText::InputLength,
          {QStringLiteral(u"[meta] 입력 길이(Duration): %1s"),
           QStringLiteral("[meta] Input length (Duration): %1s")}},
@@ -136,13 +147,3 @@ QString log_text(LogText text, const QString& lang) {
 }
 
 } // namespace quarnel::engine::detail
-
-namespace quarnel::engine {
-
-double announced_length(const QString& log_line) {
-    static const QRegularExpression meta(QStringLiteral(R"(^\[meta\] .*?(\d+(?:\.\d+)?)s$)"));
-    const QRegularExpressionMatch match = meta.match(log_line);
-    return match.hasMatch() ? match.captured(1).toDouble() : 0.0;
-}
-
-} // namespace quarnel::engine

@@ -5,8 +5,7 @@
 // The lines that a job writes to its log itself, in the language the job was started with.
 // FFmpeg's own diagnostic lines pass through untouched and are not among them. Every line
 // begins with its tag in square brackets; "[ffmpeg]", "[meta]" and "[heartbeat]" read the same
-// in both languages, and the "[meta] " line keeps its number format, because the interface
-// reads it.
+// in both languages.
 
 namespace quarnel::engine::detail {
 
@@ -29,6 +28,8 @@ enum class LogText {
     NoteNvenc,
     NoteCpu,
     NoteConstantQuality, // the hardware encoder of the system
+    NoteFitTwoPass,
+    NoteFitCapped,
     Encode,              // arguments
     FfmpegStarted,       // process id
     InputLength,         // seconds with two decimals
@@ -68,11 +69,3 @@ QString log_line(LogText text, const QString& lang, const Values&... values) {
 }
 
 } // namespace quarnel::engine::detail
-
-namespace quarnel::engine {
-
-// The length in seconds that a job's "[meta]" line announces ("[meta] …: 12.34s"), in either
-// language; 0 for any other line. Whoever shows a job's time left reads it from there.
-double announced_length(const QString& log_line);
-
-} // namespace quarnel::engine

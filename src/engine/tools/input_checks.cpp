@@ -158,7 +158,7 @@ bool probe_has_video_stream(const QString& path, const StopToken& stop) {
 } // namespace detail
 
 std::optional<QString> validate_input_for_encode(const QString& path, const QString& lang,
-                                                 const StopToken& stop) {
+                                                 const StopToken& stop, bool video_seen) {
     const QFileInfo info(path);
     // A folder is there, so "not found" would be untrue; it is simply no video.
     if (info.isDir()) {
@@ -170,7 +170,7 @@ std::optional<QString> validate_input_for_encode(const QString& path, const QStr
     if (info.size() < 1) {
         return detail::t(message_keys::FILE_EMPTY, lang);
     }
-    if (!detail::probe_has_video_stream(path, stop)) {
+    if (!video_seen && !detail::probe_has_video_stream(path, stop)) {
         return detail::t(message_keys::UNREADABLE, lang);
     }
     return std::nullopt;

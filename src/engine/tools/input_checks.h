@@ -54,9 +54,11 @@ bool stream_list_has_video(const QString& ffmpeg_diagnostics);
 
 // No value when the file looks encodable, else one short message ("input_is_folder",
 // "file_missing", "file_empty" or "unreadable") in the language "ko" or "en". A requested stop
-// cuts the probe short; the caller then ignores the answer.
+// cuts the probe short; the caller then ignores the answer. `video_seen`: a probe of the file
+// has just found a video stream, so ffprobe is not asked again.
 std::optional<QString> validate_input_for_encode(const QString& path,
                                                  const QString& lang = QStringLiteral("ko"),
-                                                 const StopToken& stop = StopToken());
+                                                 const StopToken& stop = StopToken(),
+                                                 bool video_seen = false);
 
 } // namespace quarnel::engine

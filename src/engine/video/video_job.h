@@ -1,43 +1,39 @@
 #pragma once
 
 #include "common/os.h"
-#include "engine/jobs/callbacks.h"
-#include "engine/jobs/handle.h"
+#include "engine/jobs/job.h"
+#include "engine/jobs/run.h"
 #include "engine/video/encode_profiles.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
-// One video conversion in the background.
+// A video conversion at the goal's constant quality, in one ffmpeg pass.
 
 namespace quarnel::engine {
 
+class VideoJob : public Job {
+    Q_OBJECT
+
+public:
+    VideoJob(const JobFiles& files, const EncodeOptions& opts, const QString& lang,
+             QObject* parent = nullptr);
+};
+
 namespace detail {
+
+// The opening every video job shares: the check, the start lines (ffprobe's among them) and
+// the settings line with the goal as `goal_label` names it. False when the job has ended.
+bool open_video_job(JobRun& run, const JobFiles& files, const EncodeOptions& opts,
+                    const QString& goal_label);
 
 // The settings line, notes and other fixed log texts of a video job, in the job's language and
 // for the given system.
 QString video_settings_line(const QString& output_path, const EncodeOptions& opts,
-                            const QString& lang);
+                            const QString& goal_label, const QString& lang);
 QStringList encoder_notes(const QString& encoder_id, const QString& lang);
 QString constant_quality_note(const QString& lang, Os os = current_os());
 
-// As run_ffmpeg_encode, with the size of a finished file taken by `measure`: a job fitted under
-// a size judges its results by it.
-JobHandle run_measured_encode(const QString& input_path, const QString& output_path,
-                              const EncodeOptions& opts, ProgressCallback on_progress,
-                              DoneCallback on_done, LogCallback on_log, const QString& lang,
-                              std::function<qint64(const QString&)> measure);
-
 } // namespace detail
-
-// Checks the input, logs the settings, runs ffmpeg and reports progress, log lines and exactly
-// one completion. Returns at once with the handle through which the job can be stopped; the
-// callbacks come from the job's own thread.
-JobHandle run_ffmpeg_encode(const QString& input_path, const QString& output_path,
-                            const EncodeOptions& opts, ProgressCallback on_progress,
-                            DoneCallback on_done, LogCallback on_log,
-                            const QString& lang = QStringLiteral("ko"));
 
 } // namespace quarnel::engine

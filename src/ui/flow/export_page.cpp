@@ -1,34 +1,30 @@
 #include "ui/flow/export_page.h"
 
-#include "engine/media/output_naming.h"
-#include "engine/media/path_utils.h"
-#include "engine/tools/ffmpeg_errors.h"
-#include "ui/desktop/file_reveal.h"
 #include "ui/flow/file_drop.h"
 #include "ui/flow/job_footer.h"
-#include "ui/flow/media_probe.h"
 #include "ui/flow/page_cards.h"
-#include "ui/flow/page_job.h"
 #include "ui/flow/queue_list.h"
 #include "ui/flow/recent_folder.h"
-#include "ui/flow/status_text.h"
+#include "ui/flow/run_footer.h"
 #include "ui/widgets/log_panel.h"
 #include "ui/widgets/path_label.h"
 #include "ui/widgets/slot_guard.h"
 #include "ui/widgets/styled_widgets.h"
 
-#include <QClipboard>
-#include <QDir>
+#include "engine/media/output_naming.h"
+#include "queue/refusals.h"
+
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
+
+// The page's frame and the user's actions: choosing and dropping files, taking rows out, and
+// Export with the checks before it.
 
 namespace quarnel::ui {
 
@@ -40,15 +36,15 @@ constexpr int PUMP_INTERVAL_MS = 100;
 
 ExportPage::ExportPage(QWidget* parent, config::I18n& i18n, Dialogs& dialogs, const Traits& traits)
     : QWidget(parent), i18n_(i18n), dialogs_(dialogs), traits_(traits),
-      pump_timer_(new QTimer(this)) {
+      queue_(new queue::JobQueue(this)), pump_timer_(new QTimer(this)) {
     setObjectName(QLatin1String(traits_.object_name));
     setAcceptDrops(true);
+    // The page shows every file's length as soon as it can.
+    queue_->set_probe_ahead(true);
 }
 
-ExportPage::~ExportPage() {
-    probe_token_.request_stop();
-    stop_list_probes();
-}
+// The queue, a child, stops its running job and abandons its probes as it goes.
+ExportPage::~ExportPage() = default;
 
 void ExportPage::build(const QList<OptionRow>& rows) {
     const PageFrame frame = build_page_frame(this, traits_.weighted_log);
@@ -86,12 +82,9 @@ void ExportPage::build(const QList<OptionRow>& rows) {
     show_folder_button_ = output.show_folder;
     column->addStretch(1);
 
-    // The end handler runs only after construction, when the page's own part exists.
-    job_ = new PageJob(this, footer_, i18n_, [this](const engine::JobOutcome& outcome, bool quiet) {
-        on_job_end(outcome, quiet);
-    });
-    connect(job_, &PageJob::finished, this, &ExportPage::job_finished);
+    run_footer_ = new RunFooter(this, footer_);
     connect_handlers();
+    connect_queue();
     apply_language();
 
     // One shot, started again at the end of each run: a result box shown by a run keeps the
@@ -110,6 +103,8 @@ void ExportPage::connect_handlers() {
             [this] { guard_slot("browse", [&] { on_browse(); }); });
     connect(footer_->export_button(), &QPushButton::clicked, this,
             [this] { guard_slot("export", [&] { on_export(); }); });
+    connect(run_footer_, &RunFooter::stop_clicked, this,
+            [this] { guard_slot("stop", [&] { queue_->stop(); }); });
     connect(show_folder_button_, &QPushButton::clicked, this,
             [this] { guard_slot("show in folder", [&] { show_output(); }); });
     connect(output_label_, &PathLabel::clicked, this,
@@ -120,12 +115,22 @@ void ExportPage::connect_handlers() {
             [this](quint64 id) { guard_slot("remove row", [&] { on_remove_row(id); }); });
     connect(queue_list_, &QueueList::clear_requested, this,
             [this] { guard_slot("clear list", [&] { on_clear_list(); }); });
-    // The job's own Stop button ends the running file; this ends the list's run with it.
-    connect(footer_->stop_button(), &QPushButton::clicked, this, [this] {
-        if (list_running_) {
-            list_halt_ = true;
-        }
-    });
+}
+
+void ExportPage::connect_queue() {
+    using queue::JobQueue;
+    connect(queue_, &JobQueue::facts_known, this,
+            [this](quint64 id) { guard_slot("probe", [&] { show_facts(id); }); });
+    connect(queue_, &JobQueue::file_began, this,
+            [this](quint64 id) { guard_slot("file began", [&] { on_file_began(id); }); });
+    connect(queue_, &JobQueue::file_progressed, this,
+            [this](quint64, double percent) { run_footer_->set_percent(percent); });
+    connect(queue_, &JobQueue::file_logged, this,
+            [this](quint64, const QStringList& texts) { run_footer_->add_logs(texts); });
+    connect(queue_, &JobQueue::file_ended, this,
+            [this](quint64 id) { guard_slot("file ended", [&] { on_file_ended(id); }); });
+    connect(queue_, &JobQueue::run_ended, this,
+            [this](bool halted) { guard_slot("run ended", [&] { on_run_ended(halted); }); });
 }
 
 QList<QWidget*> ExportPage::focus_chain() const {
@@ -158,50 +163,28 @@ void ExportPage::apply_language() {
     show_folder_button_->setText(literal_button_text(tr.t(QStringLiteral("show_in_folder"))));
 
     footer_->apply_language(tr);
+    // A run's status line keeps the language the run started in.
     if (!busy()) {
-        footer_->status_label()->setText(listing() ? list_ready_text()
-                                                   : tr.t(QStringLiteral("ready")));
+        footer_->status_label()->setText(ready_text());
     }
-}
-
-void ExportPage::show_file_card() {
-    const config::I18n& tr = i18n_;
-    if (listing()) {
-        input_title_->setText(
-            tr.t(QStringLiteral("input_files"), {{QStringLiteral("n"), queue_.size()}}));
-        browse_button_->setText(literal_button_text(tr.t(QStringLiteral("add_files"))));
-        file_label_->hide();
-        show_list();
-        queue_list_->show();
-        return;
-    }
-    // The list lets go of its rows: one file is shown by the path.
-    queue_list_->show_queue(FileQueue(), i18n_, false);
-    queue_list_->hide();
-    file_label_->show();
-    input_title_->setText(tr.t(QStringLiteral("input_file")));
-    if (file_path_) {
-        file_label_->set_path(engine::real_path(*file_path_));
-    } else {
-        file_label_->set_message(tr.t(QStringLiteral("input_hint")));
-    }
-    browse_button_->setText(literal_button_text(tr.t(QStringLiteral("browse"))));
 }
 
 bool ExportPage::busy() const {
-    return job_->busy();
+    return queue_->running();
 }
 
 void ExportPage::stop_job(bool quiet) {
-    if (list_running_) {
-        list_halt_ = true;
+    if (!busy()) {
+        return;
     }
-    job_->stop(quiet);
+    quiet_ = quiet_ || quiet;
+    footer_->stop_button()->setEnabled(false);
+    queue_->stop();
 }
 
 void ExportPage::on_browse() {
     // While a list runs, Browse adds to it; while one file converts, nothing can change.
-    if (busy() && !list_running_) {
+    if (busy() && !list_run_) {
         return;
     }
     const config::I18n& tr = i18n_;
@@ -213,10 +196,10 @@ void ExportPage::on_browse() {
 }
 
 void ExportPage::add_files(const QStringList& paths) {
-    if (paths.isEmpty()) {
+    if (paths.isEmpty() || (busy() && !list_run_)) {
         return;
     }
-    if (!listing() && !list_running_) {
+    if (!listing() && !busy()) {
         QStringList distinct = paths;
         distinct.removeDuplicates();
         if (distinct.size() == 1) {
@@ -224,51 +207,90 @@ void ExportPage::add_files(const QStringList& paths) {
             return;
         }
         // Several files replace the one chosen, as any new choice of files does.
-        queue_ = FileQueue();
+        queue_->clear_idle();
     }
     append_to_list(paths);
 }
 
 void ExportPage::choose_file(const QString& path) {
-    if (list_running_) {
+    if (busy()) {
+        if (list_run_) {
+            append_to_list({path});
+        }
+        return;
+    }
+    if (listing()) {
         append_to_list({path});
         return;
     }
-    stop_list_probes();
-    list_mode_ = false;
-    queue_ = FileQueue();
-    queue_.add({path});
-    show_file_card();
-    file_path_ = path;
-    facts_.reset();
+    // A new choice replaces the file chosen before, and its probe with it.
+    queue_->clear_idle();
+    queue_->add({path});
     written_.clear();
     remember_folder_of(path);
-    file_label_->set_path(engine::real_path(path));
     // The previous job's bar and result belong to the previous file.
     footer_->set_progress(0.0);
-    show_output_card();
-    start_probe(path);
-}
-
-void ExportPage::start_probe(const QString& path) {
     footer_->status_label()->setText(i18n_.t(QStringLiteral("analyzing")));
     status_awaits_probe_ = true;
-    // Only the newest probe may speak; an older one still running is abandoned.
-    probe_token_.request_stop();
-    probe_errand_ = ++last_errand_;
-    probe_token_ = start_media_probe(path, probe_sender(mailbox_, probe_errand_));
+    show_file_card();
+    show_output_card();
 }
 
-void ExportPage::show_facts(const engine::MediaFacts& facts) {
-    if (!file_path_) {
+void ExportPage::append_to_list(const QStringList& paths) {
+    const bool was_list = listing();
+    const int added = queue_->add(paths);
+    remember_folder_of(paths.last());
+    if (!was_list && listing()) {
+        // The one file chosen so far becomes the list's first row.
+        written_.clear();
+        status_awaits_probe_ = false;
+    }
+    show_file_card();
+    show_output_card();
+    if (listing()) {
+        run_footer_->show_notice(
+            added > 0 ? i18n_.t(QStringLiteral("queue_added"), {{QStringLiteral("n"), added}})
+                      : i18n_.t(QStringLiteral("queue_already")));
+    }
+}
+
+void ExportPage::on_remove_row(quint64 id) {
+    if (!queue_->remove(id)) {
         return;
     }
-    facts_ = facts;
-    show_output_frame();
-    // Once a job has started, the status line is the job's, and then its end's.
-    if (status_awaits_probe_) {
+    if (busy()) {
+        run_footer_->show_status(run_status());
+    }
+    settle();
+}
+
+void ExportPage::on_clear_list() {
+    if (busy()) {
+        return;
+    }
+    queue_->clear_idle();
+    settle();
+}
+
+void ExportPage::settle() {
+    show_file_card();
+    show_output_card();
+    if (busy() || listing()) {
+        return;
+    }
+    footer_->set_progress(0.0);
+    written_.clear();
+    const queue::FileRow* row = single_file();
+    if (row == nullptr) {
         status_awaits_probe_ = false;
-        footer_->status_label()->setText(length_status_text(i18n_, facts.seconds));
+        footer_->status_label()->setText(i18n_.t(QStringLiteral("ready")));
+        return;
+    }
+    // Down to one file: the one-file page, with what its probe found or is finding.
+    status_awaits_probe_ = true;
+    footer_->status_label()->setText(i18n_.t(QStringLiteral("analyzing")));
+    if (row->answered) {
+        show_facts(row->id);
     }
 }
 
@@ -278,171 +300,85 @@ void ExportPage::on_options_changed() {
     show_output_card();
 }
 
-void ExportPage::show_output_card() {
-    const config::I18n& tr = i18n_;
-    const bool showing_written = !written_.isEmpty() && !busy();
-    output_title_->setText(
-        tr.t(showing_written ? QStringLiteral("output_written") : QStringLiteral("output")));
-    show_folder_button_->setVisible(showing_written);
-    if (listing()) {
-        // Each file of a list has its own output beside it: the card names the running one's.
-        if (busy()) {
-            output_label_->set_path(engine::real_path(job_files_.output));
-        } else {
-            output_label_->set_message(tr.t(QStringLiteral("queue_output_hint")));
-        }
-        output_frame_->hide();
-        return;
-    }
-    if (!file_path_) {
-        output_label_->set_message(tr.t(QLatin1String(traits_.output_hint_key)));
-    } else if (busy()) {
-        output_label_->set_path(engine::real_path(job_files_.output));
-    } else if (showing_written) {
-        output_label_->set_path(engine::real_path(written_));
-    } else {
-        const QString next = engine::unique_output_path(output_path_for(*file_path_));
-        output_label_->set_path(engine::real_path(next));
-    }
-    show_output_frame();
-}
-
-void ExportPage::show_output_frame() {
-    if (!file_path_ || !facts_ || !facts_->frame) {
-        output_frame_->hide();
-        return;
-    }
-    const engine::FrameSize input = *facts_->frame;
-    const engine::FrameSize output = output_frame_for(input);
-    const auto size_of = [](const engine::FrameSize& frame) {
-        return QStringLiteral("%1\u00D7%2").arg(frame.width).arg(frame.height);
-    };
-    const bool enlarged = output.width > input.width || output.height > input.height;
-    output_frame_->setText(i18n_.text(
-        enlarged ? QStringLiteral("output_frame_enlarged") : QStringLiteral("output_frame"),
-        {{QStringLiteral("size"), size_of(output)}, {QStringLiteral("input"), size_of(input)}}));
-    output_frame_->show();
-}
-
-void ExportPage::show_output() {
-    const QString shown = output_label_->path();
-    if (shown.isEmpty()) {
-        return;
-    }
-    const bool opened =
-        QFileInfo(shown).isFile()
-            ? reveal_in_folder(dialogs_, shown)
-            : dialogs_.open_url(QUrl::fromLocalFile(QFileInfo(shown).absolutePath()));
-    if (!opened) {
-        // Nothing on this desktop could show it: the path goes where the user can paste it.
-        const QString path = QDir::toNativeSeparators(shown);
-        QGuiApplication::clipboard()->setText(path);
-        voice().box(QStringLiteral("dlg_error"),
-                    i18n_.text(QStringLiteral("reveal_failed"), {{QStringLiteral("path"), path}}),
-                    MessageIcon::Info);
-    }
-}
-
-bool ExportPage::refuse_export() {
-    std::optional<QString> refusal = options_->check();
-    if (!refusal && facts_) {
-        refusal = refusal_for(*facts_);
-    }
-    if (refusal) {
-        job_->show_notice(*refusal);
-        // The probe's answer, when it comes, must not wipe out why Export did not start.
-        status_awaits_probe_ = false;
-    }
-    return refusal.has_value();
-}
-
-void ExportPage::mark_option(const char* key) {
-    options_->mark_problem(key);
-}
-
 void ExportPage::on_export() {
     if (busy()) {
         return;
     }
+    const config::I18n& tr = i18n_;
     if (listing()) {
-        start_list();
+        if (!queue_->files().next_waiting()) {
+            voice().box(QStringLiteral("dlg_info"), tr.t(QStringLiteral("queue_nothing")),
+                        MessageIcon::Info);
+            return;
+        }
+        if (const std::optional<QString> refusal = options_->check()) {
+            run_footer_->show_notice(*refusal);
+            return;
+        }
+        // One question for the whole list, about its longest file as far as the probes know.
+        std::optional<engine::MediaFacts> longest;
+        for (const queue::FileRow& row : queue_->files().rows()) {
+            if (row.state == queue::RowState::Waiting && row.facts.seconds &&
+                (!longest || *row.facts.seconds > longest->seconds.value_or(0.0))) {
+                longest = row.facts;
+            }
+        }
+        if (confirm_start(longest)) {
+            start_run(true);
+        }
         return;
     }
-    const config::I18n& tr = i18n_;
-    if (!file_path_ || !QFileInfo(*file_path_).isFile()) {
+    const queue::FileRow* row = single_file();
+    if (row == nullptr || !QFileInfo(row->input).isFile()) {
         voice().box(QStringLiteral("dlg_info"), tr.t(QStringLiteral("pick_file")),
                     MessageIcon::Info);
         return;
     }
-    if (refuse_export() || !confirm_start(facts_)) {
+    if (refuse_export_of(*row) ||
+        !confirm_start(row->answered ? std::optional(row->facts) : std::nullopt)) {
         return;
     }
-    const QString input = *file_path_;
-    // Always afresh: files may have appeared since the preview was made.
-    const QString output = engine::unique_output_path(output_path_for(input));
-    if (engine::real_path(output) == engine::real_path(input)) {
-        voice().box(QStringLiteral("dlg_error"), tr.t(QStringLiteral("same_path")),
-                    MessageIcon::Cancel);
-        return;
+    // Export converts the one file, whatever became of it before.
+    queue_->wait_again(row->id);
+    start_run(false);
+}
+
+bool ExportPage::refuse_export_of(const queue::FileRow& row) {
+    if (const std::optional<QString> problem = options_->check()) {
+        run_footer_->show_notice(*problem);
+        // The probe's answer, when it comes, must not wipe out why Export did not start.
+        status_awaits_probe_ = false;
+        return true;
     }
-    job_files_ = {input, output, QFileInfo(input).size(), QLatin1String(traits_.larger_tip_key)};
+    queue::FileRow checked = row;
+    checked.refusal = queue_->refusal_for(*recipe(), row.id);
+    if (!checked.refusal) {
+        return false;
+    }
+    checked.message = queue::refusal_message(
+        *checked.refusal, row.answered ? std::optional(row.facts) : std::nullopt, i18n_);
+    show_refusal(checked);
+    return true;
+}
+
+void ExportPage::start_run(bool list) {
+    list_run_ = list;
+    quiet_ = false;
+    run_texts_ = std::make_unique<config::I18n>(i18n_.lang());
     written_.clear();
     status_awaits_probe_ = false;
-
-    const quint64 errand = ++last_errand_;
-    job_->begin(errand);
-    show_output_card();
     set_controls_enabled(false);
-    try {
-        job_->started(start_job({input, output, tr.lang(), job_senders(mailbox_, errand)}));
-    } catch (...) {
-        // The job never started: the page must not stay disabled.
-        job_->start_failed(
-            engine::JobOutcome::failed(engine::user_facing_encode_error(QString(), -1, tr.lang())));
-    }
+    // Files can still be added to a running list.
+    browse_button_->setEnabled(list);
+    run_footer_->begin(run_texts_->t(QStringLiteral("encoding")), false);
+    queue_->start(recipe(), i18n_.lang());
+    show_output_card();
 }
 
 void ExportPage::set_controls_enabled(bool enabled) {
     footer_->export_button()->setEnabled(enabled);
     browse_button_->setEnabled(enabled);
     options_->set_enabled(enabled);
-}
-
-void ExportPage::on_job_end(const engine::JobOutcome& outcome, bool quiet) {
-    if (list_running_) {
-        on_list_file_end(outcome, quiet);
-        return;
-    }
-    set_controls_enabled(true);
-    // The options show again what they hold, as they did before the job.
-    options_->apply_language();
-    // After a failure or a stop the card names what the next Export would write.
-    show_output_card();
-    report_job_end(voice(), *footer_, outcome, quiet, job_files_, [this] {
-        written_ = job_files_.output;
-        show_output_card();
-    });
-}
-
-void ExportPage::pump() {
-    const Mail mail =
-        sort_mail(take_list_facts(mailbox_->take_all()), job_->errand(), probe_errand_);
-    if (mail.probe) {
-        show_facts(*mail.probe);
-    }
-    if (running_row_ && mail.job.progress) {
-        // Before the job's news: the status line made from the list reads the new percentage.
-        queue_.set_percent(*running_row_, *mail.job.progress);
-    }
-    job_->take(mail.job);
-    if (list_running_ && busy() && !job_->notice_showing()) {
-        // A list's status line tells of the whole run rather than of its running file alone.
-        footer_->status_label()->setText(list_status());
-    }
-    if (listing()) {
-        probe_list();
-        show_list();
-    }
 }
 
 PageVoice ExportPage::voice() const {
@@ -458,16 +394,15 @@ void ExportPage::dragEnterEvent(QDragEnterEvent* event) {
 void ExportPage::dropEvent(QDropEvent* event) {
     guard_slot("drop", [&] {
         // A running list takes more files; a single running file does not.
-        const DropDecision decision =
-            decide_drop(event->mimeData()->urls(), busy() && !list_running_);
+        const DropDecision decision = decide_drop(event->mimeData()->urls(), busy() && !list_run_);
         event->acceptProposedAction();
         if (decision.paths.isEmpty()) {
-            job_->show_notice(i18n_.t(decision.reason_key));
+            run_footer_->show_notice(i18n_.t(decision.reason_key));
             return;
         }
         add_files(decision.paths);
         if (decision.skipped > 0) {
-            job_->show_notice(
+            run_footer_->show_notice(
                 i18n_.t(QStringLiteral("drop_skipped"), {{QStringLiteral("n"), decision.skipped}}));
             status_awaits_probe_ = false;
         }

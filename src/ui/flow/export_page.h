@@ -1,17 +1,13 @@
 #pragma once
 
 #include "config/i18n.h"
-#include "engine/jobs/handle.h"
-#include "engine/media/frame_size.h"
-#include "engine/tools/input_checks.h"
+#include "queue/job_queue.h"
+#include "queue/recipe.h"
 #include "ui/desktop/dialogs.h"
-#include "ui/flow/file_queue.h"
 #include "ui/flow/job_report.h"
-#include "ui/flow/mailbox.h"
 #include "ui/flow/options_card.h"
 
-#include <QElapsedTimer>
-#include <QHash>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -21,38 +17,34 @@ class QDragEnterEvent;
 class QDropEvent;
 class QLabel;
 class QPushButton;
-class QTimer;
 
-// What every page is, whatever it makes: a file to convert (chosen with Browse or dropped onto
-// the page, its length probed), the page's options, the output preview with "Show in folder",
-// and one job at a time on the job footer, from the checks before Export to the result box.
-// A page adds only what is its own: its traits, its option rows, the output name for an input
-// and how its job starts with the options chosen.
+// What every page is, whatever it makes: a view of its queue of files (one file chosen with
+// Browse or dropped onto the page, or a list of them), the page's options, the output preview
+// with "Show in folder", and the queue's run on the footer, from the checks before Export to
+// the result box. A page adds only what is its own: its traits, its option rows, the recipe its
+// options make, and what it asks before a run.
 //
-// Jobs and probes report through the page's mailbox, which the page's pump empties every
-// 100 ms on the UI thread.
+// One file is a queue of one, shown by its path; several are shown as a list (QueueList). Export
+// runs the waiting files one after another with the options as they were at Export; the options
+// stay locked until the run ends, and files added meanwhile join it. The queue's news reaches
+// the footer through the page's pump, every 100 ms on the UI thread.
 //
-// A page can hold many files: then the file card shows them as a list (QueueList) and Export
-// runs them one after another with the options as they were at Export; the options stay locked
-// until the list has run, so files added meanwhile run with the same ones. With one file the
-// page is the one-file page.
-//
-// The output card tells the truth: the name the next Export would write, the running job's
+// The output card tells the truth: the name the next Export would write, the running file's
 // output while it runs, and the file just written after a success, until another file or
 // option is chosen.
 
 namespace quarnel::ui {
 
 class JobFooter;
-class PageJob;
 class PathLabel;
 class QueueList;
+class RunFooter;
 
 class ExportPage : public QWidget {
     Q_OBJECT
 
 public:
-    // What tells one page from another, besides its options and its job.
+    // What tells one page from another, besides its options and its recipe.
     struct Traits {
         const char* object_name;
         const char* name_key;         // the catalogue key of the page's name on its tab
@@ -70,6 +62,7 @@ public:
     QString name_key() const;
     // Re-labels the whole page in the current language of the shared catalogue.
     void apply_language();
+    // A run of the page's queue is under way.
     bool busy() const;
     // Takes the file to convert, as Browse and a drop of one file do; while a list runs, the
     // file joins it.
@@ -79,51 +72,34 @@ public:
     void add_files(const QStringList& paths);
     // The page's controls in the order the keyboard's Tab visits them, top to bottom.
     QList<QWidget*> focus_chain() const;
-    // Stops the running job, if any, and the list's run with it: the files still waiting are
-    // not started. quiet: no result box (the window is closing).
+    // Stops the run, if any: the running file stops and no other starts. quiet: no result box
+    // (the window is closing).
     void stop_job(bool quiet);
 
 Q_SIGNALS:
-    // A job of this page has ended and the page is ready again.
+    // A run of this page has ended and the page is ready again.
     void job_finished();
 
 protected:
-    // What the page's job is given when Export starts it.
-    struct JobOrder {
-        QString input;
-        QString output;
-        QString lang;
-        JobSenders senders;
-    };
-
     ExportPage(QWidget* parent, config::I18n& i18n, Dialogs& dialogs, const Traits& traits);
 
     // Builds the cards around the page's option rows and shows every text. The page calls it
     // once, at the end of its constructor, when the fields the rows hold exist.
     void build(const QList<OptionRow>& rows);
 
-    // The output path the page's options give for an input, before it is moved past the names
-    // of existing files.
-    virtual QString output_path_for(const QString& input) const = 0;
-    // The frame the page's options make of an input frame.
-    virtual engine::FrameSize output_frame_for(const engine::FrameSize& input) const = 0;
-    // Why the options cannot be used on this file, as far as the probe knows it, or nothing.
-    // The page marks the option in the way (mark_option).
-    virtual std::optional<QString> refusal_for(const engine::MediaFacts& facts) {
-        Q_UNUSED(facts);
-        return std::nullopt;
-    }
-    // Asks the user, when the options call for it, whether to go on: true to start the job.
-    // facts is what the probe knows of the file, nothing while it has not answered.
+    // What a run with the options as they are now does to each file.
+    virtual std::shared_ptr<queue::Recipe> recipe() const = 0;
+    // Asks the user, when the options call for it, whether to go on: true to start the run.
+    // facts is what the probe knows of the (longest) file, nothing while it has not answered.
     virtual bool confirm_start(const std::optional<engine::MediaFacts>& facts) {
         Q_UNUSED(facts);
         return true;
     }
-    // Starts the page's job with the options as they are now; returns at once.
-    virtual engine::JobHandle start_job(const JobOrder& order) = 0;
-
-    // Marks the option of that row as the one in the way.
-    void mark_option(const char* key);
+    // The key of the option row that a refusal blames, or nullptr.
+    virtual const char* option_refused_by(queue::Refusal refusal) const {
+        Q_UNUSED(refusal);
+        return nullptr;
+    }
 
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -132,93 +108,75 @@ protected:
     Dialogs& dialogs_;
 
 private:
+    // export_page.cpp: the user's actions.
     void connect_handlers();
+    void connect_queue();
     void on_browse();
-    void start_probe(const QString& path);
-    void show_facts(const engine::MediaFacts& facts);
+    void append_to_list(const QStringList& paths);
+    void on_remove_row(quint64 id);
+    void on_clear_list();
+    // Once rows have gone while no run is under way, shows what is left: the list, one file, or
+    // none.
+    void settle();
     void on_options_changed();
-    // Shows what the output card stands for now: the hint, the preview of the next output, the
-    // running job's output or the file just written.
+    void on_export();
+    bool refuse_export_of(const queue::FileRow& row);
+    void start_run(bool list);
+    void set_controls_enabled(bool enabled);
+    PageVoice voice() const;
+
+    // page_view.cpp: what the cards show.
+    // The one file of a one-file page, if any.
+    const queue::FileRow* single_file() const;
+    // The page shows its files as a list: more than one, or a run of a list under way.
+    bool listing() const;
+    void show_file_card();
+    void show_list();
+    void show_facts(quint64 id);
     void show_output_card();
     void show_output_frame();
     void show_output();
-    // Why Export cannot start as things are, shown on the status line; false when it can.
-    bool refuse_export();
-    void on_export();
-    void set_controls_enabled(bool enabled);
-    void on_job_end(const engine::JobOutcome& outcome, bool quiet);
-    void pump();
-    PageVoice voice() const;
-
-    // The list of files (file_queue, queue_list): what the page does when it holds several.
-    bool listing() const { return list_mode_; }
-    void append_to_list(const QStringList& paths);
-    // Shows the one-file card or the list, as the number of files calls for.
-    void show_file_card();
-    void show_list();
-    // Once a list is idle with one file or none left, the page is the one-file page again.
-    void settle_list();
-    void on_remove_row(quint64 id);
-    void on_clear_list();
-    void probe_list();
-    void stop_list_probes();
-    // Takes the list probes' answers out of the letters; returns the rest.
-    QList<Letter> take_list_facts(QList<Letter> letters);
-    void start_list();
-    // Starts the next waiting file of the run, or ends the run when none is left.
-    void start_next_file();
-    void on_list_file_end(const engine::JobOutcome& outcome, bool quiet);
-    void end_list_run(bool halted, bool quiet);
-    // The status line while the list runs: "file 3 of 12 · 45% · about 6:10 left in all".
-    QString list_status() const;
-    // The status line while a list is idle: "12 files · 9 waiting".
-    QString list_ready_text() const;
     void show_results_folder(const QStringList& outputs);
+    // The status line while no run goes on.
+    QString ready_text() const;
+
+    // page_run.cpp: following the run.
+    void on_file_began(quint64 id);
+    void on_file_ended(quint64 id);
+    void on_run_ended(bool halted);
+    // Shows a refusal of the one file the way the page shows its own checks.
+    void show_refusal(const queue::FileRow& row);
+    void pump();
+    // The status line of the run, in the language it started in.
+    QString run_status() const;
 
     Traits traits_;
-    std::shared_ptr<Mailbox> mailbox_ = std::make_shared<Mailbox>();
+    queue::JobQueue* queue_;
     QTimer* pump_timer_;
     JobFooter* footer_ = nullptr;
-    PageJob* job_ = nullptr;
+    RunFooter* run_footer_ = nullptr;
     OptionsCard* options_ = nullptr;
 
     QLabel* input_title_ = nullptr;
     PathLabel* file_label_ = nullptr;
     QPushButton* browse_button_ = nullptr;
+    QueueList* queue_list_ = nullptr;
     QLabel* output_title_ = nullptr;
     PathLabel* output_label_ = nullptr;
     QLabel* output_frame_ = nullptr;
     QLabel* tip_ = nullptr;
     QPushButton* show_folder_button_ = nullptr;
 
-    std::optional<QString> file_path_;
-    // What the probe found out about the chosen file; nothing until it has answered.
-    std::optional<engine::MediaFacts> facts_;
-    JobFiles job_files_;
     // The file the last export wrote, shown until another file or option is chosen.
     QString written_;
-    quint64 last_errand_ = 0;
-    quint64 probe_errand_ = 0;
-    // The status line shows "analyzing" until the probe answers, unless a job takes it first.
+    // The status line shows "analyzing" until the probe answers, unless a run takes it first.
     bool status_awaits_probe_ = false;
-    engine::StopToken probe_token_;
-
-    QueueList* queue_list_ = nullptr;
-    FileQueue queue_;
-    QueueRun run_;
-    QElapsedTimer run_clock_;
-    bool list_mode_ = false;
-    // A run of the list is under way: Export was pressed and a file of it runs.
-    bool list_running_ = false;
-    // Stop was asked for (the button or the window closing): no further file starts.
-    bool list_halt_ = false;
-    std::optional<quint64> running_row_;
-    struct ListProbe {
-        quint64 row;
-        engine::StopToken token;
-    };
-    // The list's probes under way, by errand number.
-    QHash<quint64, ListProbe> list_probes_;
+    // The run under way is a list's (several files shown), not one file's.
+    bool list_run_ = false;
+    // The window is closing: the run's end shows no box.
+    bool quiet_ = false;
+    // The texts of the run under way, in the language it started in.
+    std::unique_ptr<config::I18n> run_texts_;
 };
 
 } // namespace quarnel::ui

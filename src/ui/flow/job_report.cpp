@@ -31,7 +31,7 @@ void PageVoice::box(const QString& title_key, const QString& text, MessageIcon i
 }
 
 void report_job_end(const PageVoice& voice, JobFooter& footer, const engine::JobOutcome& outcome,
-                    bool quiet, const JobFiles& files, const std::function<void()>& on_success) {
+                    bool quiet, const ResultFiles& files, const std::function<void()>& on_success) {
     const config::I18n& tr = voice.i18n;
     QLabel* status = footer.status_label();
     if (outcome.was_stopped()) {
@@ -85,7 +85,7 @@ void report_job_end(const PageVoice& voice, JobFooter& footer, const engine::Job
     }
 }
 
-QString queue_summary_text(const config::I18n& tr, const QueueSummary& summary) {
+QString queue_summary_text(const config::I18n& tr, const queue::QueueSummary& summary) {
     QStringList lines{
         tr.t(QStringLiteral("queue_sum_counts"), {{QStringLiteral("done"), summary.done},
                                                   {QStringLiteral("failed"), summary.failed},
@@ -96,19 +96,19 @@ QString queue_summary_text(const config::I18n& tr, const QueueSummary& summary) 
                            engine::size_change_text(summary.bytes_before, summary.bytes_after)}})
               << tr.text(QStringLiteral("queue_sum_folder"),
                          {{QStringLiteral("path"),
-                           QDir::toNativeSeparators(results_folder(summary.outputs))}});
+                           QDir::toNativeSeparators(queue::results_folder(summary.outputs))}});
     }
     if (!summary.failures.isEmpty()) {
         lines << QString() << tr.t(QStringLiteral("queue_sum_failures"));
-        for (const QueueRow& row : summary.failures) {
+        for (const queue::FileRow& row : summary.failures) {
             lines << QStringLiteral("%1 \u2014 %2")
-                         .arg(QFileInfo(row.input).fileName(), short_message(row.message));
+                         .arg(QFileInfo(row.input).fileName(), queue::short_message(row.message));
         }
     }
     return lines.join(QLatin1Char('\n'));
 }
 
-bool report_queue_end(const PageVoice& voice, JobFooter& footer, const QueueSummary& summary,
+bool report_queue_end(const PageVoice& voice, JobFooter& footer, const queue::QueueSummary& summary,
                       bool quiet) {
     const config::I18n& tr = voice.i18n;
     const QString counts =

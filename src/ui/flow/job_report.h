@@ -2,8 +2,8 @@
 
 #include "config/i18n.h"
 #include "engine/jobs/outcome.h"
+#include "queue/summary.h"
 #include "ui/desktop/dialogs.h"
-#include "ui/flow/file_queue.h"
 
 #include <QString>
 
@@ -19,7 +19,7 @@ namespace quarnel::ui {
 class JobFooter;
 
 // The files of a job, for the size report at its end.
-struct JobFiles {
+struct ResultFiles {
     QString input;
     QString output;
     qint64 input_bytes = 0;
@@ -42,16 +42,16 @@ struct PageVoice {
 // Shows how a job ended; `quiet` (the window is closing) shows no box. on_success runs before
 // the success box.
 void report_job_end(const PageVoice& voice, JobFooter& footer, const engine::JobOutcome& outcome,
-                    bool quiet, const JobFiles& files,
+                    bool quiet, const ResultFiles& files,
                     const std::function<void()>& on_success = {});
 
 // The text of the box at the end of a list: how many files were done, failed and stopped, the
 // sizes before and after of those done, their folder, and each failure with its message.
-QString queue_summary_text(const config::I18n& tr, const QueueSummary& summary);
+QString queue_summary_text(const config::I18n& tr, const queue::QueueSummary& summary);
 
 // Shows how a list's run ended, on the status line, the bar and in one box (none when quiet).
 // Returns true when the user left the box with "Show in folder".
-bool report_queue_end(const PageVoice& voice, JobFooter& footer, const QueueSummary& summary,
+bool report_queue_end(const PageVoice& voice, JobFooter& footer, const queue::QueueSummary& summary,
                       bool quiet);
 
 } // namespace quarnel::ui

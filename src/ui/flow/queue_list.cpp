@@ -58,7 +58,7 @@ private:
     Qt::TextElideMode mode_;
 };
 
-QString length_text(const QueueRow& row) {
+QString length_text(const queue::FileRow& row) {
     if (!row.answered) {
         return QStringLiteral("\u2026");
     }
@@ -71,21 +71,21 @@ QString length_text(const QueueRow& row) {
 
 } // namespace
 
-QString row_state_text(const QueueRow& row, const config::I18n& tr) {
+QString row_state_text(const queue::FileRow& row, const config::I18n& tr) {
     switch (row.state) {
-    case RowState::Waiting:
+    case queue::RowState::Waiting:
         return tr.t(QStringLiteral("row_waiting"));
-    case RowState::Running:
+    case queue::RowState::Running:
         return tr.t(QStringLiteral("row_running"),
                     {{QStringLiteral("pct"), static_cast<qint64>(row.percent)}});
-    case RowState::Done:
+    case queue::RowState::Done:
         return tr.text(QStringLiteral("row_done"),
                        {{QStringLiteral("sizes"),
                          engine::size_change_text(row.input_bytes, row.output_bytes)}});
-    case RowState::Failed:
+    case queue::RowState::Failed:
         return tr.text(QStringLiteral("row_failed"),
-                       {{QStringLiteral("message"), short_message(row.message)}});
-    case RowState::Stopped:
+                       {{QStringLiteral("message"), queue::short_message(row.message)}});
+    case queue::RowState::Stopped:
         return tr.t(QStringLiteral("row_stopped"));
     }
     return {};
@@ -128,7 +128,7 @@ QueueList::QueueList(QWidget* parent)
     connect(clear_, &QPushButton::clicked, this, [this] { Q_EMIT clear_requested(); });
 }
 
-QueueList::RowWidgets QueueList::make_row(const QueueRow& row) {
+QueueList::RowWidgets QueueList::make_row(const queue::FileRow& row) {
     auto* widget = new QWidget(body_);
     widget->setObjectName(QStringLiteral("queue_row"));
     widget->setProperty("row_id", row.id);
@@ -172,31 +172,32 @@ QueueList::RowWidgets QueueList::make_row(const QueueRow& row) {
     return {widget, name, length, state, remove};
 }
 
-void QueueList::fill_row(const RowWidgets& widgets, const QueueRow& row, const config::I18n& tr) {
+void QueueList::fill_row(const RowWidgets& widgets, const queue::FileRow& row,
+                         const config::I18n& tr) {
     widgets.length->setText(length_text(row));
     auto* state = static_cast<ElidedLabel*>(widgets.state);
     state->set_full_text(row_state_text(row, tr));
-    if (row.state == RowState::Failed) {
+    if (row.state == queue::RowState::Failed) {
         // The whole message is a hover away.
         state->setToolTip(row.message);
     }
-    const QString role =
-        row.state == RowState::Failed ? QStringLiteral("warning") : QStringLiteral("secondary");
+    const QString role = row.state == queue::RowState::Failed ? QStringLiteral("warning")
+                                                              : QStringLiteral("secondary");
     if (state->property("role").toString() != role) {
         state->setProperty("role", role);
         // The style sheet picks the colour by role: it must look again.
         state->style()->unpolish(state);
         state->style()->polish(state);
     }
-    widgets.remove->setVisible(row.state != RowState::Running);
+    widgets.remove->setVisible(row.state != queue::RowState::Running);
     widgets.remove->setToolTip(tr.t(QStringLiteral("queue_remove")));
     widgets.remove->setAccessibleName(tr.t(QStringLiteral("queue_remove")) + QLatin1Char(' ') +
                                       QFileInfo(row.input).fileName());
 }
 
-bool QueueList::show_queue(const FileQueue& queue, const config::I18n& tr, bool running) {
+bool QueueList::show_queue(const queue::FileList& files, const config::I18n& tr, bool running) {
     QList<quint64> ids;
-    for (const QueueRow& row : queue.rows()) {
+    for (const queue::FileRow& row : files.rows()) {
         ids.append(row.id);
     }
     // Rows that have gone lose their widgets; new ones are appended before the stretch.
@@ -205,7 +206,7 @@ bool QueueList::show_queue(const FileQueue& queue, const config::I18n& tr, bool 
             delete rows_.take(id).row;
         }
     }
-    for (const QueueRow& row : queue.rows()) {
+    for (const queue::FileRow& row : files.rows()) {
         auto found = rows_.find(row.id);
         if (found == rows_.end()) {
             found = rows_.insert(row.id, make_row(row));

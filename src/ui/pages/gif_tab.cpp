@@ -1,12 +1,9 @@
 #include "ui/pages/gif_tab.h"
 
-#include "engine/gif/gif_job.h"
 #include "engine/jobs/time_left.h"
-#include "engine/media/output_naming.h"
+#include "engine/media/goals.h"
 #include "engine/tools/tool_location.h"
-#include "ui/flow/status_text.h"
-
-#include <algorithm>
+#include "queue/gif_recipe.h"
 
 namespace quarnel::ui {
 
@@ -50,7 +47,7 @@ GifTab::GifTab(QWidget* parent, config::I18n& i18n, Dialogs& dialogs)
             Preview::Moves,
             [](const QVariant& id, const I18n& tr) { return goal_blocker(id, tr, current_os()); }),
         size_limit_row("size_limit", field_of(options_, &GifOptions::fit_limit_bytes),
-                       [this] { return options_.goal_id == QLatin1String("fit"); }),
+                       [this] { return engine::fits_under_a_size(options_.goal_id); }),
         // An empty start is the beginning; an empty length runs to the end, as does one that
         // runs past it.
         time_row("start_sec", field_of(options_, &GifOptions::start_sec)),
@@ -58,28 +55,8 @@ GifTab::GifTab(QWidget* parent, config::I18n& i18n, Dialogs& dialogs)
     });
 }
 
-QString GifTab::output_path_for(const QString& input) const {
-    return engine::gif_output_path_for(input, options_.goal_id, options_.width_id,
-                                       options_.fit_limit_bytes);
-}
-
-engine::FrameSize GifTab::output_frame_for(const engine::FrameSize& input) const {
-    int width = engine::gif_width_px(options_.width_id);
-    // Fitting under a size never widens the picture; it may yet narrow it when it runs.
-    if (options_.goal_id == QLatin1String("fit") && input.width > 0) {
-        width = std::min(width, input.width);
-    }
-    return engine::scaled_to_width(input, width);
-}
-
-std::optional<QString> GifTab::refusal_for(const engine::MediaFacts& facts) {
-    if (!engine::gif_start_past_end(options_, facts.seconds)) {
-        return std::nullopt;
-    }
-    mark_option("start_sec");
-    return i18n_.text(
-        QStringLiteral("start_past_end"),
-        {{QStringLiteral("length"), engine::clock_text(static_cast<qint64>(*facts.seconds))}});
+std::shared_ptr<queue::Recipe> GifTab::recipe() const {
+    return std::make_shared<queue::GifRecipe>(options_);
 }
 
 bool GifTab::confirm_start(const std::optional<engine::MediaFacts>& facts) {
@@ -95,9 +72,16 @@ bool GifTab::confirm_start(const std::optional<engine::MediaFacts>& facts) {
         i18n_.t(QStringLiteral("long_gif_yes")), i18n_.t(QStringLiteral("long_gif_no")));
 }
 
-engine::JobHandle GifTab::start_job(const JobOrder& order) {
-    return engine::run_gif_encode(order.input, order.output, options_, order.senders.on_progress,
-                                  order.senders.on_done, order.senders.on_log, order.lang);
+const char* GifTab::option_refused_by(queue::Refusal refusal) const {
+    switch (refusal) {
+    case queue::Refusal::StartPastEnd:
+        return "start_sec";
+    case queue::Refusal::NoOptimiser:
+        return "gif_goal";
+    case queue::Refusal::SamePath:
+        break;
+    }
+    return nullptr;
 }
 
 } // namespace quarnel::ui

@@ -16,13 +16,12 @@ public:
     GifTab(QWidget* parent, config::I18n& i18n, Dialogs& dialogs);
 
 protected:
-    QString output_path_for(const QString& input) const override;
-    engine::FrameSize output_frame_for(const engine::FrameSize& input) const override;
-    // A start at or past the end of the clip would make a GIF of nothing.
-    std::optional<QString> refusal_for(const engine::MediaFacts& facts) override;
+    std::shared_ptr<queue::Recipe> recipe() const override;
     // A stretch longer than a minute is asked about first.
     bool confirm_start(const std::optional<engine::MediaFacts>& facts) override;
-    engine::JobHandle start_job(const JobOrder& order) override;
+    // A start at or past the end of the clip is the start's fault; a goal without its
+    // optimiser, the goal's.
+    const char* option_refused_by(queue::Refusal refusal) const override;
 
 private:
     engine::GifOptions options_;

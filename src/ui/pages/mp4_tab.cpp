@@ -1,8 +1,7 @@
 #include "ui/pages/mp4_tab.h"
 
-#include "engine/fit/video_fit_budget.h"
-#include "engine/media/output_naming.h"
-#include "engine/video/video_job.h"
+#include "engine/media/goals.h"
+#include "queue/video_recipe.h"
 
 namespace quarnel::ui {
 
@@ -32,7 +31,7 @@ Mp4Tab::Mp4Tab(QWidget* parent, config::I18n& i18n, Dialogs& dialogs, Os os)
         choice_row("goal", catalogue_list(&I18n::goals),
                    field_of(options_, &EncodeOptions::goal_id), Preview::Moves),
         size_limit_row("size_limit", field_of(options_, &EncodeOptions::fit_limit_bytes),
-                       [this] { return fits_under_a_size(); }),
+                       [this] { return engine::fits_under_a_size(options_.goal_id); }),
         choice_row(
             "encoder", [os](const I18n& tr) { return choices_of(tr.encoders(os)); },
             field_of(options_, &EncodeOptions::encoder_id)),
@@ -43,26 +42,8 @@ Mp4Tab::Mp4Tab(QWidget* parent, config::I18n& i18n, Dialogs& dialogs, Os os)
     });
 }
 
-QString Mp4Tab::output_path_for(const QString& input) const {
-    return engine::output_path_for(input, options_.output_format_id, options_.resolution_id,
-                                   options_.goal_id, options_.fit_limit_bytes);
-}
-
-engine::FrameSize Mp4Tab::output_frame_for(const engine::FrameSize& input) const {
-    // Fitting under a size never enlarges; it may yet choose a smaller frame when it runs.
-    const QString resolution = fits_under_a_size()
-                                   ? engine::resolution_within(options_.resolution_id, input)
-                                   : options_.resolution_id;
-    return engine::video_output_frame(input, resolution);
-}
-
-bool Mp4Tab::fits_under_a_size() const {
-    return options_.goal_id == QLatin1String("fit");
-}
-
-engine::JobHandle Mp4Tab::start_job(const JobOrder& order) {
-    return engine::run_ffmpeg_encode(order.input, order.output, options_, order.senders.on_progress,
-                                     order.senders.on_done, order.senders.on_log, order.lang);
+std::shared_ptr<queue::Recipe> Mp4Tab::recipe() const {
+    return std::make_shared<queue::VideoRecipe>(options_);
 }
 
 } // namespace quarnel::ui

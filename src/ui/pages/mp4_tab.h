@@ -18,13 +18,9 @@ public:
     Mp4Tab(QWidget* parent, config::I18n& i18n, Dialogs& dialogs, Os os = current_os());
 
 protected:
-    QString output_path_for(const QString& input) const override;
-    engine::FrameSize output_frame_for(const engine::FrameSize& input) const override;
-    engine::JobHandle start_job(const JobOrder& order) override;
+    std::shared_ptr<queue::Recipe> recipe() const override;
 
 private:
-    bool fits_under_a_size() const;
-
     engine::EncodeOptions options_;
 };
 

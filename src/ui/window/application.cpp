@@ -4,7 +4,7 @@
 #include "config/settings.h"
 #include "engine/jobs/thread.h"
 #include "engine/tools/tool_location.h"
-#include "ui/flow/media_probe.h"
+#include "queue/media_probe.h"
 #include "ui/look/theme.h"
 #include "ui/window/main_app.h"
 
@@ -22,9 +22,9 @@ namespace {
 constexpr int BACKGROUND_WAIT_MS = 5000;
 
 void wait_for_background_threads() {
-    stop_all_probes();
+    queue::stop_all_probes();
     const QDeadlineTimer deadline(BACKGROUND_WAIT_MS);
-    while ((engine::running_job_count() > 0 || running_probe_count() > 0) &&
+    while ((engine::running_job_count() > 0 || queue::running_probe_count() > 0) &&
            !deadline.hasExpired()) {
         QThread::msleep(10);
     }

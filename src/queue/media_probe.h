@@ -10,7 +10,7 @@
 // The probe of a chosen file (its length and its picture's size): ffprobe runs on a thread of
 // its own that never keeps the program alive, and hands its result to a sender on that thread.
 
-namespace quarnel::ui {
+namespace quarnel::queue {
 
 // Starts a probe of the file. `deliver` runs later on the probe thread with what ffprobe told,
 // unless the probe has been stopped through the returned token by then.
@@ -21,4 +21,4 @@ void stop_all_probes();
 // Probe threads that have not ended yet.
 int running_probe_count();
 
-} // namespace quarnel::ui
+} // namespace quarnel::queue

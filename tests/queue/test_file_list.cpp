@@ -1,4 +1,6 @@
-#include "ui/flow/file_queue.h"
+#include "queue/file_list.h"
+#include "queue/run_tally.h"
+#include "queue/summary.h"
 
 #include <QTest>
 
@@ -7,8 +9,8 @@
 
 using namespace Qt::StringLiterals;
 using namespace quarnel;
-using ui::FileQueue;
-using ui::RowState;
+using queue::FileList;
+using queue::RowState;
 
 namespace {
 
@@ -20,12 +22,12 @@ engine::MediaFacts lasting(double seconds) {
 
 } // namespace
 
-class TestFileQueue : public QObject {
+class TestFileList : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void a_file_waits_in_the_list_once() {
-        FileQueue queue;
+        FileList queue;
         QCOMPARE(queue.add({u"/a/clip.mp4"_s, u"/b/clip.mp4"_s, u"/a/clip.mp4"_s}), 2);
         const quint64 first = queue.rows().at(0).id;
         queue.start(first, u"/a/clip_QNo720p.mp4"_s, 100);
@@ -37,7 +39,7 @@ private Q_SLOTS:
     }
 
     void only_a_row_that_is_not_running_can_go() {
-        FileQueue queue;
+        FileList queue;
         queue.add({u"a"_s, u"b"_s, u"c"_s});
         const quint64 a = queue.rows().at(0).id;
         const quint64 b = queue.rows().at(1).id;
@@ -72,7 +74,7 @@ private Q_SLOTS:
         engine::JobOutcome outcome;
         outcome.kind = static_cast<engine::JobOutcome::Kind>(kind);
         outcome.message = message;
-        FileQueue queue;
+        FileList queue;
         queue.add({u"a"_s, u"b"_s});
         const quint64 a = queue.rows().at(0).id;
         QCOMPARE(queue.next_waiting(), a);
@@ -86,17 +88,18 @@ private Q_SLOTS:
     }
 
     void the_summary_sums_up_every_row() {
-        FileQueue queue;
+        FileList queue;
         queue.add({u"/x/a.mp4"_s, u"/x/b.mp4"_s, u"/y/c.mp4"_s, u"/x/d.mp4"_s, u"/x/e.mp4"_s});
-        const QList<ui::QueueRow> rows = queue.rows();
+        const QList<queue::FileRow> rows = queue.rows();
         queue.start(rows[0].id, u"/x/a_QNo.mp4"_s, 1000);
         queue.finish(rows[0].id, engine::JobOutcome::succeeded(), 200);
-        queue.fail(rows[1].id, u"The file is no longer there."_s);
+        queue.refuse(rows[1].id, queue::Refusal::SamePath,
+                     u"Input and output paths cannot be the same."_s);
         queue.start(rows[2].id, u"/y/c_QNo.mp4"_s, 3000);
         queue.finish(rows[2].id, engine::JobOutcome::succeeded(), 500);
         queue.start(rows[3].id, u"/x/d_QNo.mp4"_s, 50);
         queue.finish(rows[3].id, engine::JobOutcome::stopped(), 0);
-        const ui::QueueSummary sum = queue.summary();
+        const queue::QueueSummary sum = queue::summarize(queue);
         QCOMPARE(sum.done, 2);
         QCOMPARE(sum.failed, 1);
         QCOMPARE(sum.stopped, 1);
@@ -106,12 +109,12 @@ private Q_SLOTS:
         QCOMPARE(sum.failures[0].input, u"/x/b.mp4"_s);
         QCOMPARE(sum.outputs, (QStringList{u"/x/a_QNo.mp4"_s, u"/y/c_QNo.mp4"_s}));
         // Results in two folders: the first one's is shown.
-        QCOMPARE(ui::results_folder(sum.outputs), u"/x"_s);
-        QCOMPARE(ui::results_folder({}), QString());
+        QCOMPARE(queue::results_folder(sum.outputs), u"/x"_s);
+        QCOMPARE(queue::results_folder({}), QString());
     }
 
     void each_file_is_probed_once() {
-        FileQueue queue;
+        FileList queue;
         queue.add({u"a"_s, u"b"_s});
         const std::optional<quint64> first = queue.take_unprobed();
         const std::optional<quint64> second = queue.take_unprobed();
@@ -137,9 +140,9 @@ private Q_SLOTS:
         QFETCH(qint64, elapsed);
         QFETCH(bool, third_known);
         QFETCH(std::optional<qint64>, left);
-        FileQueue queue;
+        FileList queue;
         queue.add({u"before"_s, u"a"_s, u"b"_s, u"c"_s});
-        const QList<ui::QueueRow> rows = queue.rows();
+        const QList<queue::FileRow> rows = queue.rows();
         // A row done before the run is not part of it.
         queue.start(rows[0].id, u"o0"_s, 1);
         queue.finish(rows[0].id, engine::JobOutcome::succeeded(), 1);
@@ -148,7 +151,7 @@ private Q_SLOTS:
                 queue.set_facts(rows[i].id, lasting(10.0));
             }
         }
-        ui::QueueRun run;
+        queue::RunTally run;
         run.begin(1000);
         for (int i = 1; i < 4; ++i) {
             run.include(rows[i].id);
@@ -167,11 +170,11 @@ private Q_SLOTS:
     }
 
     void a_failure_shows_its_first_line() {
-        QCOMPARE(ui::short_message(u"  No video stream.\nffmpeg said: more"_s),
+        QCOMPARE(queue::short_message(u"  No video stream.\nffmpeg said: more"_s),
                  u"No video stream."_s);
     }
 };
 
-QTEST_GUILESS_MAIN(TestFileQueue)
+QTEST_GUILESS_MAIN(TestFileList)
 
-#include "test_file_queue.moc"
+#include "test_file_list.moc"

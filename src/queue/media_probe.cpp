@@ -1,4 +1,4 @@
-#include "ui/flow/media_probe.h"
+#include "queue/media_probe.h"
 
 #include <QMap>
 #include <QMutex>
@@ -6,7 +6,7 @@
 
 #include <atomic>
 
-namespace quarnel::ui {
+namespace quarnel::queue {
 
 namespace {
 
@@ -66,4 +66,4 @@ int running_probe_count() {
     return running_probes.load();
 }
 
-} // namespace quarnel::ui
+} // namespace quarnel::queue

@@ -1,0 +1,72 @@
+#include "engine/jobs/run.h"
+
+#include "engine/jobs/job.h"
+
+namespace quarnel::engine::detail {
+
+void JobLink::detach() {
+    const QMutexLocker lock(&mutex_);
+    front_ = nullptr;
+}
+
+JobRun::JobRun(std::shared_ptr<JobLink> link, QString lang, QString encoder_id)
+    : link_(std::move(link)), lang_(std::move(lang)), encoder_id_(std::move(encoder_id)) {}
+
+template <typename Fn> void JobRun::tell(Fn&& fn) {
+    // The job's thread makes every report, so once the completion report is made nothing can
+    // slip in after it.
+    if (reported()) {
+        return;
+    }
+    try {
+        link_->with_front(fn);
+    } catch (...) {
+        // A broken receiver must never stop a job.
+    }
+}
+
+void JobRun::progress(double percent) {
+    tell([percent](Job& job) { Q_EMIT job.progressed(percent); });
+}
+
+void JobRun::log(const QString& line) {
+    log(QStringList{line});
+}
+
+void JobRun::log(const QStringList& lines) {
+    if (!lines.isEmpty()) {
+        tell([&lines](Job& job) { Q_EMIT job.logged(lines); });
+    }
+}
+
+void JobRun::step(const JobStep& step) {
+    tell([&step](Job& job) { Q_EMIT job.step_began(step); });
+}
+
+void JobRun::length(double seconds) {
+    if (seconds > 0.0) {
+        tell([seconds](Job& job) { Q_EMIT job.length_known(seconds); });
+    }
+}
+
+void JobRun::done(JobOutcome outcome) {
+    if (reported()) {
+        return;
+    }
+    if (settle_as_stopped()) {
+        outcome = JobOutcome::stopped();
+    }
+    if (outcome.was_stopped()) {
+        log(LogText::Stopped);
+    }
+    if (!link_->control.begin_report()) {
+        return;
+    }
+    try {
+        link_->with_front([&outcome](Job& job) { Q_EMIT job.ended(outcome); });
+    } catch (...) {
+        // A broken receiver must never stop a job.
+    }
+}
+
+} // namespace quarnel::engine::detail

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/jobs/news.h"
+#include "engine/tools/input_checks.h"
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <optional>
+
+// One file of a queue: what ffprobe told of it, where it stands, and how it ended.
+
+namespace quarnel::queue {
+
+enum class RowState { Waiting, Running, Done, Failed, Stopped };
+
+// Why a file was not even started: the options cannot be used on it.
+enum class Refusal {
+    SamePath,     // the result would be the input itself
+    NoOptimiser,  // the goal needs gifsicle, which this computer lacks
+    StartPastEnd, // a GIF's start lies at or past the end of the clip
+};
+
+struct FileRow {
+    quint64 id = 0;
+    QString input;
+    // What ffprobe told of the file (its length, its frame), once it has answered.
+    engine::MediaFacts facts;
+    bool probed = false;   // a probe has been sent off
+    bool answered = false; // and has answered
+    RowState state = RowState::Waiting;
+    double percent = 0.0; // while running
+    // The step the running job is in, when it has announced one.
+    std::optional<engine::JobStep> step;
+    QString output; // once started
+    qint64 input_bytes = 0;
+    qint64 output_bytes = 0;        // when done
+    QString message;                // when failed: the short message for the user
+    std::optional<Refusal> refusal; // when failed before its job started
+    QStringList notes;              // when done: what the job chose on its own
+    qint64 size_limit = 0;          // when done: the limit it was fitted under; 0 for none
+};
+
+// The first line of a failure message, for a row; the whole message goes to its tooltip.
+QString short_message(const QString& message);
+
+} // namespace quarnel::queue

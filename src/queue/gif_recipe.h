@@ -1,0 +1,35 @@
+#pragma once
+
+#include "queue/recipe.h"
+
+#include "common/os.h"
+#include "engine/gif/gif_command.h"
+
+// A GIF of a stretch of each video, at the goal's settings or fitted under a size.
+
+namespace quarnel::queue {
+
+class GifRecipe : public Recipe {
+public:
+    explicit GifRecipe(const engine::GifOptions& opts, Os os = current_os())
+        : opts_(opts), os_(os) {}
+
+    const engine::GifOptions& options() const { return opts_; }
+
+    engine::FrameSize output_frame(const engine::FrameSize& input) const override;
+    // A start is checked against the clip's length.
+    bool needs_facts() const override;
+    // A goal whose optimiser this computer lacks; a start at or past the end of the clip.
+    std::optional<Refusal> refusal(const std::optional<engine::MediaFacts>& facts) const override;
+    std::unique_ptr<engine::Job> make_job(const engine::JobFiles& files,
+                                          const QString& lang) const override;
+
+protected:
+    QString output_beside(const QString& input) const override;
+
+private:
+    engine::GifOptions opts_;
+    Os os_;
+};
+
+} // namespace quarnel::queue

@@ -1,0 +1,21 @@
+#include "queue/recipe.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace quarnel::queue {
+
+QString Recipe::output_path_for(const QString& input) const {
+    const QString beside = output_beside(input);
+    if (!output_folder) {
+        return beside;
+    }
+    return QDir(*output_folder).filePath(QFileInfo(beside).fileName());
+}
+
+std::optional<Refusal> Recipe::refusal(const std::optional<engine::MediaFacts>& facts) const {
+    Q_UNUSED(facts);
+    return std::nullopt;
+}
+
+} // namespace quarnel::queue

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "queue/recipe.h"
+
+#include "engine/video/encode_profiles.h"
+
+// A video made smaller, at the goal's quality or fitted under a size.
+
+namespace quarnel::queue {
+
+class VideoRecipe : public Recipe {
+public:
+    explicit VideoRecipe(const engine::EncodeOptions& opts) : opts_(opts) {}
+
+    const engine::EncodeOptions& options() const { return opts_; }
+
+    engine::FrameSize output_frame(const engine::FrameSize& input) const override;
+    std::unique_ptr<engine::Job> make_job(const engine::JobFiles& files,
+                                          const QString& lang) const override;
+
+protected:
+    QString output_beside(const QString& input) const override;
+
+private:
+    engine::EncodeOptions opts_;
+};
+
+} // namespace quarnel::queue

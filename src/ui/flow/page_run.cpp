@@ -1,0 +1,169 @@
+#include "ui/flow/export_page.h"
+
+#include "ui/flow/job_footer.h"
+#include "ui/flow/queue_list.h"
+#include "ui/flow/run_footer.h"
+#include "ui/flow/status_text.h"
+
+#include "engine/jobs/time_left.h"
+
+#include <QFileInfo>
+#include <QLabel>
+
+// The page following its queue's run: each file's beginning and end, the pump that shows the
+// news, the status line in the run's language, and the report at the run's end.
+
+namespace quarnel::ui {
+
+namespace {
+
+engine::JobOutcome outcome_of(const queue::FileRow& row) {
+    switch (row.state) {
+    case queue::RowState::Failed:
+        return engine::JobOutcome::failed(row.message);
+    case queue::RowState::Stopped:
+        return engine::JobOutcome::stopped();
+    case queue::RowState::Done:
+    case queue::RowState::Waiting:
+    case queue::RowState::Running:
+        break;
+    }
+    engine::JobOutcome outcome = engine::JobOutcome::succeeded();
+    outcome.notes = row.notes;
+    outcome.size_limit = row.size_limit;
+    return outcome;
+}
+
+// "pass 2 of 3", "one more try": the step the file's job is in, for the status line.
+QString step_text(const engine::JobStep& step, const config::I18n& tr) {
+    switch (step.kind) {
+    case engine::JobStep::Kind::Estimate:
+        return tr.t(QStringLiteral("step_estimate"));
+    case engine::JobStep::Kind::Retry:
+        return tr.t(QStringLiteral("step_retry"));
+    case engine::JobStep::Kind::Pass:
+        break;
+    }
+    return tr.text(QStringLiteral("pass_status"),
+                   {{QStringLiteral("n"), QString::number(step.number)},
+                    {QStringLiteral("m"), QString::number(step.planned)}});
+}
+
+} // namespace
+
+void ExportPage::on_file_began(quint64 id) {
+    run_footer_->set_percent(0.0);
+    if (list_run_) {
+        run_footer_->add_logs({QStringLiteral("\u2014 %1 \u2014")
+                                   .arg(QFileInfo(queue_->files().row(id)->input).fileName())});
+        run_footer_->show_status(run_status());
+        show_list();
+    }
+    show_output_card();
+}
+
+void ExportPage::on_file_ended(quint64 id) {
+    const queue::FileRow& row = *queue_->files().row(id);
+    if (list_run_) {
+        if (row.state != queue::RowState::Stopped) {
+            run_footer_->add_logs({QFileInfo(row.input).fileName() + QStringLiteral(": ") +
+                                   row_state_text(row, i18n_)});
+        }
+        show_list();
+    }
+}
+
+void ExportPage::on_run_ended(bool halted) {
+    run_footer_->end();
+    const bool quiet = std::exchange(quiet_, false);
+    const bool list = std::exchange(list_run_, false);
+    run_texts_.reset();
+    set_controls_enabled(true);
+    // The options show again what they hold, as they did before the run.
+    options_->apply_language();
+    show_file_card();
+    // After a failure or a stop the card names what the next Export would write.
+    show_output_card();
+    if (list) {
+        if (halted) {
+            footer_->set_progress(0.0);
+            // "Export continues with the 3 waiting", or just "Stopped" when none waits.
+            const int waiting = queue_->files().count(queue::RowState::Waiting);
+            footer_->status_label()->setText(waiting > 0 ? i18n_.t(QStringLiteral("queue_stopped"),
+                                                                   {{QStringLiteral("n"), waiting}})
+                                                         : i18n_.t(QStringLiteral("stopped")));
+        } else {
+            const queue::QueueSummary summary = queue::summarize(queue_->files());
+            if (report_queue_end(voice(), *footer_, summary, quiet)) {
+                show_results_folder(summary.outputs);
+            }
+        }
+    } else if (const queue::FileRow* row = single_file()) {
+        if (row->refusal) {
+            footer_->set_progress(0.0);
+            show_refusal(*row);
+        } else {
+            const ResultFiles files{row->input, row->output, row->input_bytes,
+                                    QLatin1String(traits_.larger_tip_key)};
+            report_job_end(voice(), *footer_, outcome_of(*row), quiet, files, [this, files] {
+                written_ = files.output;
+                show_output_card();
+            });
+        }
+    }
+    Q_EMIT job_finished();
+}
+
+void ExportPage::show_refusal(const queue::FileRow& row) {
+    if (row.refusal == queue::Refusal::SamePath) {
+        voice().box(QStringLiteral("dlg_error"), row.message, MessageIcon::Cancel);
+        return;
+    }
+    if (const char* key = option_refused_by(*row.refusal)) {
+        options_->mark_problem(key);
+    }
+    run_footer_->show_notice(row.message);
+    // The probe's answer, when it comes, must not wipe out why Export did not start.
+    status_awaits_probe_ = false;
+}
+
+void ExportPage::pump() {
+    if (busy()) {
+        run_footer_->flush();
+        run_footer_->show_status(run_status());
+    }
+    if (listing()) {
+        show_list();
+    }
+}
+
+QString ExportPage::run_status() const {
+    const config::I18n& tr = *run_texts_;
+    if (list_run_) {
+        // "File 3 of 12 · 45% · about 6:10 left in all"
+        const queue::RunPlace place = queue_->place();
+        const std::optional<quint64> current = queue_->current();
+        const queue::FileRow* row = current ? queue_->files().row(*current) : nullptr;
+        QString text = tr.t(
+            QStringLiteral("queue_status"),
+            {{QStringLiteral("pos"), place.position},
+             {QStringLiteral("total"), place.total},
+             {QStringLiteral("pct"), static_cast<qint64>(row != nullptr ? row->percent : 0.0)}});
+        if (const std::optional<qint64> left = queue_->seconds_left_in_all()) {
+            text += QStringLiteral(" \u00B7 ") +
+                    tr.text(QStringLiteral("queue_time_left"),
+                            {{QStringLiteral("time"), engine::clock_text(*left)}});
+        }
+        return text;
+    }
+    QString status = busy_status_text(tr, queue_->file_time(), queue_->now_ms());
+    const std::optional<quint64> current = queue_->current();
+    const queue::FileRow* row = current ? queue_->files().row(*current) : nullptr;
+    if (row != nullptr && row->step) {
+        // A job of several steps names the one it is in.
+        status = step_text(*row->step, tr) + QStringLiteral(" \u00B7 ") + status;
+    }
+    return status;
+}
+
+} // namespace quarnel::ui
