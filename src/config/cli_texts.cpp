@@ -7,7 +7,7 @@ namespace quarnel::config::detail {
 
 namespace {
 
-constexpr TextRow CLI_TEXT[] = {
+constexpr TextRow CLI_TEXTS[] = {
     // Help.
     {u"cli_about", u"FFmpeg으로 비디오 파일을 작게 만들고 동영상을 GIF로 바꿉니다.",
      u"Makes video files smaller and turns videos into animated GIFs, with FFmpeg."},
@@ -109,8 +109,8 @@ constexpr TextRow CLI_TEXT[] = {
 
 } // namespace
 
-std::span<const TextRow> cli_text_rows() {
-    return CLI_TEXT;
+TextTable cli_texts() {
+    return CLI_TEXTS;
 }
 
 } // namespace quarnel::config::detail

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/bilingual.h"
+
 #include <QString>
 
 // What a job fitted under a size says in its own words: its plan and passes in the log, the
@@ -29,11 +31,17 @@ enum class FitText {
     ResolutionLower, // from, to, limit
     AudioLower,      // from kbps, to kbps
     GifSettings,     // width, fps, colours
+    OriginalSize,    // (a resolution in a note) the clip's own frame size
     // Failures.
     Impossible,    // limit, smallest limit
     Missed,        // limit, size reached
     LengthUnknown, // limit
 };
+
+namespace detail {
+// Every text in both languages, one row for each value of FitText.
+BilingualTable<FitText> fit_text_table();
+} // namespace detail
 
 QString fit_text(FitText text, const QString& lang);
 

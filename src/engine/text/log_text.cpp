@@ -1,149 +1,104 @@
 #include "engine/text/log_text.h"
 
-#include <QMap>
-
 namespace quarnel::engine::detail {
 
 namespace {
 
-struct Texts {
-    QString ko;
-    QString en;
-};
-
 // Both languages of every line side by side. The separators " · " are a space, U+00B7 MIDDLE
 // DOT and a space; the dashes in the VideoToolbox note are U+2013 EN DASH, the one in the
 // ffprobe line U+2014 EM DASH.
-const QMap<LogText, Texts>& text_table() {
-    static const QMap<LogText, Texts> table = {
-        {LogText::CheckFailed,
-         {QStringLiteral(u"[검증 실패] %1"), QStringLiteral("[check failed] %1")}},
-        {LogText::StartInput,
-         {QStringLiteral(u"[시작] 입력: %1"), QStringLiteral("[start] Input: %1")}},
-        {LogText::StartOutput,
-         {QStringLiteral(u"[시작] 출력: %1"), QStringLiteral("[start] Output: %1")}},
-        {LogText::StartFfmpeg,
-         {QStringLiteral(u"[시작] FFmpeg: %1"), QStringLiteral("[start] FFmpeg: %1")}},
-        {LogText::StartFfprobe,
-         {QStringLiteral(u"[시작] FFprobe(동봉, 선택): %1"),
-          QStringLiteral("[start] FFprobe (optional): %1")}},
-        {LogText::StartNoFfprobe,
-         {QStringLiteral(u"[시작] 동봉 ffprobe 없음 \u2014 길이는 ffmpeg Duration으로 추정."),
-          QStringLiteral(u"[start] No ffprobe beside ffmpeg \u2014 the length comes from "
-                         u"ffmpeg's Duration line.")}},
-        {LogText::VideoSettings,
-         {QStringLiteral(u"[설정] 목표=%1 \u00b7 인코더=%2 \u00b7 해상도=%3 \u00b7 출력=%4 "
-                         u"\u00b7 %5"),
-          QStringLiteral(u"[settings] goal=%1 \u00b7 encoder=%2 \u00b7 resolution=%3 \u00b7 "
-                         u"output=%4 \u00b7 %5")}},
-        {LogText::GifSettings,
-         {QStringLiteral(u"[설정] 목표=%1 \u00b7 가로=%2px \u00b7 fps=%3 \u00b7 색=%4"),
-          QStringLiteral(u"[settings] goal=%1 \u00b7 width=%2px \u00b7 fps=%3 \u00b7 "
-                         u"colors=%4")}},
-        {LogText::GifStart,
-         {QStringLiteral(u"[설정] 시작=%1s"), QStringLiteral("[settings] start=%1s")}},
-        {LogText::GifLength,
-         {QStringLiteral(u"[설정] 길이=%1s"), QStringLiteral("[settings] length=%1s")}},
-        {LogText::GifLengthToTheEnd,
-         {QStringLiteral(u"[설정] 길이=끝까지"), QStringLiteral("[settings] length=to the end")}},
-        {LogText::NoteVtbEngine,
-         {QStringLiteral(u"[안내] VideoToolbox는 Apple 미디어 엔진(VTEncoderXPCService)을 "
-                         u"사용합니다. 활성 상태 모니터의 'GPU' 열이 0%여도 정상일 수 있습니다."),
-          QStringLiteral("[note] VideoToolbox uses Apple's media engine (VTEncoderXPCService). "
-                         "Activity Monitor's 'GPU' column may show 0% all the same.")}},
-        {LogText::NoteVtbScale,
-         {QStringLiteral(u"[안내] HandBrake/Orvell 기준 VT -q:v 45\u201350=균형, "
-                         u"55\u201365=고품질. 재인코딩에는 CPU H.265(권장)가 더 작고 선명할 수 "
-                         u"있습니다."),
-          QStringLiteral(u"[note] On the HandBrake/Orvell scale, VT -q:v 45\u201350 = balanced, "
-                         u"55\u201365 = high quality. For re-encoding, CPU H.265 (recommended) "
-                         u"can be smaller and sharper.")}},
-        {LogText::NoteVtbResize,
-         {QStringLiteral(u"[안내] `-vf scale` 리사이즈는 CPU, 인코드만 VideoToolbox 하드웨어를 "
-                         u"사용합니다."),
-          QStringLiteral("[note] The `-vf scale` resize runs on the CPU; only the encoding uses "
-                         "the VideoToolbox hardware.")}},
-        {LogText::NoteNvenc,
-         {QStringLiteral(u"[안내] NVENC는 `-rc vbr -cq` 상수 품질(HandBrake NVENC 프리셋과 동일 "
-                         u"계열)입니다. 품질 모드에서 spatial/temporal AQ를 켭니다."),
-          QStringLiteral("[note] NVENC runs at constant quality with `-rc vbr -cq` (the same "
-                         "family as HandBrake's NVENC presets). The quality goal turns on "
-                         "spatial/temporal AQ.")}},
-        {LogText::NoteCpu,
-         {QStringLiteral(u"[안내] CPU libx264/libx265 CRF 모드(HandBrake Constant Quality). "
-                         u"해상도별 RF 표는 docs/ENCODING.md 참고."),
-          QStringLiteral("[note] CPU libx264/libx265 in CRF mode (HandBrake's Constant "
-                         "Quality). The RF table per resolution is in docs/ENCODING.md.")}},
-        {LogText::NoteConstantQuality,
-         {QStringLiteral(u"[안내] 상수 품질(CRF/CQ/-q:v)만 사용합니다. 고정 비트레이트는 쓰지 "
-                         u"않습니다. 용량\u00b7화질 균형: '최적' + H.265(CPU/%1)."),
-          QStringLiteral("[note] Only constant quality (CRF/CQ/-q:v) is used, never a fixed "
-                         "bitrate. For a balance of size and quality: 'Optimal' + H.265 "
-                         "(CPU/%1).")}},
-        {LogText::NoteFitTwoPass,
-         {QStringLiteral(u"[안내] 용량 제한에 맞추기: 목표 화질(CRF)로 제한 안에 들어가면 그대로 "
-                         u"두고, 넘으면 2패스 비트레이트로 제한에 맞춰 인코딩합니다."),
-          QStringLiteral("[note] Fitting under a size: a result at the goal's quality (CRF) that "
-                         "fits is kept as it is; otherwise two-pass bitrate encoding aims at the "
-                         "limit.")}},
-        {LogText::NoteFitCapped,
-         {QStringLiteral(u"[안내] 용량 제한에 맞추기: 목표 화질로 제한 안에 들어가면 그대로 두고, "
-                         u"넘으면 최고치를 제한한 평균 비트레이트로 인코딩합니다(하드웨어 "
-                         u"인코더는 2패스를 하지 않습니다)."),
-          QStringLiteral("[note] Fitting under a size: a result at the goal's quality that fits "
-                         "is kept as it is; otherwise an average bitrate with a capped peak aims "
-                         "at the limit (hardware encoders do no two-pass encoding).")}},
-        {LogText::Encode, {QStringLiteral(u"[인코딩] %1"), QStringLiteral("[encode] %1")}},
-        {LogText::FfmpegStarted,
-         {QStringLiteral(u"[ffmpeg] 프로세스 시작 pid=%1"),
-          QStringLiteral("[ffmpeg] process started pid=%1")}},
-        {LogText::InputLength,
-         {QStringLiteral(u"[meta] 입력 길이(Duration): %1s"),
-          QStringLiteral("[meta] Input length (Duration): %1s")}},
-        {LogText::Heartbeat,
-         {QStringLiteral(u"[heartbeat] pid=%1 duration=%2 out\u2248%3s progress=%4"),
-          QStringLiteral(u"[heartbeat] pid=%1 duration=%2 out\u2248%3s progress=%4")}},
-        {LogText::FfmpegExitCode,
-         {QStringLiteral(u"[ffmpeg] 종료 코드: %1"),
-          QStringLiteral("[ffmpeg] exited with code %1")}},
-        {LogText::GifsicleStarted,
-         {QStringLiteral(u"[gifsicle] 프로세스 시작 pid=%1"),
-          QStringLiteral("[gifsicle] process started pid=%1")}},
-        {LogText::GifsicleExitCode,
-         {QStringLiteral(u"[gifsicle] 종료 코드: %1"),
-          QStringLiteral("[gifsicle] exited with code %1")}},
-        {LogText::GifsicleStartFailed,
-         {QStringLiteral(u"[오류] gifsicle 실행 실패: %1"),
-          QStringLiteral("[error] gifsicle could not be started: %1")}},
-        {LogText::StartFailed,
-         {QStringLiteral(u"[오류] FFmpeg 실행 실패: %1"),
-          QStringLiteral("[error] FFmpeg could not be started: %1")}},
-        {LogText::Failed, {QStringLiteral(u"[실패] %1"), QStringLiteral("[failed] %1")}},
-        {LogText::VideoDone,
-         {QStringLiteral(u"[완료] 인코딩 성공"), QStringLiteral("[done] Encoding succeeded")}},
-        {LogText::GifDone,
-         {QStringLiteral(u"[완료] GIF 생성 성공"), QStringLiteral("[done] GIF created")}},
-        {LogText::Exception, {QStringLiteral(u"[예외] %1"), QStringLiteral("[exception] %1")}},
-        {LogText::Fatal, {QStringLiteral(u"[치명적] %1: %2"), QStringLiteral("[fatal] %1: %2")}},
-        {LogText::Stopped,
-         {QStringLiteral(u"[중지] 사용자가 작업을 중지했습니다."),
-          QStringLiteral("[stopped] The job was stopped by the user.")}},
-        {LogText::GoalOptimal,
-         {QStringLiteral(u"최적(빠르고 작게)"), QStringLiteral("optimal (fast, smaller)")}},
-        {LogText::GoalQuality, {QStringLiteral(u"품질 우선"), QStringLiteral("quality first")}},
-        {LogText::GoalSmallest,
-         {QStringLiteral(u"가장 작게(공유용)"), QStringLiteral("smallest (for sharing)")}},
-        {LogText::GoalFit, {QStringLiteral(u"제한에 맞추기"), QStringLiteral("fit under a size")}},
-        {LogText::DurationUnknown, {QStringLiteral(u"미확인"), QStringLiteral("unknown")}},
-    };
-    return table;
-}
+constexpr BilingualText<LogText> LOG_TEXTS[] = {
+    {LogText::CheckFailed, u"[검증 실패] %1", u"[check failed] %1"},
+    {LogText::StartInput, u"[시작] 입력: %1", u"[start] Input: %1"},
+    {LogText::StartOutput, u"[시작] 출력: %1", u"[start] Output: %1"},
+    {LogText::StartFfmpeg, u"[시작] FFmpeg: %1", u"[start] FFmpeg: %1"},
+    {LogText::StartFfprobe, u"[시작] FFprobe(동봉, 선택): %1", u"[start] FFprobe (optional): %1"},
+    {LogText::StartNoFfprobe, u"[시작] 동봉 ffprobe 없음 \u2014 길이는 ffmpeg Duration으로 추정.",
+     u"[start] No ffprobe beside ffmpeg \u2014 the length comes from ffmpeg's Duration line."},
+    {LogText::VideoSettings,
+     u"[설정] 목표=%1 \u00b7 인코더=%2 \u00b7 해상도=%3 \u00b7 출력=%4 \u00b7 %5",
+     u"[settings] goal=%1 \u00b7 encoder=%2 \u00b7 resolution=%3 \u00b7 output=%4 \u00b7 %5"},
+    {LogText::GifSettings, u"[설정] 목표=%1 \u00b7 가로=%2px \u00b7 fps=%3 \u00b7 색=%4",
+     u"[settings] goal=%1 \u00b7 width=%2px \u00b7 fps=%3 \u00b7 colors=%4"},
+    {LogText::GifStart, u"[설정] 시작=%1s", u"[settings] start=%1s"},
+    {LogText::GifLength, u"[설정] 길이=%1s", u"[settings] length=%1s"},
+    {LogText::GifLengthToTheEnd, u"[설정] 길이=끝까지", u"[settings] length=to the end"},
+    {LogText::NoteVtbEngine,
+     u"[안내] VideoToolbox는 Apple 미디어 엔진(VTEncoderXPCService)을 사용합니다. 활성 상태 "
+     u"모니터의 'GPU' 열이 0%여도 정상일 수 있습니다.",
+     u"[note] VideoToolbox uses Apple's media engine (VTEncoderXPCService). Activity Monitor's "
+     u"'GPU' column may show 0% all the same."},
+    {LogText::NoteVtbScale,
+     u"[안내] HandBrake/Orvell 기준 VT -q:v 45\u201350=균형, 55\u201365=고품질. 재인코딩에는 CPU "
+     u"H.265(권장)가 더 작고 선명할 수 있습니다.",
+     u"[note] On the HandBrake/Orvell scale, VT -q:v 45\u201350 = balanced, 55\u201365 = high "
+     u"quality. For re-encoding, CPU H.265 (recommended) can be smaller and sharper."},
+    {LogText::NoteVtbResize,
+     u"[안내] `-vf scale` 리사이즈는 CPU, 인코드만 VideoToolbox 하드웨어를 사용합니다.",
+     u"[note] The `-vf scale` resize runs on the CPU; only the encoding uses the VideoToolbox "
+     u"hardware."},
+    {LogText::NoteNvenc,
+     u"[안내] NVENC는 `-rc vbr -cq` 상수 품질(HandBrake NVENC 프리셋과 동일 계열)입니다. 품질 "
+     u"모드에서 spatial/temporal AQ를 켭니다.",
+     u"[note] NVENC runs at constant quality with `-rc vbr -cq` (the same family as HandBrake's "
+     u"NVENC presets). The quality goal turns on spatial/temporal AQ."},
+    {LogText::NoteCpu,
+     u"[안내] CPU libx264/libx265 CRF 모드(HandBrake Constant Quality). 해상도별 RF 표는 "
+     u"docs/ENCODING.md 참고.",
+     u"[note] CPU libx264/libx265 in CRF mode (HandBrake's Constant Quality). The RF table per "
+     u"resolution is in docs/ENCODING.md."},
+    {LogText::NoteConstantQuality,
+     u"[안내] 상수 품질(CRF/CQ/-q:v)만 사용합니다. 고정 비트레이트는 쓰지 않습니다. 용량\u00b7화질 "
+     u"균형: '최적' + H.265(CPU/%1).",
+     u"[note] Only constant quality (CRF/CQ/-q:v) is used, never a fixed bitrate. For a balance of "
+     u"size and quality: 'Optimal' + H.265 (CPU/%1)."},
+    {LogText::NoteFitTwoPass,
+     u"[안내] 용량 제한에 맞추기: 목표 화질(CRF)로 제한 안에 들어가면 그대로 두고, 넘으면 2패스 "
+     u"비트레이트로 제한에 맞춰 인코딩합니다.",
+     u"[note] Fitting under a size: a result at the goal's quality (CRF) that fits is kept as it "
+     u"is; otherwise two-pass bitrate encoding aims at the limit."},
+    {LogText::NoteFitCapped,
+     u"[안내] 용량 제한에 맞추기: 목표 화질로 제한 안에 들어가면 그대로 두고, 넘으면 최고치를 "
+     u"제한한 평균 비트레이트로 인코딩합니다(하드웨어 인코더는 2패스를 하지 않습니다).",
+     u"[note] Fitting under a size: a result at the goal's quality that fits is kept as it is; "
+     u"otherwise an average bitrate with a capped peak aims at the limit (hardware encoders do no "
+     u"two-pass encoding)."},
+    {LogText::Encode, u"[인코딩] %1", u"[encode] %1"},
+    {LogText::FfmpegStarted, u"[ffmpeg] 프로세스 시작 pid=%1", u"[ffmpeg] process started pid=%1"},
+    {LogText::InputLength, u"[meta] 입력 길이(Duration): %1s",
+     u"[meta] Input length (Duration): %1s"},
+    {LogText::Heartbeat, u"[heartbeat] pid=%1 duration=%2 out\u2248%3s progress=%4",
+     u"[heartbeat] pid=%1 duration=%2 out\u2248%3s progress=%4"},
+    {LogText::FfmpegExitCode, u"[ffmpeg] 종료 코드: %1", u"[ffmpeg] exited with code %1"},
+    {LogText::GifsicleStarted, u"[gifsicle] 프로세스 시작 pid=%1",
+     u"[gifsicle] process started pid=%1"},
+    {LogText::GifsicleExitCode, u"[gifsicle] 종료 코드: %1", u"[gifsicle] exited with code %1"},
+    {LogText::GifsicleStartFailed, u"[오류] gifsicle 실행 실패: %1",
+     u"[error] gifsicle could not be started: %1"},
+    {LogText::StartFailed, u"[오류] FFmpeg 실행 실패: %1",
+     u"[error] FFmpeg could not be started: %1"},
+    {LogText::Failed, u"[실패] %1", u"[failed] %1"},
+    {LogText::VideoDone, u"[완료] 인코딩 성공", u"[done] Encoding succeeded"},
+    {LogText::GifDone, u"[완료] GIF 생성 성공", u"[done] GIF created"},
+    {LogText::Exception, u"[예외] %1", u"[exception] %1"},
+    {LogText::Fatal, u"[치명적] %1: %2", u"[fatal] %1: %2"},
+    {LogText::Stopped, u"[중지] 사용자가 작업을 중지했습니다.",
+     u"[stopped] The job was stopped by the user."},
+    {LogText::GoalOptimal, u"최적(빠르고 작게)", u"optimal (fast, smaller)"},
+    {LogText::GoalQuality, u"품질 우선", u"quality first"},
+    {LogText::GoalSmallest, u"가장 작게(공유용)", u"smallest (for sharing)"},
+    {LogText::GoalFit, u"제한에 맞추기", u"fit under a size"},
+    {LogText::DurationUnknown, u"미확인", u"unknown"},
+};
 
 } // namespace
 
+BilingualTable<LogText> log_text_table() {
+    return LOG_TEXTS;
+}
+
 QString log_text(LogText text, const QString& lang) {
-    const Texts texts = text_table().value(text);
-    return lang == QLatin1String("ko") ? texts.ko : texts.en;
+    return log_text_table().text(text, lang).value_or(QString());
 }
 
 } // namespace quarnel::engine::detail

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/bilingual.h"
+
 #include <QString>
 
 // The lines that a job writes to its log itself, in the language the job was started with.
@@ -52,6 +54,9 @@ enum class LogText {
     GoalFit,
     DurationUnknown,
 };
+
+// Every line in both languages, one row for each value of LogText.
+BilingualTable<LogText> log_text_table();
 
 // The text in Korean for "ko" and in English for any other language, as with the failure
 // messages; %1, %2, ... stand where the values go.

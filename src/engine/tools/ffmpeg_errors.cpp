@@ -2,7 +2,6 @@
 
 #include "engine/media/path_utils.h"
 
-#include <QMap>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -11,87 +10,6 @@
 namespace quarnel::engine {
 
 namespace {
-
-struct Texts {
-    QString ko;
-    QString en;
-};
-
-// The bilingual messages. This table belongs to the engine and is separate from the
-// interface's string catalogue. Built on first use, so that other files' globals may use it.
-const QMap<QString, Texts>& text_table() {
-    static const QMap<QString, Texts> table = {
-        {QStringLiteral("invalid_data"),
-         {QStringLiteral(u"지원하지 않는 비디오 형식이거나 파일이 손상되었습니다.\n"
-                         u"다른 MP4\u00b7MOV 파일을 선택해 주세요."),
-          QStringLiteral("This video format is not supported or the file may be damaged.\n"
-                         "Please choose another MP4 or MOV file.")}},
-        {QStringLiteral("no_video"),
-         {QStringLiteral(u"비디오 스트림을 찾을 수 없습니다. 다른 파일을 선택해 주세요."),
-          QStringLiteral("No video stream was found. Please choose another file.")}},
-        {QStringLiteral("file_missing"),
-         {QStringLiteral(u"입력 파일을 찾을 수 없습니다."),
-          QStringLiteral("The input file could not be found.")}},
-        {QStringLiteral("input_is_folder"),
-         {QStringLiteral(u"입력이 비디오 파일이 아니라 폴더입니다. 비디오 파일을 선택해 주세요."),
-          QStringLiteral("The input is a folder, not a video file. Please choose a video file.")}},
-        {QStringLiteral("file_empty"),
-         {QStringLiteral(u"입력 파일이 비어 있습니다."),
-          QStringLiteral("The input file is empty.")}},
-        {QStringLiteral("unreadable"),
-         {QStringLiteral(u"이 파일을 읽을 수 없습니다. 다른 비디오 파일을 선택해 주세요.\n"
-                         u"(일부 코덱\u00b7컨테이너는 지원되지 않을 수 있습니다.)"),
-          QStringLiteral("This file could not be read. Please choose another video file.\n"
-                         "(Some codecs or containers are not supported.)")}},
-        {QStringLiteral("hw_nvenc"),
-         {QStringLiteral(u"GPU(NVENC) 인코딩에 실패했습니다.\n"
-                         u"인코더를 H.264 (CPU) 또는 H.265 (CPU)로 바꾼 뒤 다시 시도해 주세요."),
-          QStringLiteral("GPU (NVENC) encoding failed.\n"
-                         "Switch the encoder to H.264 (CPU) or H.265 (CPU) and try again.")}},
-        {QStringLiteral("hw_vtb"),
-         {QStringLiteral(u"VideoToolbox 인코딩에 실패했습니다.\n"
-                         u"H.264 (CPU) 또는 H.265 (CPU)로 다시 시도해 주세요."),
-          QStringLiteral("VideoToolbox encoding failed.\n"
-                         "Try again with H.264 (CPU) or H.265 (CPU).")}},
-        {QStringLiteral("generic"),
-         {QStringLiteral(u"변환에 실패했습니다. 다른 파일이나 설정으로 다시 시도해 주세요."),
-          QStringLiteral("Conversion failed. Please try another file or settings.")}},
-        {QStringLiteral("disk_full"),
-         {QStringLiteral(u"디스크 공간이 부족해 출력 파일을 저장할 수 없습니다.\n"
-                         u"공간을 확보한 뒤 다시 시도해 주세요."),
-          QStringLiteral("There is not enough disk space for the output file.\n"
-                         "Free up some space and try again.")}},
-        {QStringLiteral("output_unwritable"),
-         {QStringLiteral(
-              u"출력 폴더에 파일을 만들 수 없습니다.\n"
-              u"폴더의 쓰기 권한을 확인하거나, 비디오를 쓰기 가능한 폴더로 옮겨 주세요."),
-          QStringLiteral("The output folder cannot be written to.\n"
-                         "Check the folder's permissions, or move the video to a folder you can "
-                         "write to.")}},
-        {QStringLiteral("ffmpeg_missing"),
-         {QStringLiteral(u"FFmpeg를 찾을 수 없거나 실행할 수 없습니다.\n"
-                         u"FFmpeg를 설치하거나(예: \"sudo apt install ffmpeg\" 또는 ffmpeg.org) "
-                         u"QUARNEL_FFMPEG 환경 변수에 ffmpeg 실행 파일의 경로를 지정해 주세요."),
-          QStringLiteral("FFmpeg could not be found or started.\n"
-                         "Install it (e.g. \"sudo apt install ffmpeg\", or from ffmpeg.org) or set "
-                         "the QUARNEL_FFMPEG variable to the path of the ffmpeg program.")}},
-        {QStringLiteral("killed_by_system"),
-         {QStringLiteral(u"시스템이 FFmpeg를 강제로 멈췄습니다(대개 메모리가 부족할 때입니다).\n"
-                         u"더 짧은 구간이나 더 작은 가로 크기로 다시 시도해 주세요."),
-          QStringLiteral("The system stopped FFmpeg, usually because memory ran out.\n"
-                         "Try again with a shorter stretch or a smaller width.")}},
-        {QStringLiteral("gifsicle_missing"),
-         {QStringLiteral(
-              u"'가장 작게'에는 gifsicle 프로그램이 필요합니다.\n"
-              u"설치해 주세요(예: \"sudo apt install gifsicle\", macOS는 \"brew install "
-              u"gifsicle\"). 또는 QUARNEL_GIFSICLE 환경 변수에 그 경로를 지정해 주세요."),
-          QStringLiteral(
-              "'Smallest' needs the gifsicle program.\n"
-              "Install it (e.g. \"sudo apt install gifsicle\", or \"brew install "
-              "gifsicle\" on macOS) or set the QUARNEL_GIFSICLE variable to its path.")}},
-    };
-    return table;
-}
 
 // Substrings (lower case) of FFmpeg's diagnostics that mean the input cannot be decoded.
 const QStringList INVALID_DATA_MARKERS = {
@@ -167,15 +85,6 @@ constexpr qsizetype LOG_DETAIL_MAX_CODE_POINTS = 4000;
 } // namespace
 
 namespace detail {
-
-QString t(const QString& key, const QString& lang) {
-    const QMap<QString, Texts>& table = text_table();
-    auto it = table.constFind(key);
-    if (it == table.constEnd()) {
-        it = table.constFind(QStringLiteral("generic"));
-    }
-    return lang == QLatin1String("ko") ? it->ko : it->en;
-}
 
 QSet<QString> stderr_hints(const QString& stderr_text) {
     QStringList kept = stderr_text.toLower().split(QLatin1Char('\n'));
