@@ -93,7 +93,8 @@ private Q_SLOTS:
         // The advisory with its "no video streams" is in the tail the message came from.
         QVERIFY(rec->lines_starting("[ffmpeg] exit code: -9").first().contains(ADVISORY));
         // Killed by nobody the job knows of: the system took it down.
-        QCOMPARE(rec->message(), std::optional<QString>(text_of(message_keys::KILLED_BY_SYSTEM)));
+        QCOMPARE(rec->message(),
+                 std::optional<QString>(text_of(message_keys::KILLED_BY_SYSTEM_VIDEO)));
         QVERIFY(!QFile::exists(output));
     }
 

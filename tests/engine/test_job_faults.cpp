@@ -124,18 +124,27 @@ private Q_SLOTS:
         QCOMPARE(file.readAll(), QByteArray("precious"));
     }
 
+    void a_killed_ffmpeg_reports_minus_the_signal_data() {
+        QTest::addColumn<bool>("gif");
+        QTest::addColumn<QString>("advice");
+        QTest::newRow("video") << false << "Try again with a lower resolution or another encoder.";
+        QTest::newRow("GIF") << true << "Try again with a shorter stretch or a smaller width.";
+    }
     void a_killed_ffmpeg_reports_minus_the_signal() {
+        QFETCH(bool, gif);
+        QFETCH(QString, advice);
         const EnvGuard fake = use_fake(WRITE_OUTPUT + progress_lines("out_time_us=100000\\n") +
                                        "echo 'Duration: 00:00:10.00, start: 0' >&2\n"
                                        "sleep 0.5\nkill -9 $$\n");
-        const QString output = output_name();
-        const Recorder rec = start_video(input_, output, with_encoder("cpu_h264"), "en");
+        const QString output = gif ? path("killed.gif") : output_name();
+        const Recorder rec = gif ? start_gif(input_, output, GifOptions(), "en")
+                                 : start_video(input_, output, with_encoder("cpu_h264"), "en");
         FINISH_JOB(rec);
         // Killed by nobody the job knows of: the system took it down (as it does when memory
-        // runs out), which the message says.
-        QCOMPARE(rec->message(),
-                 std::optional<QString>(detail::t(QString(message_keys::KILLED_BY_SYSTEM), "en")));
+        // runs out), which the message says, with what the user can change of this job.
+        QVERIFY(rec->message());
         QVERIFY(rec->message()->startsWith("The system stopped FFmpeg"));
+        QVERIFY2(rec->message()->endsWith(advice), qPrintable(*rec->message()));
         QVERIFY(rec->log_lines().contains("[ffmpeg] exited with code -9"));
         QVERIFY(rec->lines_starting("[ffmpeg] exit code: -9 (normalized: -9)").size() == 1);
         QVERIFY(!QFile::exists(output));

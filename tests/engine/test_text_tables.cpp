@@ -26,7 +26,8 @@ const QList<QLatin1StringView> MESSAGE_KEYS{
     message_keys::HW_NVENC,          message_keys::HW_VTB,
     message_keys::GENERIC,           message_keys::DISK_FULL,
     message_keys::OUTPUT_UNWRITABLE, message_keys::FFMPEG_MISSING,
-    message_keys::KILLED_BY_SYSTEM,  message_keys::GIFSICLE_MISSING,
+    message_keys::KILLED_BY_SYSTEM,  message_keys::KILLED_BY_SYSTEM_VIDEO,
+    message_keys::GIFSICLE_MISSING,
 };
 
 } // namespace

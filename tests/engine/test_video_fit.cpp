@@ -1,6 +1,7 @@
 #include "engine/media/output_naming.h"
 #include "engine/media/size_limit.h"
 #include "engine/text/fit_texts.h"
+#include "engine/text/log_text.h"
 
 #include "job_harness.h"
 #include "support/media.h"
@@ -79,6 +80,48 @@ bool logged(const Recorder& rec, FitText text) {
     return rec->log_text().contains(head);
 }
 
+// What is wrong with the steps a fit announced, or nothing: an estimate may come before the
+// plan, whose passes are numbered 1, 2, ... of one count that never changes and is never passed,
+// and tries may follow it; the log names each pass as the news does.
+QString steps_problem(const Recorder& rec) {
+    int planned = 0;
+    int next = 1;
+    bool retried = false;
+    for (const JobStep& step : rec->steps()) {
+        switch (step.kind) {
+        case JobStep::Kind::Estimate:
+            if (next > 1) {
+                return QStringLiteral("an estimate inside the plan");
+            }
+            break;
+        case JobStep::Kind::Pass:
+            if (planned == 0) {
+                planned = step.planned;
+            }
+            if (step.planned != planned || step.number != next || step.number > planned ||
+                retried) {
+                return QStringLiteral("pass %1/%2 after %3 of %4")
+                    .arg(step.number)
+                    .arg(step.planned)
+                    .arg(next - 1)
+                    .arg(planned);
+            }
+            ++next;
+            break;
+        case JobStep::Kind::Retry:
+            if (next == 1) {
+                return QStringLiteral("a try before the plan");
+            }
+            retried = true;
+            break;
+        }
+    }
+    if (rec->lines_starting(QStringLiteral("[pass ")).size() != next - 1) {
+        return QStringLiteral("the log names other passes than the news");
+    }
+    return {};
+}
+
 } // namespace
 
 class TestVideoFit : public QObject {
@@ -122,14 +165,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("encoder");
         QTest::addColumn<qint64>("limit");
         QTest::addColumn<bool>("squeezed");
+        QTest::addColumn<double>("seconds");
         QTest::newRow("grain, H.264")
-            << "grain.mp4" << 640 << true << "cpu_h264" << qint64(500'000) << true;
+            << "grain.mp4" << 640 << true << "cpu_h264" << qint64(500'000) << true << 4.0;
         QTest::newRow("grain, H.265")
-            << "grain.mp4" << 640 << true << "cpu_h265" << qint64(400'000) << true;
+            << "grain.mp4" << 640 << true << "cpu_h265" << qint64(400'000) << true << 4.0;
         QTest::newRow("grain, bigger limit")
-            << "grain.mp4" << 640 << true << "cpu_h264" << qint64(1'200'000) << true;
+            << "grain.mp4" << 640 << true << "cpu_h264" << qint64(1'200'000) << true << 4.0;
         QTest::newRow("an easy pattern fits as it is")
-            << "pattern.mp4" << 1280 << false << "cpu_h264" << qint64(3'000'000) << false;
+            << "pattern.mp4" << 1280 << false << "cpu_h264" << qint64(3'000'000) << false << 4.0;
+        // Long enough to be judged from samples before the plan is made.
+        QTest::newRow("a longer clip, sampled first")
+            << "grain_9s.mp4" << 320 << true << "cpu_h264" << qint64(600'000) << true << 9.0;
     }
 
     void results_stay_under_the_limit() {
@@ -139,7 +186,8 @@ private Q_SLOTS:
         QFETCH(QString, encoder);
         QFETCH(qint64, limit);
         QFETCH(bool, squeezed);
-        const QString input = clip(name, {width, width * 9 / 16, 25, 4.0, noisy, true});
+        QFETCH(double, seconds);
+        const QString input = clip(name, {width, width * 9 / 16, 25, seconds, noisy, true});
         QVERIFY(!input.isEmpty());
         QVERIFY(size_of(input) > limit); // the clip itself does not fit
         const EncodeOptions opts = fit_options(limit, encoder);
@@ -150,6 +198,13 @@ private Q_SLOTS:
         const qint64 size = size_of(output);
         QVERIFY2(size <= limit, qPrintable(QStringLiteral("%1 > %2").arg(size).arg(limit)));
         QCOMPARE(rec->outcome().size_limit, limit);
+        const QString steps = steps_problem(rec);
+        QVERIFY2(steps.isEmpty(),
+                 qPrintable(steps + QLatin1Char(QChar::LineFeed) + rec->log_text()));
+        QCOMPARE(rec->steps().first().kind == JobStep::Kind::Estimate, seconds >= 8.0);
+        // The log tells of the encodes the fit runs, not of constant quality alone.
+        QVERIFY(rec->log_lines().contains(detail::log_text(detail::LogText::NoteFitTwoPass, "en")));
+        QVERIFY(!rec->log_text().contains(QStringLiteral("Only constant quality")));
         if (squeezed) {
             QVERIFY2(size >= limit * 9 / 10,
                      qPrintable(QStringLiteral("%1 < 90 % of %2").arg(size).arg(limit)));
@@ -263,7 +318,7 @@ private Q_SLOTS:
         if (fits) {
             QVERIFY2(!rec->message(), qPrintable(rec->log_text()));
             QVERIFY(calls->load() >= 3);
-            QVERIFY(rec->log_text().contains(QStringLiteral("[pass 3/")));
+            QVERIFY(rec->log_text().contains(QStringLiteral("[pass 3/3]")));
             QVERIFY(size_of(output) <= limit);
         } else {
             const std::optional<QString> message = rec->message();
@@ -274,6 +329,12 @@ private Q_SLOTS:
             QCOMPARE(calls->load(), 4); // the goal's pass, then the rate pass and two more
             QVERIFY(!QFileInfo::exists(output));
         }
+        // The tries after the plan are steps of their own; the passes never jump.
+        const QString steps = steps_problem(rec);
+        QVERIFY2(steps.isEmpty(),
+                 qPrintable(steps + QLatin1Char(QChar::LineFeed) + rec->log_text()));
+        const qsizetype tries = rec->lines_starting(QStringLiteral("[one more try]")).size();
+        QVERIFY(fits ? tries >= 1 : tries == 2);
     }
 
     // A stop in any pass leaves no result, no statistics and no temporary file.

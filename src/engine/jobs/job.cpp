@@ -43,6 +43,43 @@ void report_escaped_failure(detail::JobRun& run, const std::exception_ptr& failu
 
 } // namespace
 
+namespace detail {
+
+template <typename... Args, typename... Values>
+void JobLink::tell_front(void (Job::*signal)(Args...), const Values&... values) {
+    const QMutexLocker lock(&mutex_);
+    if (front_ != nullptr) {
+        (front_->*signal)(values...);
+    }
+}
+
+void JobLink::progressed(double percent) {
+    tell_front(&Job::progressed, percent);
+}
+
+void JobLink::logged(const QStringList& texts) {
+    tell_front(&Job::logged, texts);
+}
+
+void JobLink::step_began(const JobStep& step) {
+    tell_front(&Job::step_began, step);
+}
+
+void JobLink::length_known(double seconds) {
+    tell_front(&Job::length_known, seconds);
+}
+
+void JobLink::ended(const JobOutcome& outcome) {
+    tell_front(&Job::ended, outcome);
+}
+
+void JobLink::detach() {
+    const QMutexLocker lock(&mutex_);
+    front_ = nullptr;
+}
+
+} // namespace detail
+
 Job::Job(JobFiles files, QString lang, QString encoder_id, Body body, QObject* parent)
     : QObject(parent), files_(std::move(files)), lang_(std::move(lang)),
       encoder_id_(std::move(encoder_id)), body_(std::move(body)),

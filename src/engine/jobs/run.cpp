@@ -1,13 +1,6 @@
 #include "engine/jobs/run.h"
 
-#include "engine/jobs/job.h"
-
 namespace quarnel::engine::detail {
-
-void JobLink::detach() {
-    const QMutexLocker lock(&mutex_);
-    front_ = nullptr;
-}
 
 JobRun::JobRun(std::shared_ptr<JobLink> link, QString lang, QString encoder_id)
     : link_(std::move(link)), lang_(std::move(lang)), encoder_id_(std::move(encoder_id)) {}
@@ -19,14 +12,14 @@ template <typename Fn> void JobRun::tell(Fn&& fn) {
         return;
     }
     try {
-        link_->with_front(fn);
+        fn(*link_);
     } catch (...) {
         // A broken receiver must never stop a job.
     }
 }
 
 void JobRun::progress(double percent) {
-    tell([percent](Job& job) { Q_EMIT job.progressed(percent); });
+    tell([percent](JobLink& link) { link.progressed(percent); });
 }
 
 void JobRun::log(const QString& line) {
@@ -35,17 +28,17 @@ void JobRun::log(const QString& line) {
 
 void JobRun::log(const QStringList& lines) {
     if (!lines.isEmpty()) {
-        tell([&lines](Job& job) { Q_EMIT job.logged(lines); });
+        tell([&lines](JobLink& link) { link.logged(lines); });
     }
 }
 
 void JobRun::step(const JobStep& step) {
-    tell([&step](Job& job) { Q_EMIT job.step_began(step); });
+    tell([&step](JobLink& link) { link.step_began(step); });
 }
 
 void JobRun::length(double seconds) {
     if (seconds > 0.0) {
-        tell([seconds](Job& job) { Q_EMIT job.length_known(seconds); });
+        tell([seconds](JobLink& link) { link.length_known(seconds); });
     }
 }
 
@@ -63,7 +56,7 @@ void JobRun::done(JobOutcome outcome) {
         return;
     }
     try {
-        link_->with_front([&outcome](Job& job) { Q_EMIT job.ended(outcome); });
+        link_->ended(outcome);
     } catch (...) {
         // A broken receiver must never stop a job.
     }

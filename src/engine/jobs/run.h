@@ -23,24 +23,27 @@ class Job;
 namespace detail {
 
 // What the Job object and its thread share: the stop request and the completion report, and
-// the object itself for as long as it is there.
+// the object itself for as long as it is there. The news goes out as the object's signals,
+// unless it has gone; it cannot go while a signal is on its way (job.cpp).
 class JobLink {
 public:
     explicit JobLink(Job* front) : front_(front) {}
 
     JobControl control;
 
-    // Calls fn with the Job object, unless it has gone; the object cannot go meanwhile.
-    template <typename Fn> void with_front(Fn&& fn) {
-        const QMutexLocker lock(&mutex_);
-        if (front_ != nullptr) {
-            fn(*front_);
-        }
-    }
+    void progressed(double percent);
+    void logged(const QStringList& texts);
+    void step_began(const JobStep& step);
+    void length_known(double seconds);
+    void ended(const JobOutcome& outcome);
     // The Job object is going: no news reaches it from now on. Waits for news on its way.
     void detach();
 
 private:
+    // Emits the object's signal with the values, under the lock.
+    template <typename... Args, typename... Values>
+    void tell_front(void (Job::*signal)(Args...), const Values&... values);
+
     QMutex mutex_;
     Job* front_;
 };

@@ -59,6 +59,11 @@ constexpr BilingualText<QLatin1StringView> FAILURE_TEXTS[] = {
      u"더 짧은 구간이나 더 작은 가로 크기로 다시 시도해 주세요.",
      u"The system stopped FFmpeg, usually because memory ran out.\n"
      u"Try again with a shorter stretch or a smaller width."},
+    {message_keys::KILLED_BY_SYSTEM_VIDEO,
+     u"시스템이 FFmpeg를 강제로 멈췄습니다(대개 메모리가 부족할 때입니다).\n"
+     u"더 낮은 해상도나 다른 인코더로 다시 시도해 주세요.",
+     u"The system stopped FFmpeg, usually because memory ran out.\n"
+     u"Try again with a lower resolution or another encoder."},
     {message_keys::GIFSICLE_MISSING,
      u"'가장 작게'에는 gifsicle 프로그램이 필요합니다.\n"
      u"설치해 주세요(예: \"sudo apt install gifsicle\", macOS는 \"brew install gifsicle\"). 또는 "

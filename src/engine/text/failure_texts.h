@@ -28,8 +28,10 @@ inline constexpr QLatin1StringView DISK_FULL{"disk_full"};
 inline constexpr QLatin1StringView OUTPUT_UNWRITABLE{"output_unwritable"};
 // No ffmpeg was found, or the one found cannot be run.
 inline constexpr QLatin1StringView FFMPEG_MISSING{"ffmpeg_missing"};
-// The system ended a child with SIGKILL, typically for lack of memory.
+// The system ended a child with SIGKILL, typically for lack of memory: what a GIF can do about
+// it, and what a video can.
 inline constexpr QLatin1StringView KILLED_BY_SYSTEM{"killed_by_system"};
+inline constexpr QLatin1StringView KILLED_BY_SYSTEM_VIDEO{"killed_by_system_video"};
 // The "smallest" GIF goal's optimiser, gifsicle, was not found or cannot be run.
 inline constexpr QLatin1StringView GIFSICLE_MISSING{"gifsicle_missing"};
 } // namespace message_keys

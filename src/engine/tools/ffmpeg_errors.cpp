@@ -166,9 +166,11 @@ QString user_facing_encode_error(const QString& stderr_text, qint64 returncode, 
             return QStringLiteral("invalid_data");
         }
         // A child ended by SIGKILL that nobody here asked for (a stop ends a job before its
-        // exit code is read): the system took it down, as it does when memory runs out.
+        // exit code is read): the system took it down, as it does when memory runs out. A video
+        // job names its encoder; a GIF job does not.
         if (returncode == -detail::SIGKILL_SIGNAL) {
-            return QString(message_keys::KILLED_BY_SYSTEM);
+            return QString(encoder_id.isEmpty() ? message_keys::KILLED_BY_SYSTEM
+                                                : message_keys::KILLED_BY_SYSTEM_VIDEO);
         }
         const QString cause = detail::actionable_cause(stderr_text, returncode, output_path);
         if (!cause.isEmpty()) {
