@@ -1,0 +1,273 @@
+#include "queue/gif_recipe.h"
+#include "queue/job_queue.h"
+#include "queue/media_probe.h"
+#include "queue/video_recipe.h"
+
+#include "engine/jobs/thread.h"
+
+#include "support/env_guard.h"
+#include "support/fake_tools.h"
+#include "support/media.h"
+#include "support/process_watch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+// The queue every front end shares, with the real ffmpeg on generated clips: each file runs
+// once, every refusal is made before a file's job starts, a file is probed only when the run or
+// the front end needs it, the next file starts as soon as the last one ends, and a stop or a
+// queue let go of leaves nothing behind. ffprobe is wrapped so that the test can count its runs;
+// a file whose name holds "slow" goes to a stand-in ffmpeg that takes half a minute.
+
+using namespace Qt::StringLiterals;
+using namespace quarnel;
+using queue::FileRow;
+using queue::JobQueue;
+using queue::Refusal;
+using queue::RowState;
+
+namespace {
+
+constexpr int RUN_WAIT_MS = 120000;
+
+engine::GifOptions gif_from(double start, const QString& goal = u"optimal"_s) {
+    engine::GifOptions opts;
+    opts.start_sec = start;
+    opts.goal_id = goal;
+    return opts;
+}
+
+// Runs the queue to its end; false when it did not end in time.
+bool run_to_end(JobQueue& queue, std::shared_ptr<const queue::Recipe> recipe) {
+    QSignalSpy ended(&queue, &JobQueue::run_ended);
+    return queue.start(std::move(recipe), u"en"_s) && ended.wait(RUN_WAIT_MS);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::shared_ptr<const quarnel::queue::Recipe>)
+
+class TestJobQueue : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    QTemporaryDir tmp_;
+    std::optional<EnvGuard> tools_;
+
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+    QString clip(const QString& name, double seconds = 1.0) {
+        const QString file = path(name);
+        if (!QFileInfo::exists(file)) {
+            media::ClipSpec spec;
+            spec.seconds = seconds;
+            media::make_clip(file, spec);
+        }
+        return file;
+    }
+
+    // The files ffprobe was asked about, in order, since the last call.
+    QStringList probed() {
+        QFile log(path(u"probed.log"_s));
+        QStringList files;
+        if (log.open(QIODevice::ReadOnly)) {
+            files = QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+            log.close();
+            log.remove();
+        }
+        return files;
+    }
+
+    const FileRow& row(const JobQueue& queue, int index) { return queue.files().rows().at(index); }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        QVERIFY(tmp_.isValid());
+        process_watch::isolate_temp_dir(tmp_.path());
+        const QString tools = path(u"tools"_s);
+        QDir().mkpath(tools);
+        fake_tools::write_script(
+            tools + u"/ffprobe"_s,
+            u"for last in \"$@\"; do :; done\necho \"$last\" >> '%1'\n"
+            u"exec '%2' \"$@\"\n"_s.arg(path(u"probed.log"_s), media::system_ffprobe()));
+        const QString ffmpeg = fake_tools::write_script(
+            tools + u"/ffmpeg"_s,
+            u"for out in \"$@\"; do :; done\ncase \"$out\" in *slow*) exec sleep 30;; esac\n"
+            u"exec '%1' \"$@\"\n"_s.arg(media::system_ffmpeg()));
+        tools_.emplace("QUARNEL_FFMPEG", ffmpeg.toUtf8());
+    }
+
+    void cleanup() {
+        QTRY_COMPARE_WITH_TIMEOUT(engine::running_job_count(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(queue::running_probe_count(), 0, 10000);
+        QCOMPARE(process_watch::child_process_count(), 0);
+        QVERIFY(process_watch::leftover_progress_files().isEmpty());
+        for (const QString& made : QDir(dir_.path()).entryList({u"*_QN*"_s})) {
+            QFile::remove(path(made));
+        }
+        probed();
+    }
+
+    // A file is probed once: by its job's own check when nobody asked before, or by the front
+    // end that shows its length, whose answer spares the job the question.
+    void one_probe_per_file_data() {
+        QTest::addColumn<bool>("ahead");
+        QTest::newRow("the command line: nobody asks before the job") << false;
+        QTest::newRow("a page: its lengths are shown first") << true;
+    }
+    void one_probe_per_file() {
+        QFETCH(bool, ahead);
+        const QString a = clip(u"a.mp4"_s);
+        const QString b = clip(u"b.mp4"_s);
+        JobQueue queue;
+        queue.set_probe_ahead(ahead);
+        QCOMPARE(queue.add({a, b, a}), 2); // a file waits once
+        if (ahead) {
+            QTRY_VERIFY(row(queue, 0).answered && row(queue, 1).answered);
+        }
+        QVERIFY(run_to_end(queue, std::make_shared<queue::VideoRecipe>(engine::EncodeOptions())));
+        QCOMPARE(row(queue, 0).state, RowState::Done);
+        QCOMPARE(row(queue, 1).state, RowState::Done);
+        QStringList asked = probed();
+        asked.sort();
+        QCOMPARE(asked, (QStringList{a, b}));
+    }
+
+    // What the options refuse is refused before the file's job starts, with the message the
+    // user reads; the other files run all the same. A GIF's start is checked against the
+    // clip's length, which is asked for only then.
+    void refusals_before_the_job_data() {
+        QTest::addColumn<std::shared_ptr<const queue::Recipe>>("recipe");
+        QTest::addColumn<bool>("without_gifsicle");
+        QTest::addColumn<Refusal>("refusal");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a start past the end")
+            << std::shared_ptr<const queue::Recipe>(
+                   std::make_shared<queue::GifRecipe>(gif_from(1.5)))
+            << false << Refusal::StartPastEnd
+            << u"The start is at or past the end of the clip (0:01)."_s;
+        QTest::newRow("the smallest goal without gifsicle")
+            << std::shared_ptr<const queue::Recipe>(
+                   std::make_shared<queue::GifRecipe>(gif_from(0.0, u"smallest"_s)))
+            << true << Refusal::NoOptimiser << config::I18n(u"en"_s).gifsicle_note();
+    }
+    void refusals_before_the_job() {
+        QFETCH(std::shared_ptr<const queue::Recipe>, recipe);
+        QFETCH(bool, without_gifsicle);
+        QFETCH(Refusal, refusal);
+        QFETCH(QString, message);
+        std::optional<EnvGuard> gifsicle;
+        if (without_gifsicle) {
+            gifsicle.emplace("QUARNEL_GIFSICLE", path(u"no/gifsicle"_s).toUtf8());
+        }
+        const QString short_clip = clip(u"short.mp4"_s);
+        JobQueue queue;
+        queue.add({short_clip});
+        QCOMPARE(queue.refusal_for(*recipe, row(queue, 0).id).has_value(),
+                 refusal != Refusal::StartPastEnd); // the length is not known yet
+        QStringList logged;
+        connect(&queue, &JobQueue::file_logged, this,
+                [&logged](quint64, const QStringList& texts) { logged += texts; });
+        QSignalSpy began(&queue, &JobQueue::file_began);
+        QVERIFY(run_to_end(queue, recipe));
+        const FileRow& refused = row(queue, 0);
+        QCOMPARE(refused.state, RowState::Failed);
+        QCOMPARE(refused.refusal, std::optional<Refusal>(refusal));
+        QCOMPARE(refused.message, message);
+        // In the log as a job's own check would have put it; no job started.
+        QCOMPARE(logged, QStringList{u"[check failed] "_s + message});
+        QCOMPARE(began.size(), 1);
+        QVERIFY(QDir(dir_.path()).entryList({u"short_QN*"_s}).isEmpty());
+        QCOMPARE(probed().size(), refusal == Refusal::StartPastEnd ? 1 : 0);
+    }
+
+    // The run does not wait for anyone's timer: the next file starts in the turn of the event
+    // loop after the last one's end.
+    void the_next_file_starts_as_the_last_ends() {
+        const QString a = clip(u"a.mp4"_s);
+        const QString b = clip(u"b.mp4"_s);
+        JobQueue queue;
+        queue.add({a, b});
+        const quint64 second = row(queue, 1).id;
+        std::optional<bool> began_by_then;
+        connect(&queue, &JobQueue::file_ended, this, [&](quint64 id) {
+            if (id == second) {
+                return;
+            }
+            // Two turns of the event loop: the queue's own call comes between them.
+            QMetaObject::invokeMethod(
+                this,
+                [&] {
+                    QMetaObject::invokeMethod(
+                        this, [&] { began_by_then = queue.current() == second; },
+                        Qt::QueuedConnection);
+                },
+                Qt::QueuedConnection);
+        });
+        QVERIFY(run_to_end(queue, std::make_shared<queue::VideoRecipe>(engine::EncodeOptions())));
+        QCOMPARE(began_by_then, std::optional<bool>(true));
+    }
+
+    // A stop ends the running file and starts no other; a stop asked for at a file's end (an
+    // interrupt on its way) lets that file end as it did and starts no other either.
+    void a_stop_leaves_the_rest_waiting_data() {
+        QTest::addColumn<bool>("by_check");
+        QTest::newRow("stop()") << false;
+        QTest::newRow("the stop check") << true;
+    }
+    void a_stop_leaves_the_rest_waiting() {
+        QFETCH(bool, by_check);
+        const QString first = by_check ? clip(u"a.mp4"_s) : clip(u"a_slow.mp4"_s);
+        const QString second = clip(u"b.mp4"_s);
+        JobQueue queue;
+        queue.add({first, second});
+        bool asked = false;
+        if (by_check) {
+            queue.set_stop_check([&asked] { return asked; });
+            connect(&queue, &JobQueue::file_progressed, this, [&asked] { asked = true; });
+        } else {
+            connect(&queue, &JobQueue::file_logged, this,
+                    [&queue](quint64, const QStringList& texts) {
+                        if (texts.first().startsWith(u"[ffmpeg] process started"_s)) {
+                            queue.stop();
+                        }
+                    });
+        }
+        QSignalSpy ended(&queue, &JobQueue::run_ended);
+        QVERIFY(
+            queue.start(std::make_shared<queue::VideoRecipe>(engine::EncodeOptions()), u"en"_s));
+        QVERIFY(ended.wait(RUN_WAIT_MS));
+        QCOMPARE(ended.first().first().toBool(), true);
+        QCOMPARE(row(queue, 0).state, by_check ? RowState::Done : RowState::Stopped);
+        QCOMPARE(row(queue, 1).state, RowState::Waiting);
+        QVERIFY(!queue.running());
+        QVERIFY(QDir(dir_.path()).entryList({u"b_QN*"_s}).isEmpty());
+        QCOMPARE(QDir(dir_.path()).entryList({u"a_slow_QN*"_s}), QStringList());
+    }
+
+    // A queue let go of while its file converts takes the job with it: ffmpeg ends, and no
+    // partial result or temporary file stays.
+    void a_queue_let_go_of_mid_run() {
+        const QString slow = clip(u"c_slow.mp4"_s);
+        auto queue = std::make_unique<JobQueue>();
+        queue->add({slow});
+        QVERIFY(
+            queue->start(std::make_shared<queue::VideoRecipe>(engine::EncodeOptions()), u"en"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(process_watch::child_process_count() > 0, 30000);
+        queue.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(engine::running_job_count(), 0, 10000);
+        QVERIFY(QDir(dir_.path()).entryList({u"c_slow_QN*"_s}).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJobQueue)
+
+#include "test_job_queue.moc"
