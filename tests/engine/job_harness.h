@@ -13,15 +13,43 @@
 #include "engine/video/video_job.h"
 
 #include "support/job_recorder.h"
+#include "support/media.h"
 #include "support/process_watch.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QMutex>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <functional>
 #include <memory>
+
+// Where a test's jobs run: a folder for its files, and a temporary folder of its own where every
+// progress file and temporary file of the jobs goes, so that whatever a job leaves behind is
+// seen.
+class JobRoom {
+public:
+    // False when the folders cannot be made.
+    bool enter() {
+        if (!files_.isValid() || !temp_.isValid()) {
+            return false;
+        }
+        process_watch::isolate_temp_dir(temp_.path());
+        return true;
+    }
+    QString folder() const { return files_.path(); }
+    QString path(const QString& name) const { return files_.filePath(name); }
+    // A clip made in the room; empty when ffmpeg could not make it.
+    QString clip(const QString& name, const media::ClipSpec& spec = {}) const {
+        const QString made = path(name);
+        return media::make_clip(made, spec) ? made : QString();
+    }
+
+private:
+    QTemporaryDir files_;
+    QTemporaryDir temp_;
+};
 
 // A job's recorder together with the job, which it owns: the job goes with the recorder.
 class RecordedJob : public JobRecorder {

@@ -43,12 +43,11 @@ class TestFailureMessages : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir dir_;
-    QTemporaryDir tmp_;
+    JobRoom room_;
     QString silent_; // 160x120, 2 s, no sound
     int fakes_ = 0;
 
-    QString path(const QString& name) const { return dir_.filePath(name); }
+    QString path(const QString& name) const { return room_.path(name); }
 
     // A fake ffmpeg with this body; its ffprobe accepts every input.
     EnvGuard use_fake(const QString& body) {
@@ -64,9 +63,7 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
-        QVERIFY(dir_.isValid());
-        QVERIFY(tmp_.isValid());
-        process_watch::isolate_temp_dir(tmp_.path());
+        QVERIFY(room_.enter());
         media::ClipSpec no_sound;
         no_sound.seconds = 2.0;
         no_sound.audio = false;
@@ -143,7 +140,7 @@ private Q_SLOTS:
         QFETCH(bool, gif);
         QFETCH(QString, key);
         if (!QFile::exists(path("truncated.mov"))) {
-            QVERIFY(media::make_truncated_clip(path("truncated.mov"), dir_.path()));
+            QVERIFY(media::make_truncated_clip(path("truncated.mov"), room_.folder()));
             QFile garbage(path("garbage.mp4"));
             QVERIFY(garbage.open(QIODevice::WriteOnly));
             garbage.write(QByteArray(4096, '\x5a'));

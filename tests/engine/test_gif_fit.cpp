@@ -42,8 +42,7 @@ class TestGifFit : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir dir_;
-    QTemporaryDir tmp_;
+    JobRoom room_;
     QString grain_;   // 640x360, 8 s of moving grain: large as a GIF
     QString pattern_; // 640x360, 3 s of an easy test pattern
 
@@ -54,10 +53,9 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
-        QVERIFY(dir_.isValid() && tmp_.isValid());
-        process_watch::isolate_temp_dir(tmp_.path());
-        grain_ = dir_.filePath(QStringLiteral("grain.mp4"));
-        pattern_ = dir_.filePath(QStringLiteral("pattern.mp4"));
+        QVERIFY(room_.enter());
+        grain_ = room_.path(QStringLiteral("grain.mp4"));
+        pattern_ = room_.path(QStringLiteral("pattern.mp4"));
         QVERIFY(make(grain_, QStringLiteral("testsrc2=s=640x360:r=25:d=8,noise=alls=40:allf=t")));
         QVERIFY(make(pattern_, QStringLiteral("testsrc2=s=640x360:r=25:d=3")));
     }
@@ -94,7 +92,7 @@ private Q_SLOTS:
                     .notes.join(QLatin1Char('\n'))
                     .startsWith(QStringLiteral("The goal's quality already fits")));
         GifOptions plain_opts;
-        const QString plain = dir_.filePath(QStringLiteral("plain.gif"));
+        const QString plain = room_.path(QStringLiteral("plain.gif"));
         const Recorder plain_rec = start_gif(pattern_, plain, plain_opts);
         FINISH_JOB(plain_rec);
         QCOMPARE(QFileInfo(output).size(), QFileInfo(plain).size());

@@ -50,12 +50,11 @@ class TestJobFaults : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir dir_;
-    QTemporaryDir tmp_;
+    JobRoom room_;
     QString input_; // any non-empty file: the fake ffprobe accepts it
     int fakes_ = 0;
 
-    QString path(const QString& name) const { return dir_.filePath(name); }
+    QString path(const QString& name) const { return room_.path(name); }
 
     // Points the FFmpeg override at a new fake with this body.
     EnvGuard use_fake(const QString& body) {
@@ -63,13 +62,11 @@ private:
         return EnvGuard(FFMPEG_OVERRIDE_VAR, fake.toUtf8());
     }
 
-    QString output_name() const { return dir_.filePath(QString("out%1.mp4").arg(fakes_)); }
+    QString output_name() const { return room_.path(QString("out%1.mp4").arg(fakes_)); }
 
 private Q_SLOTS:
     void initTestCase() {
-        QVERIFY(dir_.isValid());
-        QVERIFY(tmp_.isValid());
-        process_watch::isolate_temp_dir(tmp_.path());
+        QVERIFY(room_.enter());
         input_ = path("input.mp4");
         QFile file(input_);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -302,8 +299,8 @@ private Q_SLOTS:
 
     void no_usable_temporary_folder() {
         QCOMPARE(detail::first_usable_folder({"", path("missing"), input_}), std::nullopt);
-        QCOMPARE(detail::first_usable_folder({path("missing"), dir_.path()}),
-                 std::optional<QString>(dir_.path()));
+        QCOMPARE(detail::first_usable_folder({path("missing"), room_.folder()}),
+                 std::optional<QString>(room_.folder()));
     }
 };
 

@@ -121,12 +121,11 @@ class TestJobLogLanguage : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir dir_;
-    QTemporaryDir tmp_;
+    JobRoom room_;
     QString clip_; // 160x120, 2 s, with sound
     int runs_ = 0;
 
-    QString path(const QString& name) const { return dir_.filePath(name); }
+    QString path(const QString& name) const { return room_.path(name); }
 
     // The real ffmpeg and ffprobe behind stand-ins that keep a copy of everything ffmpeg writes
     // to its diagnostic stream, so that the test knows which lines are FFmpeg's own.
@@ -144,13 +143,9 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
-        QVERIFY(dir_.isValid());
-        QVERIFY(tmp_.isValid());
-        process_watch::isolate_temp_dir(tmp_.path());
-        clip_ = path("clip.mp4");
-        media::ClipSpec clip;
-        clip.seconds = 2.0;
-        QVERIFY(media::make_clip(clip_, clip));
+        QVERIFY(room_.enter());
+        clip_ = room_.clip("clip.mp4", {.seconds = 2.0});
+        QVERIFY(!clip_.isEmpty());
     }
 
     // ---- the fixed texts ---------------------------------------------------------------------

@@ -58,12 +58,11 @@ class TestJobStop : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir dir_;
-    QTemporaryDir tmp_;
+    JobRoom room_;
     QString clip_; // 160x120, 2 s, with sound
     int outputs_ = 0;
 
-    QString path(const QString& name) const { return dir_.filePath(name); }
+    QString path(const QString& name) const { return room_.path(name); }
     QString next_output(const QString& ext) {
         return path(QString("out%1.%2").arg(++outputs_).arg(ext));
     }
@@ -97,13 +96,9 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
-        QVERIFY(dir_.isValid());
-        QVERIFY(tmp_.isValid());
-        process_watch::isolate_temp_dir(tmp_.path());
-        clip_ = path("clip.mp4");
-        media::ClipSpec clip;
-        clip.seconds = 2.0;
-        QVERIFY(media::make_clip(clip_, clip));
+        QVERIFY(room_.enter());
+        clip_ = room_.clip("clip.mp4", {.seconds = 2.0});
+        QVERIFY(!clip_.isEmpty());
     }
 
     // A job that is stopped before it starts, or never started, runs nothing and leaves

@@ -128,10 +128,9 @@ class TestVideoFit : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir dir_;
-    QTemporaryDir tmp_;
+    JobRoom room_;
 
-    QString path(const QString& name) const { return dir_.filePath(name); }
+    QString path(const QString& name) const { return room_.path(name); }
 
     QString clip(const QString& name, const Clip& shape) {
         const QString file = path(name);
@@ -148,9 +147,7 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
-        QVERIFY(dir_.isValid());
-        QVERIFY(tmp_.isValid());
-        process_watch::isolate_temp_dir(tmp_.path());
+        QVERIFY(room_.enter());
         QVERIFY2(!media::system_ffmpeg().isEmpty(), "ffmpeg is needed");
     }
 
@@ -365,7 +362,7 @@ private Q_SLOTS:
         QVERIFY(rec->was_stopped());
         QCOMPARE(seen->load(), pass);
         QVERIFY(!QFileInfo::exists(output));
-        QVERIFY(QDir(dir_.path()).entryList({QStringLiteral("grain_long_QNf*")}).isEmpty());
+        QVERIFY(QDir(room_.folder()).entryList({QStringLiteral("grain_long_QNf*")}).isEmpty());
     }
 };
 

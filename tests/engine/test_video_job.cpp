@@ -36,13 +36,12 @@ class TestVideoJob : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir dir_;
-    QTemporaryDir tmp_;
+    JobRoom room_;
     QString clip_;     // 160x120, video and sound, 1 s
     QString portrait_; // 120x160
     QString silent_;   // video only
 
-    QString path(const QString& name) const { return dir_.filePath(name); }
+    QString path(const QString& name) const { return room_.path(name); }
 
     // Runs a video job on input and returns the recorder; the output name comes from the
     // naming rules, moved past existing files.
@@ -55,9 +54,7 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
-        QVERIFY(dir_.isValid());
-        QVERIFY(tmp_.isValid());
-        process_watch::isolate_temp_dir(tmp_.path());
+        QVERIFY(room_.enter());
         clip_ = path("clip.mp4");
         QVERIFY(media::make_clip(clip_));
         media::ClipSpec tall;
@@ -242,7 +239,7 @@ private Q_SLOTS:
             media::ClipSpec no_video;
             no_video.video = false;
             QVERIFY(media::make_clip(path("sound.m4a"), no_video));
-            QVERIFY(media::make_truncated_clip(path("corrupt.mov"), dir_.path()));
+            QVERIFY(media::make_truncated_clip(path("corrupt.mov"), room_.folder()));
             QVERIFY(QDir().mkpath(path("folder.mp4")));
         }
         const QString output = path(name + ".out.mp4");
@@ -320,7 +317,7 @@ private Q_SLOTS:
     void a_relative_name_that_starts_with_a_dash() {
         // ffprobe and ffmpeg would take "-dash clip.mp4" for an option.
         const QString previous = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(dir_.path()));
+        QVERIFY(QDir::setCurrent(room_.folder()));
         const QString input = "-dash clip.mp4";
         QVERIFY(QFile::copy(clip_, input));
         QString output;

@@ -12,7 +12,9 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -47,6 +49,18 @@ inline void pick(QComboBox* combo, const QString& label) {
     combo->setCurrentIndex(index);
     Q_EMIT combo->activated(index);
     Q_EMIT combo->textActivated(label);
+}
+
+// Drops the URLs onto a page as the file manager would.
+inline void drop(QWidget* page, const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at(page->width() / 2, 40);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(page, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(page, &dropped);
 }
 
 inline QStringList log_lines(const QPlainTextEdit* log) {

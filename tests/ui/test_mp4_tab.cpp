@@ -261,6 +261,9 @@ private Q_SLOTS:
         host.page->apply_language();
         QCOMPARE(host.status("status"), u"인코딩 중…"_s);
         QCOMPARE(host.find<QPushButton>("export_btn")->text(), u"Export"_s);
+        // The job keeps the language it started in until it ends, pump after pump.
+        QTest::qWait(PUMP_RUNS_MS);
+        QCOMPARE(host.status("status"), u"인코딩 중…"_s);
 
         host.page->stop_job(false);
         QTRY_VERIFY_WITH_TIMEOUT(!host.page->busy(), 10000);

@@ -42,18 +42,6 @@ Controls gif_controls(ui::MainApp& w) {
             page->findChild<QPushButton*>(u"stop_btn"_s), page->findChild<QLabel*>(u"status"_s)};
 }
 
-// Drops the URLs onto a page as the file manager would.
-void drop(QWidget* page, const QList<QUrl>& urls) {
-    QMimeData data;
-    data.setUrls(urls);
-    const QPoint at(page->width() / 2, 40);
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(page, &enter);
-    QVERIFY(enter.isAccepted());
-    QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(page, &dropped);
-}
-
 } // namespace
 
 class TestPageActions : public QObject {

@@ -46,18 +46,6 @@ QString row_state(QWidget* page, const QString& name) {
     return row == nullptr ? u"(none)"_s : row->findChild<QLabel*>(u"row_state"_s)->text();
 }
 
-// Drops the URLs onto a page as the file manager would.
-void drop(QWidget* page, const QList<QUrl>& urls) {
-    QMimeData data;
-    data.setUrls(urls);
-    const QPoint at(page->width() / 2, 40);
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(page, &enter);
-    QVERIFY(enter.isAccepted());
-    QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(page, &dropped);
-}
-
 void click(QWidget* page, const char* name) {
     auto* button = page->findChild<QPushButton*>(QLatin1String(name));
     QVERIFY2(button != nullptr && button->isVisible() && button->isEnabled(), name);

@@ -1,5 +1,7 @@
 #include "engine/tools/tool_location.h"
 
+#include "common/packaged.h"
+
 #include "engine/media/path_utils.h"
 #include "engine/tools/engine_error.h"
 
@@ -23,14 +25,6 @@ QMutex& override_mutex() {
 
 QString override_value() {
     return qEnvironmentVariable(FFMPEG_OVERRIDE_VAR);
-}
-
-constexpr bool built_packaged() {
-#ifdef QUARNEL_PACKAGED
-    return true;
-#else
-    return false;
-#endif
 }
 
 QStringList packaged_roots(const PackagedLayout& layout, Os os) {

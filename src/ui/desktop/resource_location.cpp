@@ -1,5 +1,7 @@
 #include "ui/desktop/resource_location.h"
 
+#include "common/packaged.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -8,14 +10,6 @@
 namespace quarnel::ui {
 
 namespace {
-
-constexpr bool built_packaged() {
-#ifdef QUARNEL_PACKAGED
-    return true;
-#else
-    return false;
-#endif
-}
 
 QString installed_base(const AppLayout& layout) {
     const QString datadir =
