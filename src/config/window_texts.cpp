@@ -171,7 +171,6 @@ constexpr TextRow WINDOW_TEXTS[] = {
      u"Stopped \u00B7 Export continues with the {n} waiting."},
     {u"queue_nothing", u"대기 중인 파일이 없습니다. 파일을 추가하세요.",
      u"No file is waiting. Add files to the list."},
-    {u"queue_missing", u"파일을 찾을 수 없습니다.", u"The file is no longer there."},
     {u"dlg_queue", u"목록 변환 완료", u"List finished"},
     {u"queue_sum_counts", u"완료 {done}개 \u00B7 실패 {failed}개 \u00B7 중지 {stopped}개",
      u"{done} done \u00B7 {failed} failed \u00B7 {stopped} stopped"},
@@ -185,6 +184,8 @@ constexpr TextRow WINDOW_TEXTS[] = {
      u"Enter the size limit as a number with KB, MB or GB, such as 10 MB or 2.5 GB (at least "
      u"100 KB)."},
     {u"pass_status", u"패스 {n}/{m}", u"pass {n} of {m}"},
+    {u"step_estimate", u"크기 예측", u"estimating the size"},
+    {u"step_retry", u"한 번 더 시도", u"one more try"},
     {u"within_limit", u"{size} (제한 {limit})", u"{size} (limit {limit})"},
 };
 

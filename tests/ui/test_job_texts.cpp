@@ -78,6 +78,29 @@ private Q_SLOTS:
         QCOMPARE(ui::busy_status_text(config::I18n(u"en"_s), estimate, now_ms), en);
     }
 
+    // The step of a job of several, before the rest of the status line.
+    void job_steps_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("ko");
+        QTest::addColumn<QString>("en");
+        QTest::newRow("a pass of the plan")
+            << int(engine::JobStep::Kind::Pass) << u"패스 2/3"_s << u"pass 2 of 3"_s;
+        QTest::newRow("an estimate before it")
+            << int(engine::JobStep::Kind::Estimate) << u"크기 예측"_s << u"estimating the size"_s;
+        QTest::newRow("a try after it")
+            << int(engine::JobStep::Kind::Retry) << u"한 번 더 시도"_s << u"one more try"_s;
+    }
+    void job_steps() {
+        QFETCH(int, kind);
+        QFETCH(QString, ko);
+        QFETCH(QString, en);
+        const bool pass = kind == int(engine::JobStep::Kind::Pass);
+        const engine::JobStep step{static_cast<engine::JobStep::Kind>(kind), pass ? 2 : 0,
+                                   pass ? 3 : 0, u"what it does"_s};
+        QCOMPARE(ui::step_status_text(config::I18n(u"ko"_s), step), ko);
+        QCOMPARE(ui::step_status_text(config::I18n(u"en"_s), step), en);
+    }
+
     // How each system shows a file, with a session bus and without one. The environment is a
     // value: "{runtime}" is a runtime folder made for the row, with a "bus" socket in it or not.
     void reveal_data() {

@@ -12,19 +12,16 @@
 #include "ui/widgets/styled_widgets.h"
 
 #include "engine/media/output_naming.h"
-#include "queue/refusals.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-// The page's frame and the user's actions: choosing and dropping files, taking rows out, and
-// Export with the checks before it.
+// The page's frame and the user's actions: choosing and dropping files, taking rows out.
 
 namespace quarnel::ui {
 
@@ -297,81 +294,6 @@ void ExportPage::settle() {
 void ExportPage::on_options_changed() {
     // A new choice makes a new output: the card previews it instead of the file just written.
     written_.clear();
-    show_output_card();
-}
-
-void ExportPage::on_export() {
-    if (busy()) {
-        return;
-    }
-    const config::I18n& tr = i18n_;
-    if (listing()) {
-        if (!queue_->files().next_waiting()) {
-            voice().box(QStringLiteral("dlg_info"), tr.t(QStringLiteral("queue_nothing")),
-                        MessageIcon::Info);
-            return;
-        }
-        if (const std::optional<QString> refusal = options_->check()) {
-            run_footer_->show_notice(*refusal);
-            return;
-        }
-        // One question for the whole list, about its longest file as far as the probes know.
-        std::optional<engine::MediaFacts> longest;
-        for (const queue::FileRow& row : queue_->files().rows()) {
-            if (row.state == queue::RowState::Waiting && row.facts.seconds &&
-                (!longest || *row.facts.seconds > longest->seconds.value_or(0.0))) {
-                longest = row.facts;
-            }
-        }
-        if (confirm_start(longest)) {
-            start_run(true);
-        }
-        return;
-    }
-    const queue::FileRow* row = single_file();
-    if (row == nullptr || !QFileInfo(row->input).isFile()) {
-        voice().box(QStringLiteral("dlg_info"), tr.t(QStringLiteral("pick_file")),
-                    MessageIcon::Info);
-        return;
-    }
-    if (refuse_export_of(*row) ||
-        !confirm_start(row->answered ? std::optional(row->facts) : std::nullopt)) {
-        return;
-    }
-    // Export converts the one file, whatever became of it before.
-    queue_->wait_again(row->id);
-    start_run(false);
-}
-
-bool ExportPage::refuse_export_of(const queue::FileRow& row) {
-    if (const std::optional<QString> problem = options_->check()) {
-        run_footer_->show_notice(*problem);
-        // The probe's answer, when it comes, must not wipe out why Export did not start.
-        status_awaits_probe_ = false;
-        return true;
-    }
-    queue::FileRow checked = row;
-    checked.refusal = queue_->refusal_for(*recipe(), row.id);
-    if (!checked.refusal) {
-        return false;
-    }
-    checked.message = queue::refusal_message(
-        *checked.refusal, row.answered ? std::optional(row.facts) : std::nullopt, i18n_);
-    show_refusal(checked);
-    return true;
-}
-
-void ExportPage::start_run(bool list) {
-    list_run_ = list;
-    quiet_ = false;
-    run_texts_ = std::make_unique<config::I18n>(i18n_.lang());
-    written_.clear();
-    status_awaits_probe_ = false;
-    set_controls_enabled(false);
-    // Files can still be added to a running list.
-    browse_button_->setEnabled(list);
-    run_footer_->begin(run_texts_->t(QStringLiteral("encoding")), false);
-    queue_->start(recipe(), i18n_.lang());
     show_output_card();
 }
 

@@ -119,9 +119,6 @@ private:
     // none.
     void settle();
     void on_options_changed();
-    void on_export();
-    bool refuse_export_of(const queue::FileRow& row);
-    void start_run(bool list);
     void set_controls_enabled(bool enabled);
     PageVoice voice() const;
 
@@ -140,7 +137,12 @@ private:
     // The status line while no run goes on.
     QString ready_text() const;
 
-    // page_run.cpp: following the run.
+    // page_run.cpp: the run, from Export's checks to its end.
+    void on_export();
+    // Why the one file cannot go as things are, shown as the page shows its checks; false when
+    // it can.
+    bool refuse_export_of(const queue::FileRow& row);
+    void start_run(bool list);
     void on_file_began(quint64 id);
     void on_file_ended(quint64 id);
     void on_run_ended(bool halted);

@@ -6,12 +6,14 @@
 #include "ui/flow/status_text.h"
 
 #include "engine/jobs/time_left.h"
+#include "queue/refusals.h"
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
 
-// The page following its queue's run: each file's beginning and end, the pump that shows the
-// news, the status line in the run's language, and the report at the run's end.
+// The page's run of its queue: Export with its checks, each file's beginning and end, the pump
+// that shows the news, the status line in the run's language, and the report at the run's end.
 
 namespace quarnel::ui {
 
@@ -34,22 +36,82 @@ engine::JobOutcome outcome_of(const queue::FileRow& row) {
     return outcome;
 }
 
-// "pass 2 of 3", "one more try": the step the file's job is in, for the status line.
-QString step_text(const engine::JobStep& step, const config::I18n& tr) {
-    switch (step.kind) {
-    case engine::JobStep::Kind::Estimate:
-        return tr.t(QStringLiteral("step_estimate"));
-    case engine::JobStep::Kind::Retry:
-        return tr.t(QStringLiteral("step_retry"));
-    case engine::JobStep::Kind::Pass:
-        break;
+} // namespace
+
+void ExportPage::on_export() {
+    if (busy()) {
+        return;
     }
-    return tr.text(QStringLiteral("pass_status"),
-                   {{QStringLiteral("n"), QString::number(step.number)},
-                    {QStringLiteral("m"), QString::number(step.planned)}});
+    const config::I18n& tr = i18n_;
+    if (listing()) {
+        if (!queue_->files().next_waiting()) {
+            voice().box(QStringLiteral("dlg_info"), tr.t(QStringLiteral("queue_nothing")),
+                        MessageIcon::Info);
+            return;
+        }
+        if (const std::optional<QString> refusal = options_->check()) {
+            run_footer_->show_notice(*refusal);
+            return;
+        }
+        // One question for the whole list, about its longest file as far as the probes know.
+        std::optional<engine::MediaFacts> longest;
+        for (const queue::FileRow& row : queue_->files().rows()) {
+            if (row.state == queue::RowState::Waiting && row.facts.seconds &&
+                (!longest || *row.facts.seconds > longest->seconds.value_or(0.0))) {
+                longest = row.facts;
+            }
+        }
+        if (confirm_start(longest)) {
+            start_run(true);
+        }
+        return;
+    }
+    const queue::FileRow* row = single_file();
+    if (row == nullptr || !QFileInfo(row->input).isFile()) {
+        voice().box(QStringLiteral("dlg_info"), tr.t(QStringLiteral("pick_file")),
+                    MessageIcon::Info);
+        return;
+    }
+    if (refuse_export_of(*row) ||
+        !confirm_start(row->answered ? std::optional(row->facts) : std::nullopt)) {
+        return;
+    }
+    // Export converts the one file, whatever became of it before.
+    queue_->wait_again(row->id);
+    start_run(false);
 }
 
-} // namespace
+bool ExportPage::refuse_export_of(const queue::FileRow& row) {
+    if (const std::optional<QString> problem = options_->check()) {
+        run_footer_->show_notice(*problem);
+        // The probe's answer, when it comes, must not wipe out why Export did not start.
+        status_awaits_probe_ = false;
+        return true;
+    }
+    queue::FileRow checked = row;
+    checked.refusal = queue_->refusal_for(*recipe(), row.id);
+    if (!checked.refusal) {
+        return false;
+    }
+    checked.message = queue::refusal_message(
+        *checked.refusal, row.answered ? std::optional(row.facts) : std::nullopt, i18n_);
+    show_refusal(checked);
+    return true;
+}
+
+void ExportPage::start_run(bool list) {
+    list_run_ = list;
+    quiet_ = false;
+    run_texts_ = std::make_unique<config::I18n>(i18n_.lang());
+    written_.clear();
+    status_awaits_probe_ = false;
+    set_controls_enabled(false);
+    // Files can still be added to a running list.
+    browse_button_->setEnabled(list);
+    run_footer_->begin(run_texts_->t(QStringLiteral("encoding")), false);
+    queue_->start(recipe(), i18n_.lang());
+    show_output_card();
+}
 
 void ExportPage::on_file_began(quint64 id) {
     run_footer_->set_percent(0.0);
@@ -161,7 +223,7 @@ QString ExportPage::run_status() const {
     const queue::FileRow* row = current ? queue_->files().row(*current) : nullptr;
     if (row != nullptr && row->step) {
         // A job of several steps names the one it is in.
-        status = step_text(*row->step, tr) + QStringLiteral(" \u00B7 ") + status;
+        status = step_status_text(tr, *row->step) + QStringLiteral(" \u00B7 ") + status;
     }
     return status;
 }

@@ -32,4 +32,18 @@ QString busy_status_text(const config::I18n& i18n, const engine::TimeLeft& time_
     return text;
 }
 
+QString step_status_text(const config::I18n& i18n, const engine::JobStep& step) {
+    switch (step.kind) {
+    case engine::JobStep::Kind::Estimate:
+        return i18n.t(QStringLiteral("step_estimate"));
+    case engine::JobStep::Kind::Retry:
+        return i18n.t(QStringLiteral("step_retry"));
+    case engine::JobStep::Kind::Pass:
+        break;
+    }
+    return i18n.text(QStringLiteral("pass_status"),
+                     {{QStringLiteral("n"), QString::number(step.number)},
+                      {QStringLiteral("m"), QString::number(step.planned)}});
+}
+
 } // namespace quarnel::ui

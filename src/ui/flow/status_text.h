@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/i18n.h"
+#include "engine/jobs/news.h"
 #include "engine/jobs/time_left.h"
 
 #include <QString>
@@ -9,7 +10,7 @@
 #include <optional>
 
 // The status line's texts that are made of numbers: a chosen file's length, and a running job's
-// percentage and time left.
+// step, percentage and time left.
 
 namespace quarnel::ui {
 
@@ -20,5 +21,9 @@ QString length_status_text(const config::I18n& i18n, std::optional<double> secon
 // just "encoding" while the job's length is unknown.
 QString busy_status_text(const config::I18n& i18n, const engine::TimeLeft& time_left,
                          qint64 now_ms);
+
+// The step a job of several steps is in, before the rest of its status: "pass 2 of 3",
+// "estimating the size", "one more try".
+QString step_status_text(const config::I18n& i18n, const engine::JobStep& step);
 
 } // namespace quarnel::ui
