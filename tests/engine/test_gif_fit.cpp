@@ -79,6 +79,18 @@ private Q_SLOTS:
         QCOMPARE(rec->outcome().size_limit, limit);
         const media::ProbeInfo info = media::probe(output);
         QVERIFY(info.width < 480 || notes.contains(QStringLiteral("fps")));
+        // The samples are an estimate before the plan: one pass makes the GIF, and any GIF
+        // made again is one more try after it.
+        const QList<JobStep> steps = rec->steps();
+        QVERIFY(steps.size() >= 2);
+        QCOMPARE(steps.at(0).kind, JobStep::Kind::Estimate);
+        QCOMPARE(steps.at(1),
+                 (JobStep{JobStep::Kind::Pass, 1, 1, QStringLiteral("making the GIF")}));
+        for (qsizetype i = 2; i < steps.size(); ++i) {
+            QCOMPARE(steps.at(i).kind, JobStep::Kind::Retry);
+        }
+        // The stretch's length, so that the percentages measure real progress from the start.
+        QCOMPARE(rec->lengths().value(0), 8.0);
     }
 
     // A GIF that fits at the chosen settings is made at them: the same GIF as the goal's own.
