@@ -2,6 +2,7 @@
 
 #include "config/settings.h"
 #include "engine/text/time_text.h"
+#include "queue/defaults.h"
 
 using namespace Qt::StringLiterals;
 
@@ -50,15 +51,15 @@ CommandOptions::CommandOptions(const I18n& tr)
       log(value_option(u"log"_s, u"file"_s, tr.t(u"cli_opt_log"_s))),
       verbose(flag_option(tr, u"verbose"_s, "cli_opt_verbose")),
       resolution(choice_option(tr, u"resolution"_s, u"size"_s, "cli_opt_resolution", resolutions,
-                               video_defaults().resolution_id)),
+                               queue::video_defaults().resolution_id)),
       video_goal(choice_option(tr, u"goal"_s, u"goal"_s, "cli_opt_goal", video_goals,
-                               video_defaults().goal_id)),
+                               queue::video_defaults().goal_id)),
       encoder(choice_option(tr, u"encoder"_s, u"encoder"_s, "cli_opt_encoder", encoders,
-                            video_defaults().encoder_id)),
+                            queue::video_defaults().encoder_id)),
       format(choice_option(tr, u"format"_s, u"format"_s, "cli_opt_format", formats,
-                           video_defaults().output_format_id)),
+                           queue::video_defaults().output_format_id)),
       audio_kbps(choice_option(tr, u"audio"_s, u"kbps"_s, "cli_opt_audio", audio,
-                               QString::number(video_defaults().audio_kbps))),
+                               QString::number(queue::video_defaults().audio_kbps))),
       width(choice_option(tr, u"width"_s, u"px"_s, "cli_opt_width", widths,
                           engine::GifOptions{}.width_id)),
       fps(value_option(u"fps"_s, u"fps"_s,
@@ -73,7 +74,8 @@ CommandOptions::CommandOptions(const I18n& tr)
                          tr.text(u"cli_opt_start"_s,
                                  {{u"examples"_s, QLatin1String(engine::TIME_TEXT_EXAMPLES)}}))),
       length(value_option(u"length"_s, u"time"_s, tr.t(u"cli_opt_length"_s))),
-      fit(value_option(u"fit"_s, u"size"_s, tr.t(u"cli_opt_fit"_s))) {}
+      fit(value_option(u"fit"_s, u"size"_s, tr.t(u"cli_opt_fit"_s))),
+      enlarge(flag_option(tr, u"enlarge"_s, "cli_opt_enlarge")) {}
 
 QList<QCommandLineOption> CommandOptions::shared() const {
     return {output_dir, lang, json, log, verbose};
@@ -81,9 +83,9 @@ QList<QCommandLineOption> CommandOptions::shared() const {
 
 QList<QCommandLineOption> CommandOptions::of(Command command) const {
     if (command == Command::Video) {
-        return {resolution, video_goal, fit, encoder, format, audio_kbps};
+        return {resolution, video_goal, fit, enlarge, encoder, format, audio_kbps};
     }
-    return {width, fps, colors, gif_goal, fit, start, length};
+    return {width, fps, colors, gif_goal, fit, enlarge, start, length};
 }
 
 QString typed_name(const QCommandLineOption& option) {
@@ -108,11 +110,12 @@ void set_up_program_parser(QCommandLineParser& parser, const CommandOptions& opt
     parser.setApplicationDescription(i18n.t(u"cli_about"_s) + u"\n\n"_s + commands_list(i18n));
     parser.addHelpOption();
     parser.addVersionOption();
-    // The GIF page's goal has the same name as the video page's, and both take --fit; one of
-    // each is enough here.
+    // The GIF page's goal has the same name as the video page's, and both take --fit and
+    // --enlarge; one of each is enough here.
     QList<QCommandLineOption> every = options.shared() + options.of(Command::Video);
     for (const QCommandLineOption& option : options.of(Command::Gif)) {
-        if (option.names() != options.video_goal.names() && option.names() != options.fit.names()) {
+        if (option.names() != options.video_goal.names() && option.names() != options.fit.names() &&
+            option.names() != options.enlarge.names()) {
             every.append(option);
         }
     }

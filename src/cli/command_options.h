@@ -30,8 +30,9 @@ struct CommandOptions {
     QCommandLineOption resolution, video_goal, encoder, format, audio_kbps;
     // The GIF page's.
     QCommandLineOption width, fps, colors, gif_goal, start, length;
-    // Both commands: fit under a size, which sets the goal "fit".
-    QCommandLineOption fit;
+    // Both commands: fit under a size, which sets the goal "fit"; let the picture grow past the
+    // input's size, as the resolution or width asks.
+    QCommandLineOption fit, enlarge;
 
     QList<QCommandLineOption> shared() const;
     QList<QCommandLineOption> of(Command command) const;

@@ -5,12 +5,6 @@
 
 namespace quarnel::cli {
 
-engine::EncodeOptions video_defaults() {
-    engine::EncodeOptions options;
-    options.encoder_id = engine::default_encoder_id();
-    return options;
-}
-
 std::shared_ptr<const queue::Recipe> recipe_for(const Plan& plan) {
     std::shared_ptr<queue::Recipe> recipe;
     if (plan.command == Command::Video) {

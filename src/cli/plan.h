@@ -2,6 +2,7 @@
 
 #include "engine/gif/gif_command.h"
 #include "engine/video/encode_profiles.h"
+#include "queue/defaults.h"
 #include "queue/recipe.h"
 
 #include <QString>
@@ -16,13 +17,10 @@ namespace quarnel::cli {
 
 enum class Command { Video, Gif };
 
-// The video page's defaults: EncodeOptions' own, with the encoder this system starts with.
-engine::EncodeOptions video_defaults();
-
 struct Plan {
     Command command = Command::Video;
-    engine::EncodeOptions video = video_defaults();
-    engine::GifOptions gif;
+    engine::EncodeOptions video = queue::video_defaults();
+    engine::GifOptions gif = queue::gif_defaults();
     QStringList files;                 // as given on the command line
     std::optional<QString> output_dir; // results beside each input when not set
     QString lang;                      // "ko" or "en"

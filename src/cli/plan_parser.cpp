@@ -128,6 +128,13 @@ public:
         }
     }
 
+    // A flag that turns an option off.
+    void off_when_given(const QCommandLineOption& option, bool& field) {
+        if (given(option)) {
+            field = false;
+        }
+    }
+
     void text(const QCommandLineOption& option, std::optional<QString>& field) {
         if (given(option)) {
             field = value(option);
@@ -181,6 +188,7 @@ void read_video_options(OptionReader& reader, const CommandOptions& o, engine::E
     reader.choice(o.resolution, o.resolutions, v.resolution_id);
     reader.choice(o.video_goal, o.video_goals, v.goal_id);
     reader.size_limit(o.fit, v.fit_limit_bytes, v.goal_id);
+    reader.off_when_given(o.enlarge, v.never_enlarge);
     reader.choice(o.encoder, o.encoders, v.encoder_id);
     reader.choice(o.format, o.formats, v.output_format_id);
     reader.choice(o.audio_kbps, o.audio, v.audio_kbps);
@@ -192,6 +200,7 @@ void read_gif_options(OptionReader& reader, const CommandOptions& o, engine::Gif
     reader.choice(o.colors, o.colours, g.colors);
     reader.choice(o.gif_goal, o.gif_goals, g.goal_id);
     reader.size_limit(o.fit, g.fit_limit_bytes, g.goal_id);
+    reader.off_when_given(o.enlarge, g.never_enlarge);
     reader.time(o.start, g.start_sec);
     reader.time(o.length, g.duration_sec);
 }

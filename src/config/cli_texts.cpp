@@ -78,6 +78,10 @@ constexpr TextRow CLI_TEXTS[] = {
      u"정합니다)",
      u"Fit the result under this size: 10MB, 800KB, 2.5GB, in decimal units (sets the goal to "
      u"fit)"},
+    {u"cli_opt_enlarge",
+     u"원본보다 작은 영상도 고른 해상도·가로 크기로 키웁니다 (기본: 원본보다 크게 만들지 않음)",
+     u"Let a picture smaller than the chosen resolution or width grow to it (default: never "
+     u"enlarge)"},
     {u"cli_bad_size",
      u"{option}: '{value}'은(는) 크기가 아닙니다. 10MB, 800KB, 2.5GB처럼 적어 주세요 (100KB "
      u"이상).",

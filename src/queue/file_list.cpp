@@ -22,14 +22,18 @@ FileRow* FileList::find(quint64 id) {
 int FileList::add(const QStringList& paths, bool once) {
     int added = 0;
     for (const QString& path : paths) {
-        // A file still to run needs no second row; one that has run may run again (other
-        // options, or after a failure).
-        const bool pending = std::any_of(rows_.begin(), rows_.end(), [&](const FileRow& r) {
-            return r.input == path &&
-                   (r.state == RowState::Waiting || r.state == RowState::Running);
-        });
-        if (once && pending) {
-            continue;
+        if (once) {
+            const auto it = std::find_if(rows_.begin(), rows_.end(),
+                                         [&](const FileRow& r) { return r.input == path; });
+            if (it != rows_.end()) {
+                // One row a file: one that has run (other options, or after a failure) waits
+                // again; one still to run stays as it is.
+                if (it->state != RowState::Waiting && it->state != RowState::Running) {
+                    wait_again(it->id);
+                    ++added;
+                }
+                continue;
+            }
         }
         FileRow row;
         row.id = ++last_id_;
@@ -65,6 +69,14 @@ void FileList::wait_again(quint64 id) {
     fresh.probed = r->probed;
     fresh.answered = r->answered;
     *r = fresh;
+}
+
+void FileList::stopped_wait_again() {
+    for (const FileRow& r : rows_) {
+        if (r.state == RowState::Stopped) {
+            wait_again(r.id);
+        }
+    }
 }
 
 std::optional<quint64> FileList::next_waiting() const {
@@ -140,6 +152,7 @@ void FileList::finish(quint64 id, const engine::JobOutcome& outcome, qint64 outp
         r->output_bytes = output_bytes;
         r->notes = outcome.notes;
         r->size_limit = outcome.size_limit;
+        r->result_frame = outcome.frame;
     }
 }
 

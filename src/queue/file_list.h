@@ -22,8 +22,8 @@ public:
     bool isEmpty() const { return rows_.isEmpty(); }
     const FileRow* row(quint64 id) const;
 
-    // Appends the files, in order. `once`: a file already waiting or running is not added
-    // twice. Returns how many were added.
+    // Appends the files, in order. `once`: a file already in the list gets no second row; one
+    // that has run waits again. Returns how many came to wait.
     int add(const QStringList& paths, bool once = true);
     // Takes a row out; only one that is not running can go. False when it cannot.
     bool remove(quint64 id);
@@ -31,6 +31,8 @@ public:
     void clear_idle();
     // A row that has run waits again, to run once more.
     void wait_again(quint64 id);
+    // Every stopped row waits again.
+    void stopped_wait_again();
 
     // The next row to start, in list order; nothing when none waits.
     std::optional<quint64> next_waiting() const;

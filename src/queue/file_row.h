@@ -20,6 +20,7 @@ enum class Refusal {
     SamePath,     // the result would be the input itself
     NoOptimiser,  // the goal needs gifsicle, which this computer lacks
     StartPastEnd, // a GIF's start lies at or past the end of the clip
+    Unreadable,   // its probe could not read the file at all
 };
 
 struct FileRow {
@@ -40,6 +41,8 @@ struct FileRow {
     std::optional<Refusal> refusal; // when failed before its job started
     QStringList notes;              // when done: what the job chose on its own
     qint64 size_limit = 0;          // when done: the limit it was fitted under; 0 for none
+    // When done: the result's picture, when its job chose the size itself (a fit).
+    std::optional<engine::FrameSize> result_frame;
 };
 
 // The first line of a failure message, for a row; the whole message goes to its tooltip.

@@ -13,7 +13,7 @@ namespace quarnel::queue {
 engine::FrameSize GifRecipe::output_frame(const engine::FrameSize& input) const {
     int width = engine::gif_width_px(opts_.width_id);
     // Fitting under a size never widens the picture; it may yet narrow it when it runs.
-    if (engine::fits_under_a_size(opts_.goal_id) && input.width > 0) {
+    if ((opts_.never_enlarge || engine::fits_under_a_size(opts_.goal_id)) && input.width > 0) {
         width = std::min(width, input.width);
     }
     return engine::scaled_to_width(input, width);

@@ -27,11 +27,11 @@ JobQueue::JobQueue(QObject* parent) : QObject(parent), probes_(new RowProbes(thi
 JobQueue::~JobQueue() = default;
 
 int JobQueue::add(const QStringList& paths, bool once) {
-    const int before = files_.size();
     const int added = files_.add(paths, once);
-    for (int i = before; i < files_.size(); ++i) {
-        if (running()) {
-            tally_.include(files_.rows().at(i).id);
+    // New rows and rows that wait again join a run under way.
+    for (const FileRow& row : files_.rows()) {
+        if (running() && row.state == RowState::Waiting && !tally_.includes(row.id)) {
+            tally_.include(row.id);
         }
     }
     if (added > 0) {
@@ -98,7 +98,12 @@ void JobQueue::take_facts(quint64 id, const engine::MediaFacts& facts) {
 }
 
 bool JobQueue::start(std::shared_ptr<const Recipe> recipe, const QString& lang) {
-    if (running() || !recipe || !files_.next_waiting()) {
+    if (running() || !recipe) {
+        return false;
+    }
+    // A file a stop cut short runs again with the rest.
+    files_.stopped_wait_again();
+    if (!files_.next_waiting()) {
         return false;
     }
     recipe_ = std::move(recipe);
@@ -178,6 +183,9 @@ std::optional<Refusal> JobQueue::refusal_for(const Recipe& recipe, quint64 id) c
     }
     const std::optional<engine::MediaFacts> facts =
         row->answered ? std::optional(row->facts) : std::nullopt;
+    if (facts && facts->unreadable) {
+        return Refusal::Unreadable;
+    }
     if (const std::optional<Refusal> refusal = recipe.refusal(facts)) {
         return refusal;
     }
@@ -197,8 +205,7 @@ void JobQueue::go_on_with(quint64 id) {
         start_job(row);
         return;
     }
-    const QString message =
-        refusal_message(*refusal, row.answered ? std::optional(row.facts) : std::nullopt, *texts_);
+    const QString message = refusal_message(*refusal, row, *texts_);
     files_.refuse(id, *refusal, message);
     // In the log as the job's own check would have put it.
     Q_EMIT file_logged(

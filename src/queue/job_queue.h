@@ -35,8 +35,8 @@ public:
     ~JobQueue() override;
 
     const FileList& files() const { return files_; }
-    // Appends the files; `once`: a file already waiting or running is not added again.
-    // Returns how many were added. Files added during a run join it.
+    // Appends the files; `once`: a file already in the list gets no second row, and one that
+    // has run waits again. Returns how many came to wait. Files added during a run join it.
     int add(const QStringList& paths, bool once = true);
     // Takes out a row that is not running; false when it cannot.
     bool remove(quint64 id);
@@ -49,8 +49,8 @@ public:
     void set_probe_ahead(bool on);
 
     bool running() const { return recipe_ != nullptr; }
-    // Starts a run of the waiting files with this recipe, its messages in `lang`; false when
-    // none waits or a run is under way.
+    // Starts a run of the waiting files, and of those a stop cut short, with this recipe, its
+    // messages in `lang`; false when none is left to run or a run is under way.
     bool start(std::shared_ptr<const Recipe> recipe, const QString& lang);
     // Stops the running file and starts no other; the run then ends, halted.
     void stop();

@@ -14,8 +14,8 @@
 
 namespace quarnel::queue {
 
-// `facts` is what the file's probe found, when it has answered.
-QString refusal_message(Refusal refusal, const std::optional<engine::MediaFacts>& facts,
-                        const config::I18n& texts, Os os = current_os());
+// The message for the file of `row`, with what its probe found.
+QString refusal_message(Refusal refusal, const FileRow& row, const config::I18n& texts,
+                        Os os = current_os());
 
 } // namespace quarnel::queue

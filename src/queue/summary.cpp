@@ -13,6 +13,9 @@ QueueSummary summarize(const FileList& files) {
             sum.bytes_before += r.input_bytes;
             sum.bytes_after += r.output_bytes;
             sum.outputs.append(r.output);
+            if (r.output_bytes > r.input_bytes) {
+                sum.grown.append(r);
+            }
             break;
         case RowState::Failed:
             ++sum.failed;

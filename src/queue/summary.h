@@ -19,7 +19,8 @@ struct QueueSummary {
     qint64 bytes_before = 0; // of the files done
     qint64 bytes_after = 0;
     QList<FileRow> failures;
-    QStringList outputs; // of the files done, in list order
+    QList<FileRow> grown; // done, and larger than they were
+    QStringList outputs;  // of the files done, in list order
 };
 
 QueueSummary summarize(const FileList& files);

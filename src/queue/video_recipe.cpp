@@ -10,10 +10,11 @@ namespace quarnel::queue {
 
 engine::FrameSize VideoRecipe::output_frame(const engine::FrameSize& input) const {
     // Fitting under a size never enlarges; it may yet choose a smaller frame when it runs.
-    const QString resolution = engine::fits_under_a_size(opts_.goal_id)
-                                   ? engine::resolution_within(opts_.resolution_id, input)
-                                   : opts_.resolution_id;
-    return engine::video_output_frame(input, resolution);
+    if (engine::fits_under_a_size(opts_.goal_id)) {
+        return engine::video_output_frame(input,
+                                          engine::resolution_within(opts_.resolution_id, input));
+    }
+    return engine::video_output_frame(input, opts_.resolution_id, opts_.never_enlarge);
 }
 
 std::unique_ptr<engine::Job> VideoRecipe::make_job(const engine::JobFiles& files,

@@ -98,8 +98,10 @@ private Q_SLOTS:
         const QStringList before = room_.entries();
 
         QProcess cli;
-        room_.prepare(cli, {u"video"_s, u"--json"_s, u"--lang"_s, u"en"_s, u"--resolution"_s,
-                            u"1080p"_s, u"--format"_s, u"mkv"_s, u"first.mp4"_s, u"second.mp4"_s});
+        // Enlarged to 1080p, so that the real ffmpeg is still at work when the interrupt comes.
+        room_.prepare(cli,
+                      {u"video"_s, u"--json"_s, u"--lang"_s, u"en"_s, u"--resolution"_s, u"1080p"_s,
+                       u"--enlarge"_s, u"--format"_s, u"mkv"_s, u"first.mp4"_s, u"second.mp4"_s});
         if (whole_group) {
             cli.setChildProcessModifier([] { setpgid(0, 0); });
         }

@@ -127,29 +127,32 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("made");
         QTest::addColumn<int>("width"); // of the result's picture
+        // The page's defaults never enlarge: the 160-pixel clip keeps its width.
         QTest::newRow("video with the page's defaults")
-            << QStringList{u"video"_s, u"clip.mp4"_s} << u"clip_QNo720p.mp4"_s << 1280;
+            << QStringList{u"video"_s, u"clip.mp4"_s} << u"clip_QNo720p.mp4"_s << 160;
         QTest::newRow("video with every choice")
             << QStringList{u"video"_s,   u"--resolution"_s, u"480p"_s,     u"--goal"_s,
                            u"quality"_s, u"--encoder"_s,    u"cpu_h265"_s, u"--format"_s,
-                           u"mkv"_s,     u"--audio"_s,      u"96k"_s,      u"clip.mp4"_s}
+                           u"mkv"_s,     u"--audio"_s,      u"96k"_s,      u"--enlarge"_s,
+                           u"clip.mp4"_s}
             << u"clip_QNq480p.mkv"_s << 854;
         QTest::newRow("options after the file, with an equals sign, by id")
             << QStringList{u"video"_s, u"clip.mp4"_s, u"--resolution=ORIGINAL"_s, u"--audio=64"_s}
             << u"clip_QNo.mp4"_s << 160;
         QTest::newRow("a GIF with the page's defaults")
-            << QStringList{u"gif"_s, u"clip.mp4"_s} << u"clip_QNo480.gif"_s << 480;
+            << QStringList{u"gif"_s, u"clip.mp4"_s} << u"clip_QNo480.gif"_s << 160;
         QTest::newRow("a GIF with every choice")
-            << QStringList{u"gif"_s,      u"--width"_s,  u"720px"_s,  u"--fps"_s,   u"8"_s,
-                           u"--colors"_s, u"128"_s,      u"--goal"_s, u"quality"_s, u"--start"_s,
-                           u"0,5"_s,      u"--length"_s, u"0:01"_s,   u"clip.mp4"_s}
+            << QStringList{u"gif"_s,      u"--width"_s,  u"720px"_s,  u"--fps"_s,     u"8"_s,
+                           u"--colors"_s, u"128"_s,      u"--goal"_s, u"quality"_s,   u"--start"_s,
+                           u"0,5"_s,      u"--length"_s, u"0:01"_s,   u"--enlarge"_s, u"clip.mp4"_s}
             << u"clip_QNq720.gif"_s << 720;
         QTest::newRow("into another folder")
-            << QStringList{u"video"_s,        u"--output-dir"_s, u"out"_s,
-                           u"--resolution"_s, u"480"_s,          u"clip.mp4"_s}
+            << QStringList{u"video"_s, u"--output-dir"_s, u"out"_s,     u"--resolution"_s,
+                           u"480"_s,   u"--enlarge"_s,    u"clip.mp4"_s}
             << u"out/clip_QNo480p.mp4"_s << 854;
         QTest::newRow("a name that looks like an option")
-            << QStringList{u"video"_s, u"--"_s, u"-clip.mp4"_s} << u"-clip_QNo720p.mp4"_s << 1280;
+            << QStringList{u"video"_s, u"--enlarge"_s, u"--"_s, u"-clip.mp4"_s}
+            << u"-clip_QNo720p.mp4"_s << 1280;
     }
     void makes_what_the_pages_make() {
         QFETCH(QStringList, arguments);

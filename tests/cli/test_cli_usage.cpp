@@ -37,7 +37,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("mentions"); // what the message must name
         const QString clip = u"clip.mp4"_s;
         const QString all_video_options =
-            u"--resolution, --goal, --fit, --encoder, --format, --audio, "
+            u"--resolution, --goal, --fit, --enlarge, --encoder, --format, --audio, "
             u"--output-dir, --lang, --json, --log, --verbose"_s;
         QTest::newRow("an unknown option") << QStringList{u"video"_s, u"--bogus"_s, clip}
                                            << QStringList{u"'bogus'"_s, all_video_options};

@@ -83,6 +83,12 @@ private Q_SLOTS:
             << gif(u"w999"_s, 12, 128, u"quality"_s) << "fps=12,scale=480:-2:flags=lanczos"
             << "palettegen=max_colors=128:stats_mode=full:reserve_transparent=1"
             << "paletteuse=dither=bayer:bayer_scale=5";
+        GifOptions bounded = gif(u"w480"_s, 10, 128, u"optimal"_s);
+        bounded.never_enlarge = true;
+        QTest::newRow("never enlarge: the width at most the input's")
+            << bounded << "fps=10,scale='min(480,iw)':-2:flags=bilinear"
+            << "palettegen=max_colors=128:stats_mode=diff:reserve_transparent=1"
+            << "paletteuse=dither=bayer:bayer_scale=3";
         const detail::GifGoalSettings smallest = detail::gif_goal_settings(u"smallest"_s);
         QTest::newRow("smallest keeps to its colours")
             << gif(u"w480"_s, 15, 256, u"smallest"_s)

@@ -156,6 +156,10 @@ private Q_SLOTS:
                                             << 1.0 << "[meta] 입력 길이(Duration): 1.00s";
         QTest::newRow("from one second on") << gif("w480", 5, 64, "optimal", 1.0, 0) << 480 << 1.0
                                             << "[meta] 입력 길이(Duration): 1.00s";
+        GifOptions bounded = gif("w480", 10, 128, "optimal", 0, 0);
+        bounded.never_enlarge = true;
+        QTest::newRow("never enlarge: the clip keeps its width")
+            << bounded << 160 << 2.0 << "[meta] 입력 길이(Duration): 2.00s";
     }
     void gifs_from_real_video() {
         QFETCH(GifOptions, opts);

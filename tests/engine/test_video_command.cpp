@@ -278,26 +278,41 @@ private Q_SLOTS:
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
         QTest::addColumn<QString>("res");
+        QTest::addColumn<bool>("never_enlarge");
         QTest::addColumn<int>("out_width");
         QTest::addColumn<int>("out_height");
-        QTest::newRow("4:3 grows at 720p") << 720 << 528 << "720" << 1280 << 938;
-        QTest::newRow("16:9 at 1080p") << 1920 << 1080 << "1080" << 1920 << 1080;
-        QTest::newRow("portrait at 480p") << 1080 << 1920 << "480" << 854 << 1518;
-        QTest::newRow("uneven proportion at 360p") << 334 << 202 << "360" << 640 << 388;
-        QTest::newRow("rounds down at 720p") << 1000 << 750 << "720" << 1280 << 960;
-        QTest::newRow("original") << 334 << 202 << "original" << 334 << 202;
+        QTest::newRow("4:3 grows at 720p") << 720 << 528 << "720" << false << 1280 << 938;
+        QTest::newRow("16:9 at 1080p") << 1920 << 1080 << "1080" << false << 1920 << 1080;
+        QTest::newRow("portrait at 480p") << 1080 << 1920 << "480" << false << 854 << 1518;
+        QTest::newRow("uneven proportion at 360p") << 334 << 202 << "360" << false << 640 << 388;
+        QTest::newRow("rounds down at 720p") << 1000 << 750 << "720" << false << 1280 << 960;
+        QTest::newRow("original") << 334 << 202 << "original" << false << 334 << 202;
+        // Never enlarge: the resolution's width bounds the longer side.
+        QTest::newRow("bounded: 4:3 keeps its size") << 720 << 528 << "720" << true << 720 << 528;
+        QTest::newRow("bounded: 4:3 at 480p") << 640 << 480 << "480" << true << 640 << 480;
+        QTest::newRow("bounded: portrait phone at 720p")
+            << 1080 << 1920 << "720" << true << 720 << 1280;
+        QTest::newRow("bounded: portrait at 480p") << 1080 << 1920 << "480" << true << 480 << 854;
+        QTest::newRow("bounded: wide shrinks") << 1920 << 1080 << "720" << true << 1280 << 720;
+        QTest::newRow("bounded: odd width goes even") << 335 << 202 << "720" << true << 334 << 202;
+        QTest::newRow("bounded: odd portrait height goes even")
+            << 202 << 335 << "1080" << true << 202 << 334;
+        QTest::newRow("bounded: square") << 1000 << 1000 << "480" << true << 854 << 854;
+        QTest::newRow("bounded: original") << 334 << 202 << "original" << true << 334 << 202;
     }
     void output_frame_matches_ffmpeg() {
         QFETCH(int, width);
         QFETCH(int, height);
         QFETCH(QString, res);
+        QFETCH(bool, never_enlarge);
         QFETCH(int, out_width);
         QFETCH(int, out_height);
-        const FrameSize promised = video_output_frame({width, height}, res);
+        const FrameSize promised = video_output_frame({width, height}, res, never_enlarge);
         QCOMPARE(promised, (FrameSize{out_width, out_height}));
 
-        const QString filter =
-            detail::video_filter(res, "optimal").value_or("null").split(',').first();
+        // The whole filter as the encode gets it (its pixel format too: an odd frame fails
+        // there, not in the scaler).
+        const QString filter = detail::video_filter(res, "optimal", never_enlarge).value_or("null");
         QTemporaryDir dir;
         const QString out = dir.filePath("frame.nut");
         QProcess ffmpeg;

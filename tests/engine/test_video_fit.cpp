@@ -249,11 +249,14 @@ private Q_SLOTS:
         QVERIFY(info.height <= width * 9 / 16);
         const bool stepped = expected_width < width;
         QCOMPARE(logged(rec, FitText::ResolutionLower), stepped);
-        QCOMPARE(rec->outcome()
-                     .notes.join(QLatin1Char('\n'))
-                     .contains(fit_text(FitText::ResolutionLower, QStringLiteral("en"))
-                                   .section(QLatin1Char('%'), 0, 0)),
+        const QString notes = rec->outcome().notes.join(QLatin1Char('\n'));
+        QCOMPARE(notes.contains(fit_text(FitText::ResolutionLower, QStringLiteral("en"))
+                                    .section(QLatin1Char('%'), 0, 0)),
                  stepped);
+        // The frame made goes with the outcome, and the note names it as the file has it.
+        QCOMPARE(rec->outcome().frame, std::optional(FrameSize{info.width, info.height}));
+        const QString made = QStringLiteral("%1\u00D7%2").arg(info.width).arg(info.height);
+        QVERIFY2(!stepped || notes.contains(QStringLiteral(" to ") + made), qPrintable(notes));
     }
 
     // Sound that would eat the budget gets a lower bitrate, and the log says so.

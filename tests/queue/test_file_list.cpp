@@ -33,8 +33,13 @@ private Q_SLOTS:
         queue.start(first, u"/a/clip_QNo720p.mp4"_s, 100);
         QCOMPARE(queue.add({u"/a/clip.mp4"_s}), 0); // running
         queue.finish(first, engine::JobOutcome::succeeded(), 40);
-        // Once it has run it may run again (with other options, say).
+        // Once it has run it may run again (with other options, say): its own row waits again.
         QCOMPARE(queue.add({u"/a/clip.mp4"_s}), 1);
+        QCOMPARE(queue.size(), 2);
+        QCOMPARE(queue.row(first)->state, RowState::Waiting);
+        QCOMPARE(queue.row(first)->output_bytes, 0);
+        // The command line runs a file as often as it is given.
+        QCOMPARE(queue.add({u"/b/clip.mp4"_s}, false), 1);
         QCOMPARE(queue.size(), 3);
     }
 

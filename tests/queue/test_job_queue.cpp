@@ -23,7 +23,8 @@
 // once, every refusal is made before a file's job starts, a file is probed only when the run or
 // the front end needs it, the next file starts as soon as the last one ends, and a stop or a
 // queue let go of leaves nothing behind. ffprobe is wrapped so that the test can count its runs;
-// a file whose name holds "slow" goes to a stand-in ffmpeg that takes half a minute.
+// a file whose name holds "slow" goes to a stand-in ffmpeg that takes half a minute, unless a
+// file named "quick" lies beside the clips.
 
 using namespace Qt::StringLiterals;
 using namespace quarnel;
@@ -100,8 +101,9 @@ private Q_SLOTS:
             u"exec '%2' \"$@\"\n"_s.arg(path(u"probed.log"_s), media::system_ffprobe()));
         const QString ffmpeg = fake_tools::write_script(
             tools + u"/ffmpeg"_s,
-            u"for out in \"$@\"; do :; done\ncase \"$out\" in *slow*) exec sleep 30;; esac\n"
-            u"exec '%1' \"$@\"\n"_s.arg(media::system_ffmpeg()));
+            u"for out in \"$@\"; do :; done\n"
+            u"case \"$out\" in *slow*) [ -e '%2' ] || exec sleep 30;; esac\n"
+            u"exec '%1' \"$@\"\n"_s.arg(media::system_ffmpeg(), path(u"quick"_s)));
         tools_.emplace("QUARNEL_FFMPEG", ffmpeg.toUtf8());
     }
 
@@ -251,6 +253,78 @@ private Q_SLOTS:
         QVERIFY(!queue.running());
         QVERIFY(QDir(dir_.path()).entryList({u"b_QN*"_s}).isEmpty());
         QCOMPARE(QDir(dir_.path()).entryList({u"a_slow_QN*"_s}), QStringList());
+    }
+
+    // A file a stop cut short runs again at the next start, before the files that waited, and
+    // keeps its one row.
+    void a_stopped_file_runs_first_at_the_next_start() {
+        const QString first = clip(u"d_slow.mp4"_s);
+        const QString second = clip(u"e.mp4"_s);
+        JobQueue queue;
+        queue.add({first, second});
+        bool stopped_once = false;
+        connect(&queue, &JobQueue::file_logged, this,
+                [&queue, &stopped_once](quint64, const QStringList& texts) {
+                    if (!stopped_once && texts.first().startsWith(u"[ffmpeg] process started"_s)) {
+                        stopped_once = true;
+                        queue.stop();
+                    }
+                });
+        QSignalSpy ended(&queue, &JobQueue::run_ended);
+        const auto recipe = std::make_shared<queue::VideoRecipe>(engine::EncodeOptions());
+        QVERIFY(queue.start(recipe, u"en"_s));
+        QVERIFY(ended.wait(RUN_WAIT_MS));
+        QCOMPARE(row(queue, 0).state, RowState::Stopped);
+
+        QFile quick(path(u"quick"_s));
+        QVERIFY(quick.open(QIODevice::WriteOnly));
+        quick.close();
+        QSignalSpy began(&queue, &JobQueue::file_began);
+        const bool ran = run_to_end(queue, recipe);
+        quick.remove();
+        QVERIFY(ran);
+        QCOMPARE(began.size(), 2);
+        QCOMPARE(began.first().first().value<quint64>(), row(queue, 0).id);
+        QCOMPARE(queue.files().size(), 2);
+        QCOMPARE(row(queue, 0).state, RowState::Done);
+        QCOMPARE(row(queue, 1).state, RowState::Done);
+    }
+
+    // A file ffprobe cannot read is refused before any job, with the message the job's own
+    // check gives, when the page asked about it ahead; the command line's job says the same.
+    void an_unreadable_file_data() {
+        QTest::addColumn<bool>("ahead");
+        QTest::newRow("probed ahead: refused") << true;
+        QTest::newRow("not probed ahead: its job's check") << false;
+    }
+    void an_unreadable_file() {
+        QFETCH(bool, ahead);
+        const QString text = path(u"notes.mp4"_s);
+        QFile file(text);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("these are notes, not a video\n");
+        file.close();
+        const QString good = clip(u"f.mp4"_s);
+        JobQueue queue;
+        queue.set_probe_ahead(ahead);
+        queue.add({text, good});
+        if (ahead) {
+            QTRY_VERIFY(row(queue, 0).answered);
+            QVERIFY(row(queue, 0).facts.unreadable);
+        }
+        QSignalSpy began(&queue, &JobQueue::file_began);
+        QVERIFY(run_to_end(queue, std::make_shared<queue::VideoRecipe>(engine::EncodeOptions())));
+        const QString expected =
+            engine::validate_input_for_encode(text, u"en"_s, engine::StopToken(), false)
+                .value_or(QString());
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(row(queue, 0).state, RowState::Failed);
+        QCOMPARE(row(queue, 0).message, expected);
+        QCOMPARE(row(queue, 0).refusal,
+                 ahead ? std::optional(Refusal::Unreadable) : std::optional<Refusal>());
+        QCOMPARE(row(queue, 1).state, RowState::Done);
+        QVERIFY(QDir(dir_.path()).entryList({u"notes_QN*"_s}).isEmpty());
+        file.remove();
     }
 
     // A queue let go of while its file converts takes the job with it: ffmpeg ends, and no

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -61,6 +62,20 @@ inline void drop(QWidget* page, const QList<QUrl>& urls) {
     QVERIFY(enter.isAccepted());
     QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(page, &dropped);
+}
+
+// Clicks a control of the page's options as a user does: scrolled into view first.
+inline void click_in_view(QWidget* control) {
+    for (QWidget* holder = control->parentWidget(); holder != nullptr;
+         holder = holder->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(holder)) {
+            scroll->ensureWidgetVisible(control);
+            QCoreApplication::processEvents();
+            break;
+        }
+    }
+    // A box to tick takes a click on its box or its text, not anywhere in its row.
+    QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(8, control->height() / 2));
 }
 
 inline QStringList log_lines(const QPlainTextEdit* log) {

@@ -67,8 +67,18 @@ private:
         QVERIFY(size->isVisible());
         QCOMPARE(size->count(), 5);
         QCOMPARE(size->itemText(0), u"8 MB"_s);
+        auto* out_label = host.template find<ui::PathLabel>("out_label");
         type_size(size, u"2,5 mb"_s);
-        QCOMPARE(out_name(host.template find<ui::PathLabel>("out_label")->path()), name_with_limit);
+        QCOMPARE(out_name(out_label->path()), name_with_limit);
+        // Text that is no size, or one below the smallest limit, names no result: never one of
+        // a limit the user did not type.
+        for (const QString& bad : {u"5 XB"_s, u"50KB"_s, u""_s}) {
+            type_size(size, bad);
+            QVERIFY2(out_label->path().isEmpty(), qPrintable(bad + u": "_s + out_label->path()));
+            QCOMPARE(out_label->text(), host.i18n.t(u"preview_needs_limit"_s));
+        }
+        type_size(size, u"2,5 mb"_s);
+        QCOMPARE(out_name(out_label->path()), name_with_limit);
 
         type_size(size, u"ten"_s);
         host.template find<QPushButton>("export_btn")->click();
@@ -124,6 +134,28 @@ private Q_SLOTS:
         QCOMPARE(host.dialogs.boxes.size(), 1);
         QVERIFY2(host.dialogs.boxes[0].text.contains(u"\n"_s + against),
                  qPrintable(host.dialogs.boxes[0].text));
+    }
+
+    // A GIF fit picks a narrower picture than the width chosen: the card then shows the frame
+    // the file has, not the one the options would have made.
+    void a_gif_fit_shows_the_frame_it_made() {
+        PageHost<ui::GifTab> host(u"en"_s);
+        const QString input = room_.path(u"grain.mp4"_s);
+        QVERIFY(media::make_grain_clip(input, 480, 352, 2.0));
+        host.page->choose_file(input);
+        auto* frame = host.find<QLabel>("out_frame");
+        QTRY_COMPARE_WITH_TIMEOUT(frame->text(), u"Result frame: 480×352"_s,
+                                  ui_test::PROCESS_WAIT_MS);
+        pick(host.find<QComboBox>("gif_goal"), fit_label(host));
+        type_size(host.find<QComboBox>("size_limit"), u"250 KB"_s);
+        QTest::keyClick(host.find<QComboBox>("size_limit"), Qt::Key_Tab);
+
+        host.find<QPushButton>("export_btn")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!host.page->busy(), 120000);
+        const media::ProbeInfo made = media::probe(room_.path(u"grain_QNf250KB.gif"_s));
+        QVERIFY2(made.ok, qPrintable(host.dialogs.boxes.value(0).text));
+        QVERIFY2(made.width < 480, qPrintable(QString::number(made.width)));
+        QCOMPARE(frame->text(), u"Result frame: %1×%2"_s.arg(made.width).arg(made.height));
     }
 };
 

@@ -8,6 +8,7 @@
 #include "support/env_guard.h"
 #include "ui_test_main.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QSlider>
@@ -96,9 +97,16 @@ private Q_SLOTS:
         QCOMPARE(host.dialogs.file_requests[0].title, u"동영상 선택"_s);
         QTRY_COMPARE_WITH_TIMEOUT(host.status("status"), u"파일 선택됨 · 길이 약 0:00:02"_s,
                                   ui_test::PROCESS_WAIT_MS);
-        // The 160-pixel clip grows to 480: the card says so before Export.
+        // The 160-pixel clip keeps its width at "w480"; let it grow, and the card says so
+        // before Export.
+        QCOMPARE(host.status("out_frame"), u"결과 화면 크기: 160×120"_s);
+        auto* never_enlarge = host.find<QCheckBox>("never_enlarge");
+        QVERIFY(never_enlarge->isChecked());
+        click_in_view(never_enlarge);
         QCOMPARE(host.status("out_frame"),
                  u"결과 화면 크기: 480×360 · 원본(160×120)보다 크게 확대됩니다"_s);
+        click_in_view(never_enlarge);
+        QCOMPARE(host.status("out_frame"), u"결과 화면 크기: 160×120"_s);
         const QString output = room_.path(u"clip_QNo480.gif"_s);
         QCOMPARE(out_path(host), output);
 
@@ -113,7 +121,7 @@ private Q_SLOTS:
 
         QVERIFY(host.status("status").startsWith(u"완료 · "_s));
         QCOMPARE(host.dialogs.boxes.size(), 1);
-        QCOMPARE(host.dialogs.boxes[0].icon, ui::MessageIcon::Check);
+        QCOMPARE(host.dialogs.boxes[0].title, u"완료"_s);
         QVERIFY(host.dialogs.boxes[0].text.contains(u"저장된 파일: clip_QNo480.gif"_s));
         const QStringList log = log_lines(host.find<QPlainTextEdit>("log"));
         QVERIFY(log.contains(u"[설정] 목표=최적(빠르고 작게) · 가로=480px · fps=8 · 색=256"_s));
@@ -122,7 +130,7 @@ private Q_SLOTS:
         const media::ProbeInfo info = media::probe(output, true);
         QVERIFY(info.ok);
         QCOMPARE(info.video_codec, u"gif"_s);
-        QCOMPARE(info.width, 480);
+        QCOMPARE(info.width, 160);
         QCOMPARE(info.frames, 8);
         // The card names the file just written, with the way to it.
         QCOMPARE(out_path(host), output);
@@ -375,14 +383,15 @@ private Q_SLOTS:
         QVERIFY(!note->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!host.page->busy(), 60000);
         QCOMPARE(host.dialogs.boxes.size(), 1);
-        QCOMPARE(host.dialogs.boxes[0].icon, ui::MessageIcon::Check);
+        QVERIFY(host.dialogs.boxes[0].icon == ui::MessageIcon::Check ||
+                host.dialogs.boxes[0].icon == ui::MessageIcon::Warning);
         const media::ProbeInfo info = media::probe(room_.path(u"clip_QNs480.gif"_s), true);
         QVERIFY(info.ok);
         QCOMPARE(info.video_codec, u"gif"_s);
         // One second of the 10-frame clip at 15 frames a second: the optimiser folds each
         // repeated frame into the one before it, so the GIF runs as long with fewer images.
         QVERIFY2(qAbs(info.duration - 1.0) < 0.05, qPrintable(QString::number(info.duration)));
-        QCOMPARE(info.width, 480);
+        QCOMPARE(info.width, 160); // never wider than the clip
     }
 
     void a_failed_job_and_nothing_chosen() {

@@ -11,6 +11,8 @@
 #include "support/env_guard.h"
 #include "ui_test_main.h"
 
+#include <QCheckBox>
+
 using namespace Qt::StringLiterals;
 using namespace quarnel;
 using Host = PageHost<ui::Mp4Tab>;
@@ -98,13 +100,16 @@ private Q_SLOTS:
         QCOMPARE(out_path(host), room_.path(u"clip_QNo720p.mp4"_s));
         pick(host.find<QComboBox>("resolution"), u"480p (854×480)"_s);
         pick(host.find<QComboBox>("goal"), host.i18n.goals()[1].second);
+        // Let the small clip grow, as the resolution asks.
+        click_in_view(host.find<QCheckBox>("never_enlarge"));
 
         host.find<QPushButton>("export_btn")->click();
         QCOMPARE(host.status("status"), u"인코딩 중…"_s);
         QVERIFY(host.page->busy());
         QTRY_VERIFY_WITH_TIMEOUT(!host.page->busy(), 60000);
 
-        // A clip this small grows at 480p: the result is kept and the box says so.
+        // A clip this small grows at 480p: the result is kept, and the box warns and names the
+        // choice that would have helped.
         const QString sizes = engine::size_change_text(
             QFileInfo(input).size(), QFileInfo(room_.path(u"clip_QNq480p.mp4"_s)).size());
         QCOMPARE(host.status("status"), u"완료 · "_s + sizes);
@@ -118,8 +123,9 @@ private Q_SLOTS:
         QCOMPARE(
             host.dialogs.boxes[0].text,
             u"변환이 완료되었습니다.\n저장된 파일: clip_QNq480p.mp4\n결과 파일이 원본보다 큽니다: "_s +
-                sizes + u'\n' + host.i18n.t(u"larger_tip_video"_s));
-        QCOMPARE(host.dialogs.boxes[0].icon, ui::MessageIcon::Check);
+                sizes + u'\n' + host.i18n.t(u"larger_tip_enlarged"_s) + u' ' +
+                host.i18n.t(u"result_kept"_s));
+        QCOMPARE(host.dialogs.boxes[0].icon, ui::MessageIcon::Warning);
         QVERIFY(log.contains(u"[크기] "_s + sizes));
         const media::ProbeInfo info = media::probe(room_.path(u"clip_QNq480p.mp4"_s));
         QVERIFY(info.ok);
@@ -135,23 +141,49 @@ private Q_SLOTS:
         QCOMPARE(out_path(host), room_.path(u"clip_QNq480p (1).mp4"_s));
     }
 
+    // With "Never enlarge" (the default) the resolution bounds the picture's longer side; off,
+    // it fixes the width, and the card says when that enlarges.
     void the_card_says_when_the_picture_grows_data() {
+        QTest::addColumn<QString>("clip");
         QTest::addColumn<QString>("resolution");
+        QTest::addColumn<bool>("never_enlarge");
         QTest::addColumn<QString>("frame");
-        QTest::newRow("720p")
-            << u"720"_s << u"Result frame: 1280×938 · the video will be enlarged from 720×528"_s;
-        QTest::newRow("480p")
-            << u"480"_s << u"Result frame: 854×626 · the video will be enlarged from 720×528"_s;
-        QTest::newRow("original") << u"original"_s << u"Result frame: 720×528"_s;
+        QTest::newRow("720p, enlarging")
+            << u"four_by_three"_s << u"720"_s << false
+            << u"Result frame: 1280×938 · the video will be enlarged from 720×528"_s;
+        QTest::newRow("480p, enlarging")
+            << u"four_by_three"_s << u"480"_s << false
+            << u"Result frame: 854×626 · the video will be enlarged from 720×528"_s;
+        QTest::newRow("original") << u"four_by_three"_s << u"original"_s << false
+                                  << u"Result frame: 720×528"_s;
+        QTest::newRow("720p, never enlarging a smaller clip")
+            << u"four_by_three"_s << u"720"_s << true << u"Result frame: 720×528"_s;
+        QTest::newRow("480p, never enlarging: the width bounds")
+            << u"four_by_three"_s << u"480"_s << true << u"Result frame: 720×528"_s;
+        QTest::newRow("a phone's portrait clip at 480p: its height bounded")
+            << u"portrait"_s << u"480"_s << true << u"Result frame: 480×854"_s;
+        QTest::newRow("a phone's portrait clip at 480p, enlarging")
+            << u"portrait"_s << u"480"_s << false
+            << u"Result frame: 854×1518 · the video will be enlarged from 540×960"_s;
     }
     void the_card_says_when_the_picture_grows() {
+        QFETCH(QString, clip);
         QFETCH(QString, resolution);
+        QFETCH(bool, never_enlarge);
         QFETCH(QString, frame);
         Host host(u"en"_s);
-        host.dialogs.next_file = clip(u"four_by_three.mp4"_s, {720, 528, 0.5, 10, true, false});
+        const bool portrait = clip == u"portrait"_s;
+        host.dialogs.next_file = this->clip(
+            clip + u".mp4"_s, {portrait ? 540 : 720, portrait ? 960 : 528, 0.5, 10, true, false});
         host.find<QPushButton>("browse_btn")->click();
         QTRY_VERIFY_WITH_TIMEOUT(host.find<QLabel>("out_frame")->isVisible(),
                                  ui_test::PROCESS_WAIT_MS);
+        auto* never = host.find<QCheckBox>("never_enlarge");
+        QVERIFY(never->isChecked());
+        if (!never_enlarge) {
+            click_in_view(never);
+            QVERIFY(!never->isChecked());
+        }
         auto* box = host.find<QComboBox>("resolution");
         if (box->currentData().toString() != resolution) {
             pick(box, box->itemText(box->findData(resolution)));

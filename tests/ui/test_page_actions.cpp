@@ -118,7 +118,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!other.exp->isHidden(), 60000);
         QVERIFY(other.status->text().startsWith(u"완료"_s));
         QCOMPARE(dialogs->boxes.size(), 1);
-        QCOMPARE(dialogs->boxes[0].icon, ui::MessageIcon::Check);
+        // A success: the check, or the warning of a result that grew (a clip this small may).
+        QVERIFY(dialogs->boxes[0].icon == ui::MessageIcon::Check ||
+                dialogs->boxes[0].icon == ui::MessageIcon::Warning);
     }
 
     void drops_onto_the_pages() {
@@ -200,6 +202,10 @@ private Q_SLOTS:
             dialogs->desktop_works = false;
             show->click();
             QCOMPARE(dialogs->boxes.size(), 2);
+            // A notice that names what it copied: the file's path.
+            QCOMPARE(dialogs->boxes[1].title, u"알림"_s);
+            QCOMPARE(dialogs->boxes[1].icon, ui::MessageIcon::Info);
+            QVERIFY(dialogs->boxes[1].text.contains(u"파일의 경로"_s));
             QVERIFY(dialogs->boxes[1].text.endsWith(clips_.filePath(u"short_QNo720p.mp4"_s)));
             QCOMPARE(QGuiApplication::clipboard()->text(), clips_.filePath(u"short_QNo720p.mp4"_s));
         }

@@ -3,11 +3,14 @@
 #include "ui/widgets/path_label.h"
 #include "ui/window/main_app.h"
 
+#include "engine/tools/input_checks.h"
+
 #include "clean_room.h"
 #include "page_harness.h"
 #include "support/env_guard.h"
 #include "ui_test_main.h"
 
+#include <QCheckBox>
 #include <QDropEvent>
 #include <QMimeData>
 
@@ -76,7 +79,9 @@ private Q_SLOTS:
         room_.enter();
         const QString ffmpeg = fake_tools::fake_ffmpeg(
             room_.path(u"tools"_s),
-            u"case \"$out\" in *slow*)\n"_s + SLOW_FFMPEG + u"exit 1;;\n"_s +
+            // A slow file converts for real once the test has made "quick".
+            u"case \"$out\" in *slow*) if [ ! -e '%1' ]; then\n"_s.arg(room_.path(u"quick"_s)) +
+                SLOW_FFMPEG + u"exit 1; fi;;\n"_s +
                 u"*wait*) while [ ! -e '%1' ]; do sleep 0.1; done;;\nesac\n"_s.arg(
                     room_.path(u"go"_s)) +
                 u"exec '%1' \"$@\"\n"_s.arg(media::system_ffmpeg()),
@@ -153,7 +158,9 @@ private Q_SLOTS:
         click(host.page, "export_btn");
         QTRY_VERIFY_WITH_TIMEOUT(!host.page->busy(), 120000);
         QCOMPARE(host.dialogs.boxes.size(), 1);
-        QCOMPARE(host.dialogs.boxes[0].icon, ui::MessageIcon::Check);
+        // Every file made: the check, or the warning of a total that grew.
+        QVERIFY(host.dialogs.boxes[0].icon == ui::MessageIcon::Check ||
+                host.dialogs.boxes[0].icon == ui::MessageIcon::Warning);
         QCOMPARE(host.dialogs.opened_urls, (QList<QUrl>{QUrl::fromLocalFile(room_.folder())}));
     }
 
@@ -298,32 +305,96 @@ private Q_SLOTS:
         QVERIFY(!host.find<QComboBox>("resolution")->isEnabled());
         QVERIFY(host.find<QPushButton>("browse_btn")->isEnabled());
 
+        // Stop took Export's place at the run's start, maybe only a moment ago: a press right
+        // away would be the rest of a double click.
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
         click(host.page, "stop_btn");
         QTRY_VERIFY_WITH_TIMEOUT(!host.page->busy(), 10000);
         QVERIFY(!QFile::exists(room_.path(u"b_slow_QNo720p.mp4"_s)));
-        QCOMPARE(status->text(), u"Stopped · Export continues with the 1 waiting."_s);
+        QCOMPARE(status->text(),
+                 u"Stopped · Export goes on with the 2 left, the stopped file first."_s);
         QVERIFY(row_state(host.page, u"a.mp4"_s).startsWith(u"Done · "_s));
         QCOMPARE(row_state(host.page, u"b_slow.mp4"_s), u"Stopped"_s);
         QCOMPARE(row_state(host.page, u"c.mp4"_s), u"Waiting"_s);
         QVERIFY(host.dialogs.boxes.isEmpty());
         QVERIFY(host.find<QComboBox>("resolution")->isEnabled());
 
-        // Export takes the place of Stop: a press right away would be the rest of a double click.
+        // Export runs the stopped file again, then the waiting one; adding the stopped file
+        // again makes no second row. Export takes the place of Stop: a press right away would
+        // be the rest of a double click.
+        host.dialogs.next_files = {slow};
+        click(host.page, "browse_btn");
+        QCOMPARE(rows_of(host.page).size(), 3);
+        QFile quick(room_.path(u"quick"_s));
+        QVERIFY(quick.open(QIODevice::WriteOnly));
+        quick.close();
         QTest::qWait(QApplication::doubleClickInterval() + 100);
         click(host.page, "export_btn");
-        QVERIFY2(status->text().startsWith(u"File 1 of 1"_s), qPrintable(status->text()));
+        QVERIFY2(status->text().startsWith(u"File 1 of 2"_s), qPrintable(status->text()));
         QTRY_VERIFY_WITH_TIMEOUT(!host.page->busy(), 120000);
+        QVERIFY(row_state(host.page, u"b_slow.mp4"_s).startsWith(u"Done · "_s));
         QVERIFY(row_state(host.page, u"c.mp4"_s).startsWith(u"Done · "_s));
-        QCOMPARE(row_state(host.page, u"b_slow.mp4"_s), u"Stopped"_s);
         QCOMPARE(host.dialogs.boxes.size(), 1);
-        QVERIFY(host.dialogs.boxes[0].text.startsWith(u"2 done · 0 failed · 1 stopped\n"_s));
-        QVERIFY(!QFile::exists(room_.path(u"b_slow_QNo720p.mp4"_s)));
+        QVERIFY(host.dialogs.boxes[0].text.startsWith(u"3 done · 0 failed · 0 stopped\n"_s));
+        QVERIFY(media::probe(room_.path(u"b_slow_QNo720p.mp4"_s)).ok);
 
-        // Nothing waits now: Export says so.
+        // Nothing is left to run now: Export says so.
         QTest::qWait(QApplication::doubleClickInterval() + 100);
         click(host.page, "export_btn");
         QCOMPARE(host.dialogs.boxes.size(), 2);
-        QCOMPARE(host.dialogs.boxes[1].text, u"No file is waiting. Add files to the list."_s);
+        QCOMPARE(host.dialogs.boxes[1].text,
+                 u"No file is left to convert. Add files to the list."_s);
+    }
+
+    // Before Export, each row says what the options will do to its file: a file ffprobe cannot
+    // read is marked with the check's message, and with "Never enlarge" off a file the
+    // resolution would enlarge is marked; the frames are a hover away. After the run the box
+    // names the file that grew, with the advice for it.
+    void rows_tell_before_export_what_each_file_faces() {
+        const QString text = room_.path(u"notes.mp4"_s);
+        QFile notes(text);
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("these are notes, not a video\n");
+        notes.close();
+        const QString small = clip(u"small.mp4"_s);
+        PageHost<ui::Mp4Tab> host(u"en"_s);
+        host.dialogs.next_files = {text, small};
+        click(host.page, "browse_btn");
+        auto* notes_state =
+            row_named(host.page, u"notes.mp4"_s)->findChild<QLabel*>(u"row_state"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(notes_state->text(), u"Cannot be read"_s,
+                                  ui_test::PROCESS_WAIT_MS);
+        const QString unreadable =
+            engine::validate_input_for_encode(text, u"en"_s, engine::StopToken(), false)
+                .value_or(QString());
+        QVERIFY(!unreadable.isEmpty());
+        QCOMPARE(notes_state->toolTip(), unreadable);
+        QCOMPARE(notes_state->property("role").toString(), u"warning"_s);
+
+        QWidget* small_row = row_named(host.page, u"small.mp4"_s);
+        auto* small_state = small_row->findChild<QLabel*>(u"row_state"_s);
+        auto* small_length = small_row->findChild<QLabel*>(u"row_length"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(small_length->toolTip(), u"160×120 → 160×120"_s,
+                                  ui_test::PROCESS_WAIT_MS);
+        QCOMPARE(small_state->text(), u"Waiting"_s);
+        click_in_view(host.find<QCheckBox>("never_enlarge"));
+        QCOMPARE(small_state->text(), u"Waiting · will be enlarged"_s);
+        QCOMPARE(small_state->property("role").toString(), u"warning"_s);
+        QCOMPARE(small_length->toolTip(), u"160×120 → 1280×960"_s);
+
+        click(host.page, "export_btn");
+        QTRY_VERIFY_WITH_TIMEOUT(!host.page->busy(), 120000);
+        QVERIFY(!QFile::exists(room_.path(u"notes_QNo720p.mp4"_s)));
+        QVERIFY(row_state(host.page, u"small.mp4"_s).startsWith(u"Done · "_s));
+        QCOMPARE(host.dialogs.boxes.size(), 1);
+        const QString summary = host.dialogs.boxes[0].text;
+        QVERIFY2(
+            summary.contains(u"\nFailed files:\nnotes.mp4 — "_s + unreadable.section(u'\n', 0, 0)),
+            qPrintable(summary));
+        QVERIFY2(summary.contains(u"\nFiles that grew:\nsmall.mp4 — "_s), qPrintable(summary));
+        const QString grew_line = summary.section(u"Files that grew:\n"_s, 1).section(u'\n', 0, 0);
+        QVERIFY2(grew_line.endsWith(config::I18n(u"en"_s).t(u"larger_tip_enlarged"_s)),
+                 qPrintable(grew_line));
     }
 
     void files_added_while_the_list_runs_join_it() {

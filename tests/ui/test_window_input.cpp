@@ -53,8 +53,21 @@ QPushButton* segment(ui::MainApp& w, int index) {
 }
 
 // How many pixels of the widget change, and clearly, when it takes the keyboard focus.
+// Scrolls the page's card until the widget is in view, as focusing it would.
+void bring_into_view(QWidget* widget) {
+    for (QWidget* holder = widget->parentWidget(); holder != nullptr;
+         holder = holder->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(holder)) {
+            scroll->ensureWidgetVisible(widget);
+            QApplication::processEvents();
+            return;
+        }
+    }
+}
+
 int pixels_changed_by_focus(QWidget* widget) {
     // As the window shows it, over whatever the widget lets through.
+    bring_into_view(widget);
     QWidget* window = widget->window();
     const QRect area(widget->mapTo(window, QPoint(0, 0)), widget->size());
     window->setFocus();
@@ -200,6 +213,10 @@ private Q_SLOTS:
         auto* option = shown->findChild<QWidget*>(control);
         QScrollBar* scroll = shown->findChild<QScrollArea*>()->verticalScrollBar();
         QVERIFY(scroll->maximum() > 0); // the card scrolls at the window's first size
+        // The options may lie below the card's first view: the user scrolls to them.
+        bring_into_view(option);
+        const int start = scroll->value();
+        QVERIFY(start < scroll->maximum());
         const auto value = [&] {
             if (auto* box = qobject_cast<QComboBox*>(option)) {
                 return box->currentIndex();
@@ -211,7 +228,7 @@ private Q_SLOTS:
         // Passing over the option while scrolling the page down changes nothing of it.
         turn_wheel(&w, centre_in_window(option), -1);
         QCOMPARE(value(), before);
-        QVERIFY(scroll->value() > 0);
+        QVERIFY(scroll->value() > start);
 
         // Tabbed into, it takes the wheel as usual, and the page stays.
         option->setFocus(Qt::TabFocusReason);
@@ -245,7 +262,7 @@ private Q_SLOTS:
         ui::MainApp& w = open_window();
         w.findChild<QWidget*>(u"lang_box"_s)->setFocus(Qt::TabFocusReason);
         QStringList visited;
-        for (int i = 0; i < 12; ++i) {
+        for (int i = 0; i < 13; ++i) {
             QWidget* focused = QApplication::focusWidget();
             QVERIFY(focused != nullptr);
             visited << (focused->objectName().isEmpty() ? focused->property("role").toString()
@@ -253,10 +270,10 @@ private Q_SLOTS:
             QTest::keyClick(focused, Qt::Key_Tab);
         }
         // The tab selector is one stop (its arrows move between the tabs), as a radio group is.
-        QCOMPARE(visited,
-                 (QStringList{u"lang_box"_s, u"appearance_box"_s, u"segment"_s, u"browse_btn"_s,
-                              u"resolution"_s, u"goal"_s, u"encoder"_s, u"output_format"_s,
-                              u"audio"_s, u"export_btn"_s, u"log"_s, u"support_link"_s}));
+        QCOMPARE(visited, (QStringList{u"lang_box"_s, u"appearance_box"_s, u"segment"_s,
+                                       u"browse_btn"_s, u"resolution"_s, u"never_enlarge"_s,
+                                       u"goal"_s, u"encoder"_s, u"output_format"_s, u"audio"_s,
+                                       u"export_btn"_s, u"log"_s, u"support_link"_s}));
     }
 
     void the_focus_is_seen_in_both_appearances_data() {

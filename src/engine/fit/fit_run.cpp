@@ -44,6 +44,10 @@ double FitRun::try_end(int extra, double from, double first_end) {
     return extra == 0 ? first_end : from + (100.0 - from) / (MAX_EXTRA_TRIES + 1 - extra);
 }
 
+QString FitRun::frame_text(const FrameSize& frame) {
+    return QStringLiteral("%1\u00D7%2").arg(frame.width).arg(frame.height);
+}
+
 qint64 FitRun::measured(qint64 size) {
     log(text(FitText::Measured, size_text(size), size_limit_text(limit_)));
     return size;
@@ -60,6 +64,7 @@ void FitRun::succeed(LogText done_line) {
     JobOutcome outcome = JobOutcome::succeeded();
     outcome.notes = notes_;
     outcome.size_limit = limit_;
+    outcome.frame = frame_;
     run_.done(outcome);
 }
 

@@ -47,6 +47,11 @@ protected:
     // of MAX_EXTRA_TRIES, when the last encode began at `from`: the tries share what is left.
     static double try_end(int extra, double from, double first_end);
 
+    // The result's picture, as the job chose it; goes with the outcome.
+    void made_frame(const FrameSize& frame) { frame_ = frame; }
+    // What the notes call a picture size: "640×360".
+    static QString frame_text(const FrameSize& frame);
+
     // A result's size, logged against the limit.
     qint64 measured(qint64 size);
     // The job ends with the result: a stop requested meanwhile removes it and ends the job
@@ -65,6 +70,7 @@ protected:
 
 private:
     QStringList notes_;
+    std::optional<FrameSize> frame_;
     int planned_ = 0;
     int passes_begun_ = 0;
 };

@@ -77,6 +77,7 @@ private:
         stretch_ = *stretch;
         run_.length(stretch_);
         int width = gif_output_width(opts_);
+        input_frame_ = facts->frame;
         // A fit never makes the picture wider than the clip's.
         if (facts->frame && facts->frame->width > 0) {
             width = std::min(width, facts->frame->width);
@@ -114,7 +115,9 @@ private:
     GifOptions options_for(const GifFitSettings& settings) const {
         GifOptions opts = opts_;
         opts.goal_id = QStringLiteral("optimal");
+        // The fit's own width, never wider than the clip's.
         opts.width_px = settings.width;
+        opts.never_enlarge = false;
         opts.fps = settings.fps;
         opts.colors = settings.colors;
         return opts;
@@ -206,6 +209,9 @@ private:
                          ? text(FitText::FitsAsIs, size_limit_text(limit_))
                          : text(FitText::GifSettings, QString::number(settings.width),
                                 QString::number(settings.fps), QString::number(settings.colors)));
+                if (input_frame_) {
+                    made_frame(scaled_to_width(*input_frame_, settings.width));
+                }
                 succeed(LogText::GifDone);
                 return;
             }
@@ -224,6 +230,7 @@ private:
     const GifOptions opts_;
     double target_ = 0.0;
     double stretch_ = 0.0;
+    std::optional<FrameSize> input_frame_;
     GifFitSettings chosen_;
     GifSizeModel model_;
     ClipSamples samples_;

@@ -86,6 +86,7 @@ private:
             return false;
         }
         seconds_ = *facts->seconds;
+        input_frame_ = facts->frame;
         run_.length(seconds_);
         const qint64 input_bytes = QFileInfo(input_).size();
         if (input_bytes > 0 && input_bytes < limit_) {
@@ -131,10 +132,13 @@ private:
         stats_path_ = QDir(stats_dir_->path()).filePath(QStringLiteral("pass"));
     }
 
+    // The fit picks its own picture size, never larger than the input's: the resolution it
+    // chose is the width it makes.
     EncodeOptions pass_options(const QString& resolution_id) const {
         EncodeOptions opts = opts_;
         opts.goal_id = QStringLiteral("optimal");
         opts.resolution_id = resolution_id;
+        opts.never_enlarge = false;
         return opts;
     }
 
@@ -202,6 +206,7 @@ private:
         bar_ = to;
         if (measured(measure_(output_)) <= target_) {
             note(text(FitText::FitsAsIs, size_limit_text(limit_)));
+            made_frame_at(budget_.capped_resolution_id);
             succeed(LogText::VideoDone);
             return true;
         }
@@ -209,12 +214,23 @@ private:
         return false;
     }
 
+    // The picture a resolution of the fit makes of the clip, named as the notes name it: its
+    // size, which "360p" is not for every clip.
+    QString picture_at(const QString& resolution_id) const {
+        return input_frame_ ? frame_text(video_output_frame(*input_frame_, resolution_id))
+                            : fit_resolution_label(resolution_id, run_.lang());
+    }
+
+    void made_frame_at(const QString& resolution_id) {
+        if (input_frame_) {
+            made_frame(video_output_frame(*input_frame_, resolution_id));
+        }
+    }
+
     void note_what_gives_way() {
         if (budget_.resolution_id != budget_.capped_resolution_id) {
-            note(text(FitText::ResolutionLower,
-                      fit_resolution_label(budget_.capped_resolution_id, run_.lang()),
-                      fit_resolution_label(budget_.resolution_id, run_.lang()),
-                      size_limit_text(limit_)));
+            note(text(FitText::ResolutionLower, picture_at(budget_.capped_resolution_id),
+                      picture_at(budget_.resolution_id), size_limit_text(limit_)));
         }
         if (budget_.audio_kbps != opts_.audio_kbps && has_audio_) {
             note(text(FitText::AudioLower, QString::number(opts_.audio_kbps),
@@ -225,6 +241,7 @@ private:
     // The rate-controlled encodes at the budget, measured and tried again while they miss.
     void squeeze(bool two_pass) {
         note_what_gives_way();
+        made_frame_at(budget_.resolution_id);
         const EncodeOptions opts = pass_options(budget_.resolution_id);
         double from = bar_;
         // The rate statistics come from a quick pass over the picture as it will be encoded.
@@ -297,6 +314,7 @@ private:
     VideoFitBudget budget_;
     qint64 target_ = 0;
     double seconds_ = 0.0;
+    std::optional<FrameSize> input_frame_;
     bool has_audio_ = false;
     bool length_announced_ = false;
     std::optional<QTemporaryDir> stats_dir_;

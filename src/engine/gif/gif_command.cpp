@@ -41,8 +41,11 @@ GifGoalSettings gif_goal_settings(const QString& goal_id) {
 QString gif_frames_filter(const GifOptions& opts) {
     const GifGoalSettings goal = gif_goal_settings(opts.goal_id);
     const int fps = std::clamp(opts.fps, GIF_FPS_MIN, GIF_FPS_MAX);
+    const QString width = QString::number(gif_output_width(opts));
     return QStringLiteral("fps=%1,scale=%2:-2:flags=%3")
-        .arg(QString::number(fps), QString::number(gif_output_width(opts)), goal.scale_flags);
+        .arg(QString::number(fps),
+             opts.never_enlarge ? QStringLiteral("'min(%1,iw)'").arg(width) : width,
+             goal.scale_flags);
 }
 
 QString gif_palette_filter(const GifOptions& opts) {

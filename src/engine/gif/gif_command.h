@@ -33,6 +33,9 @@ struct GifOptions {
     // An exact width in pixels that takes the place of width_id's when above 0: a GIF fitted
     // under a size is made at the width its budget allows.
     int width_px = 0;
+    // The width only bounds the picture: a narrower input keeps its own. The page and the
+    // command line start with it on.
+    bool never_enlarge = false;
 };
 
 // The width the GIF is made at: width_px when set, else width_id's.
@@ -59,7 +62,8 @@ struct GifGoalSettings {
 // The row of the goal id; "optimal"'s for any id the table lacks.
 GifGoalSettings gif_goal_settings(const QString& goal_id);
 
-// "fps=..,scale=<width>:-2:flags=..": the frames of the GIF.
+// "fps=..,scale=<width>:-2:flags=..": the frames of the GIF; never enlarging, the width is
+// "'min(<width>,iw)'".
 QString gif_frames_filter(const GifOptions& opts);
 // "palettegen=max_colors=..:stats_mode=..:reserve_transparent=1" (one entry kept for
 // transparency); the colours are the user's, within the goal's limit.

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "engine/media/frame_size.h"
+
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace quarnel::engine {
 
@@ -17,6 +21,9 @@ struct JobOutcome {
     QStringList notes;
     // The size limit the result was fitted under, in bytes; 0 when there was none.
     qint64 size_limit = 0;
+    // The result's picture, when the job chose its size itself (a fit); otherwise the options
+    // tell it.
+    std::optional<FrameSize> frame;
 
     static JobOutcome succeeded();
     static JobOutcome failed(const QString& message);

@@ -25,7 +25,9 @@ QString describe_failure(const std::exception& e) {
 
 bool passes_preflight(JobRun& run, const QString& input_path,
                       const std::optional<MediaFacts>& probed) {
-    const bool video_seen = probed && probed->frame.has_value();
+    // A video stream seen by a probe just now spares the question; anything else asks again.
+    const std::optional<bool> video_seen =
+        probed && probed->frame ? std::optional<bool>(true) : std::nullopt;
     const std::optional<QString> refusal =
         validate_input_for_encode(input_path, run.lang(), run.stop_token(), video_seen);
     if (!refusal && !run.stop_requested()) {

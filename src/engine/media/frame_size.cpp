@@ -34,9 +34,30 @@ FrameSize scaled_to_width(const FrameSize& input, int width) {
     return {width, height};
 }
 
-FrameSize video_output_frame(const FrameSize& input, const QString& resolution_id) {
+FrameSize scaled_to_height(const FrameSize& input, int height) {
+    const FrameSize turned = scaled_to_width({input.height, input.width}, height);
+    return {turned.height, turned.width};
+}
+
+FrameSize bounded_frame(const FrameSize& input, int longest) {
+    if (input.width <= 0 || input.height <= 0) {
+        return input;
+    }
+    // Even, as the picture's pixel format needs: ffmpeg's trunc(x/2)*2.
+    const auto even = [](int side) { return std::max(2, side / 2 * 2); };
+    if (input.width >= input.height) {
+        return scaled_to_width(input, even(std::min(longest, input.width)));
+    }
+    return scaled_to_height(input, even(std::min(longest, input.height)));
+}
+
+FrameSize video_output_frame(const FrameSize& input, const QString& resolution_id,
+                             bool never_enlarge) {
     const std::optional<int> width = video_target_width(resolution_id);
-    return width ? scaled_to_width(input, *width) : input;
+    if (!width) {
+        return input;
+    }
+    return never_enlarge ? bounded_frame(input, *width) : scaled_to_width(input, *width);
 }
 
 } // namespace quarnel::engine

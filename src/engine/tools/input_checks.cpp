@@ -86,8 +86,13 @@ MediaFacts probe_media(const QString& path, const StopToken& stop) {
                             QStringLiteral("default=noprint_wrappers=1")};
     const detail::CapturedRun run =
         detail::run_captured(ffprobe_args(*ffprobe, query, path), PROBE_TIMEOUT_SEC, stop);
-    if (!run.started || run.timed_out || run.stopped || run.exit_code != 0) {
+    if (!run.started || run.timed_out || run.stopped) {
         return {};
+    }
+    if (run.exit_code != 0) {
+        MediaFacts facts;
+        facts.unreadable = true;
+        return facts;
     }
     return detail::media_facts_from(run.standard_output);
 }
@@ -158,7 +163,8 @@ bool probe_has_video_stream(const QString& path, const StopToken& stop) {
 } // namespace detail
 
 std::optional<QString> validate_input_for_encode(const QString& path, const QString& lang,
-                                                 const StopToken& stop, bool video_seen) {
+                                                 const StopToken& stop,
+                                                 std::optional<bool> video_seen) {
     const QFileInfo info(path);
     // A folder is there, so "not found" would be untrue; it is simply no video.
     if (info.isDir()) {
@@ -170,7 +176,8 @@ std::optional<QString> validate_input_for_encode(const QString& path, const QStr
     if (info.size() < 1) {
         return detail::t(message_keys::FILE_EMPTY, lang);
     }
-    if (!video_seen && !detail::probe_has_video_stream(path, stop)) {
+    const bool has_video = video_seen ? *video_seen : detail::probe_has_video_stream(path, stop);
+    if (!has_video) {
         return detail::t(message_keys::UNREADABLE, lang);
     }
     return std::nullopt;

@@ -26,6 +26,8 @@ std::optional<double> probe_duration_seconds(const QString& path,
 struct MediaFacts {
     std::optional<double> seconds;
     std::optional<FrameSize> frame;
+    // ffprobe ran to its end and could not read the file at all: no job can convert it.
+    bool unreadable = false;
 };
 
 // A probed length worth believing: finite, above zero and below a week. Anything else (a broken
@@ -54,11 +56,12 @@ bool stream_list_has_video(const QString& ffmpeg_diagnostics);
 
 // No value when the file looks encodable, else one short message ("input_is_folder",
 // "file_missing", "file_empty" or "unreadable") in the language "ko" or "en". A requested stop
-// cuts the probe short; the caller then ignores the answer. `video_seen`: a probe of the file
-// has just found a video stream, so ffprobe is not asked again.
+// cuts the probe short; the caller then ignores the answer. `video_seen`: what a probe of the
+// file has just found, so that ffprobe is not asked again: a video stream (true) or nothing it
+// could read (false).
 std::optional<QString> validate_input_for_encode(const QString& path,
                                                  const QString& lang = QStringLiteral("ko"),
                                                  const StopToken& stop = StopToken(),
-                                                 bool video_seen = false);
+                                                 std::optional<bool> video_seen = std::nullopt);
 
 } // namespace quarnel::engine

@@ -47,6 +47,10 @@ struct EncodeOptions {
     QString output_format_id = QStringLiteral("same");
     // The size the result must stay under with the goal "fit", in bytes.
     qint64 fit_limit_bytes = 10'000'000;
+    // The resolution only bounds the picture: an input narrower than its width keeps its own,
+    // and the width bounds a portrait picture's height. Off, the resolution fixes the width,
+    // whatever the input. The page and the command line start with it on.
+    bool never_enlarge = false;
 };
 
 // The encoder a new video page starts with: H.265 on macOS, where the media engine makes it

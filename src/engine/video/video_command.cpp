@@ -16,13 +16,22 @@ QString flag01(bool on) {
 
 namespace detail {
 
-std::optional<QString> video_filter(const QString& resolution_id, const QString& goal_id) {
+std::optional<QString> video_filter(const QString& resolution_id, const QString& goal_id,
+                                    bool never_enlarge) {
     const std::optional<int> width = video_target_width(resolution_id);
     if (!width) {
         return std::nullopt;
     }
     const QString flags = goal_id == QLatin1String("quality") ? QStringLiteral("lanczos")
                                                               : QStringLiteral("fast_bilinear");
+    if (never_enlarge) {
+        // The longer side at most the width, even; the other side in proportion (-2). The
+        // quotes keep the expressions' commas inside the filter's options.
+        return QStringLiteral("scale=w='if(gte(iw,ih),trunc(min(%1,iw)/2)*2,-2)':"
+                              "h='if(gte(iw,ih),-2,trunc(min(%1,ih)/2)*2)':flags=%2,"
+                              "format=yuv420p")
+            .arg(QString::number(*width), flags);
+    }
     // The width is fixed whatever the input's size; -2 keeps the aspect with an even height.
     return QStringLiteral("scale=%1:-2:flags=%2,format=yuv420p")
         .arg(QString::number(*width), flags);
@@ -157,7 +166,8 @@ QStringList video_args(const QString& input_path, const QString& output_path,
                        const QStringList& encode_tokens, const VideoOutput& out, Os os) {
     QStringList args = detail::ffmpeg_command_head(progress_file);
 
-    const std::optional<QString> filter = detail::video_filter(opts.resolution_id, opts.goal_id);
+    const std::optional<QString> filter =
+        detail::video_filter(opts.resolution_id, opts.goal_id, opts.never_enlarge);
     // Hardware decoding: VideoToolbox only when no software filter has to touch the frames;
     // NVENC always.
     if (detail::uses_videotoolbox(opts.encoder_id) && !filter) {

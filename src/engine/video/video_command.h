@@ -14,8 +14,10 @@ namespace quarnel::engine {
 
 namespace detail {
 
-// "scale={w}:-2:flags={flags},format=yuv420p", or no value for "original".
-std::optional<QString> video_filter(const QString& resolution_id, const QString& goal_id);
+// "scale={w}:-2:flags={flags},format=yuv420p", or no value for "original". `never_enlarge`:
+// the width bounds the longer side instead ("scale=w='…':h='…':flags=…,format=yuv420p").
+std::optional<QString> video_filter(const QString& resolution_id, const QString& goal_id,
+                                    bool never_enlarge = false);
 // The encoder tokens, from "-c:v" on.
 QStringList encode_params(const EncodeOptions& opts);
 bool uses_videotoolbox(const QString& encoder_id);

@@ -90,6 +90,9 @@ std::unique_ptr<QMessageBox> make_message_box(QWidget* owner, const QString& tit
     case MessageIcon::Info:
         box->setIcon(QMessageBox::Information);
         break;
+    case MessageIcon::Warning:
+        box->setIcon(QMessageBox::Warning);
+        break;
     case MessageIcon::Cancel:
         box->setIcon(QMessageBox::Critical);
         break;

@@ -20,7 +20,7 @@ class QWidget;
 
 namespace quarnel::ui {
 
-enum class MessageIcon { Info, Cancel, Check };
+enum class MessageIcon { Info, Warning, Cancel, Check };
 
 // One entry of the file dialog's filter list.
 struct FileFilter {

@@ -62,9 +62,6 @@ void ExportPage::build(const QList<OptionRow>& rows) {
     static_cast<QGridLayout*>(file.card->layout())->addWidget(queue_list_, 1, 0);
     column->addSpacing(12);
 
-    options_ = new OptionsCard(column, i18n_, rows);
-    column->addSpacing(12);
-
     const OutputCard output = add_output_card(column, traits_.tip_key != nullptr);
     output_title_ = output.title;
     output_title_->setObjectName(QStringLiteral("output_title"));
@@ -77,6 +74,11 @@ void ExportPage::build(const QList<OptionRow>& rows) {
         tip_->setObjectName(QLatin1String(traits_.tip_key));
     }
     show_folder_button_ = output.show_folder;
+    column->addSpacing(12);
+
+    // The options come last: what a user must see first, the file and the result's name and
+    // picture, stays in view at the window's first size; the options may scroll.
+    options_ = new OptionsCard(column, i18n_, rows);
     column->addStretch(1);
 
     run_footer_ = new RunFooter(this, footer_);
@@ -135,9 +137,9 @@ QList<QWidget*> ExportPage::focus_chain() const {
     if (listing()) {
         chain += queue_list_->controls();
     }
+    chain << show_folder_button_;
     chain += options_->controls();
-    chain << show_folder_button_ << footer_->export_button() << footer_->stop_button()
-          << footer_->log();
+    chain << footer_->export_button() << footer_->stop_button() << footer_->log();
     return chain;
 }
 
@@ -295,6 +297,10 @@ void ExportPage::on_options_changed() {
     // A new choice makes a new output: the card previews it instead of the file just written.
     written_.clear();
     show_output_card();
+    // The rows name the pictures the options make.
+    if (listing()) {
+        show_list();
+    }
 }
 
 void ExportPage::set_controls_enabled(bool enabled) {

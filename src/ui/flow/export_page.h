@@ -51,7 +51,6 @@ public:
         const char* browse_title_key; // the file dialog's title
         const char* output_hint_key;  // the output card's text while no file is chosen
         const char* tip_key;          // a tip under the output path, or nullptr
-        const char* larger_tip_key;   // what to try when the result is larger than the input
         bool weighted_log;            // the log frame's cell takes spare space
         int browse_inset;             // the Browse button's extra margin on each side
     };
@@ -95,6 +94,13 @@ protected:
         Q_UNUSED(facts);
         return true;
     }
+    // The catalogue key of what would have helped the file of `row`, whose result is larger
+    // than its input.
+    virtual const char* larger_tip_key(const queue::FileRow& row) const = 0;
+    // Whether the options make the picture of the file of `row` larger than it was (a fit's
+    // result by the picture it made).
+    bool enlarged(const queue::FileRow& row) const;
+
     // The key of the option row that a refusal blames, or nullptr.
     virtual const char* option_refused_by(queue::Refusal refusal) const {
         Q_UNUSED(refusal);

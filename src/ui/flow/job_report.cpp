@@ -53,6 +53,7 @@ void report_job_end(const PageVoice& voice, JobFooter& footer, const engine::Job
     QString message =
         tr.t(QStringLiteral("success")) + QLatin1Char('\n') +
         tr.text(QStringLiteral("saved_as"), {{QStringLiteral("name"), written.fileName()}});
+    bool larger = false;
     if (files.input_bytes > 0 && written.isFile()) {
         QString sizes = engine::size_change_text(files.input_bytes, written.size());
         if (outcome.size_limit > 0) {
@@ -65,9 +66,11 @@ void report_job_end(const PageVoice& voice, JobFooter& footer, const engine::Job
         const TextArgs args{{QStringLiteral("sizes"), sizes}};
         status->setText(tr.text(QStringLiteral("done_sizes"), args));
         footer.log()->append_log(tr.text(QStringLiteral("log_sizes"), args));
-        if (written.size() > files.input_bytes) {
+        larger = written.size() > files.input_bytes;
+        if (larger) {
             message += QLatin1Char('\n') + tr.text(QStringLiteral("result_larger"), args) +
-                       QLatin1Char('\n') + tr.t(files.larger_tip_key);
+                       QLatin1Char('\n') + tr.t(files.larger_tip_key) + QLatin1Char(' ') +
+                       tr.t(QStringLiteral("result_kept"));
         } else {
             message += QLatin1Char('\n') + sizes;
         }
@@ -81,11 +84,14 @@ void report_job_end(const PageVoice& voice, JobFooter& footer, const engine::Job
         on_success();
     }
     if (!quiet) {
-        voice.box(QStringLiteral("dlg_ok"), message, MessageIcon::Check);
+        // Made, but not what a shrinker is for: no green check for a file that grew.
+        voice.box(QStringLiteral("dlg_ok"), message,
+                  larger ? MessageIcon::Warning : MessageIcon::Check);
     }
 }
 
-QString queue_summary_text(const config::I18n& tr, const queue::QueueSummary& summary) {
+QString queue_summary_text(const config::I18n& tr, const queue::QueueSummary& summary,
+                           const LargerAdvice& advice) {
     QStringList lines{
         tr.t(QStringLiteral("queue_sum_counts"), {{QStringLiteral("done"), summary.done},
                                                   {QStringLiteral("failed"), summary.failed},
@@ -98,6 +104,18 @@ QString queue_summary_text(const config::I18n& tr, const queue::QueueSummary& su
                          {{QStringLiteral("path"),
                            QDir::toNativeSeparators(queue::results_folder(summary.outputs))}});
     }
+    if (!summary.grown.isEmpty()) {
+        lines << QString() << tr.t(QStringLiteral("queue_sum_grew"));
+        for (const queue::FileRow& row : summary.grown) {
+            QString line = QStringLiteral("%1 \u2014 %2")
+                               .arg(QFileInfo(row.input).fileName(),
+                                    engine::size_change_text(row.input_bytes, row.output_bytes));
+            if (advice) {
+                line += QStringLiteral(" \u00B7 ") + advice(row);
+            }
+            lines << line;
+        }
+    }
     if (!summary.failures.isEmpty()) {
         lines << QString() << tr.t(QStringLiteral("queue_sum_failures"));
         for (const queue::FileRow& row : summary.failures) {
@@ -109,7 +127,7 @@ QString queue_summary_text(const config::I18n& tr, const queue::QueueSummary& su
 }
 
 bool report_queue_end(const PageVoice& voice, JobFooter& footer, const queue::QueueSummary& summary,
-                      bool quiet) {
+                      bool quiet, const LargerAdvice& advice) {
     const config::I18n& tr = voice.i18n;
     const QString counts =
         tr.t(QStringLiteral("queue_sum_counts"), {{QStringLiteral("done"), summary.done},
@@ -120,11 +138,13 @@ bool report_queue_end(const PageVoice& voice, JobFooter& footer, const queue::Qu
     if (quiet) {
         return false;
     }
-    const MessageIcon icon = summary.failed == 0 ? MessageIcon::Check
-                             : summary.done > 0  ? MessageIcon::Info
-                                                 : MessageIcon::Cancel;
+    const bool grew = summary.bytes_after > summary.bytes_before;
+    const MessageIcon icon = summary.failed == 0
+                                 ? (grew ? MessageIcon::Warning : MessageIcon::Check)
+                             : summary.done > 0 ? MessageIcon::Info
+                                                : MessageIcon::Cancel;
     const QString title = voice.title(QStringLiteral("dlg_queue"));
-    const QString text = queue_summary_text(tr, summary);
+    const QString text = queue_summary_text(tr, summary, advice);
     if (summary.outputs.isEmpty()) {
         voice.dialogs.message(voice.page->window(), title, text, icon);
         return false;

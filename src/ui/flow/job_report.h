@@ -23,7 +23,7 @@ struct ResultFiles {
     QString input;
     QString output;
     qint64 input_bytes = 0;
-    QString larger_tip_key; // what to try when the result is larger than the input
+    QString larger_tip_key; // what would have helped, should the result be larger than the input
 };
 
 // How a page speaks to the user: its message boxes name the page when it is not the one on
@@ -47,11 +47,15 @@ void report_job_end(const PageVoice& voice, JobFooter& footer, const engine::Job
 
 // The text of the box at the end of a list: how many files were done, failed and stopped, the
 // sizes before and after of those done, their folder, and each failure with its message.
-QString queue_summary_text(const config::I18n& tr, const queue::QueueSummary& summary);
+// What would have helped a file that grew, in the current language.
+using LargerAdvice = std::function<QString(const queue::FileRow& row)>;
+
+QString queue_summary_text(const config::I18n& tr, const queue::QueueSummary& summary,
+                           const LargerAdvice& advice = {});
 
 // Shows how a list's run ended, on the status line, the bar and in one box (none when quiet).
 // Returns true when the user left the box with "Show in folder".
 bool report_queue_end(const PageVoice& voice, JobFooter& footer, const queue::QueueSummary& summary,
-                      bool quiet);
+                      bool quiet, const LargerAdvice& advice = {});
 
 } // namespace quarnel::ui

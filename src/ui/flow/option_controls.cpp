@@ -9,6 +9,7 @@
 #include "ui/widgets/slot_guard.h"
 #include "ui/widgets/styled_widgets.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -217,6 +218,10 @@ SizeLimitControl::SizeLimitControl(QWidget* parent, const config::I18n& i18n, Op
         guard_slot("size limit", [&] {
             if (const std::optional<qint64> bytes = engine::parse_size_limit(text)) {
                 take(QVariant::fromValue(*bytes));
+            } else {
+                // The field keeps the last limit that read; whoever shows the name it gives
+                // asks problem() first, so that no other number is shown for this text.
+                Q_EMIT changed();
             }
         });
     });
@@ -236,11 +241,50 @@ void SizeLimitControl::show_value() {
     box_->setEditText(engine::size_limit_text(held));
 }
 
+bool SizeLimitControl::holds_shown_value() const {
+    return engine::parse_size_limit(box_->currentText()).has_value();
+}
+
 QString SizeLimitControl::problem() const {
     if (engine::parse_size_limit(box_->currentText())) {
         return {};
     }
     return i18n_.t(QStringLiteral("size_limit_unreadable"));
+}
+
+CheckControl::CheckControl(QWidget* parent, const config::I18n& i18n, OptionField field,
+                           const char* key, const char* tip_key)
+    : OptionControl(parent, i18n, std::move(field)), key_(key), tip_key_(tip_key),
+      box_(new QCheckBox(parent)) {
+    theme::apply_font(box_, theme::font(13));
+    add_focus_ring(box_);
+    connect(box_, &QCheckBox::toggled, this,
+            [this](bool on) { guard_slot("check box", [&] { take(on); }); });
+}
+
+QWidget* CheckControl::widget() const {
+    return box_;
+}
+
+void CheckControl::show_value() {
+    const QSignalBlocker blocker(box_);
+    box_->setText(i18n_.t(QLatin1String(key_)));
+    box_->setToolTip(i18n_.t(QLatin1String(tip_key_)));
+    box_->setChecked(field_.get().toBool());
+}
+
+NoteControl::NoteControl(QWidget* parent, const config::I18n& i18n, const char* key)
+    : OptionControl(parent, i18n, OptionField{[] { return QVariant(); }, [](const QVariant&) {}}),
+      key_(key), label_(make_label(parent, "muted", theme::font(12))) {
+    label_->setWordWrap(true);
+}
+
+QWidget* NoteControl::widget() const {
+    return label_;
+}
+
+void NoteControl::show_value() {
+    label_->setText(i18n_.t(QLatin1String(key_)));
 }
 
 } // namespace quarnel::ui

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -57,6 +58,9 @@ public:
     virtual void show_value() = 0;
     // Why the value cannot be used, in the current language; empty when it can.
     virtual QString problem() const { return {}; }
+    // Whether the field holds what the control shows: false while the user's text does not
+    // read as a value, and the field still holds the last one that did.
+    virtual bool holds_shown_value() const { return true; }
     // Brings the line under the control up to date with the world outside the options (a
     // program installed since it was shown).
     virtual void update_note() {}
@@ -158,9 +162,44 @@ public:
     QWidget* widget() const override;
     void show_value() override;
     QString problem() const override;
+    bool holds_shown_value() const override;
 
 private:
     QComboBox* box_;
+};
+
+// A box to tick, whose text is the row's own label (the row's left column stays empty), with a
+// tooltip from `tip_key`. The field holds a bool.
+class CheckControl : public OptionControl {
+    Q_OBJECT
+
+public:
+    CheckControl(QWidget* parent, const config::I18n& i18n, OptionField field, const char* key,
+                 const char* tip_key);
+
+    QWidget* widget() const override;
+    void show_value() override;
+
+private:
+    const char* key_;
+    const char* tip_key_;
+    QCheckBox* box_;
+};
+
+// A line of text in the control's column that says how the options work together, without a
+// value of its own (the field is unused).
+class NoteControl : public OptionControl {
+    Q_OBJECT
+
+public:
+    NoteControl(QWidget* parent, const config::I18n& i18n, const char* key);
+
+    QWidget* widget() const override;
+    void show_value() override;
+
+private:
+    const char* key_;
+    QLabel* label_;
 };
 
 } // namespace quarnel::ui

@@ -78,6 +78,28 @@ OptionRow size_limit_row(const char* key, OptionField field, std::function<bool(
             Preview::Moves, std::move(shown)};
 }
 
+OptionRow check_row(const char* key, const char* tip_key, OptionField field, Preview preview,
+                    std::function<bool()> shown) {
+    OptionRow row{key,
+                  [key, tip_key, field = std::move(field)](
+                      QWidget* card, const config::I18n& i18n) -> OptionControl* {
+                      return new CheckControl(card, i18n, field, key, tip_key);
+                  },
+                  preview, std::move(shown)};
+    row.own_label = true;
+    return row;
+}
+
+OptionRow note_row(const char* key, std::function<bool()> shown) {
+    OptionRow row{key,
+                  [key](QWidget* card, const config::I18n& i18n) -> OptionControl* {
+                      return new NoteControl(card, i18n, key);
+                  },
+                  Preview::Stays, std::move(shown)};
+    row.own_label = true;
+    return row;
+}
+
 OptionsCard::OptionsCard(QVBoxLayout* column, const config::I18n& i18n,
                          const QList<OptionRow>& rows)
     : QObject(column->parentWidget()), i18n_(i18n) {
@@ -103,7 +125,8 @@ OptionsCard::OptionsCard(QVBoxLayout* column, const config::I18n& i18n,
         }
         // Any change may call for a row or dismiss one.
         connect(control, &OptionControl::changed, this, &OptionsCard::show_rows);
-        rows_.append({QLatin1String(row.key), label, control, cell, row.shown});
+        rows_.append(
+            {QLatin1String(row.key), label, control, cell, row.shown, row.preview, row.own_label});
     }
     column->addWidget(card);
     show_rows();
@@ -121,7 +144,7 @@ void OptionsCard::show_rows() {
 
 void OptionsCard::apply_language() {
     for (const Shown& row : rows_) {
-        row.label->setText(i18n_.t(row.key));
+        row.label->setText(row.own_label ? QString() : i18n_.t(row.key));
         row.control->show_value();
     }
     show_rows();
@@ -158,10 +181,23 @@ void OptionsCard::mark_problem(const char* key) {
     }
 }
 
+bool OptionsCard::preview_ready() const {
+    for (const Shown& row : rows_) {
+        const bool shown = !row.shown || row.shown();
+        if (shown && row.preview == Preview::Moves && !row.control->holds_shown_value()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 QList<QWidget*> OptionsCard::controls() const {
     QList<QWidget*> widgets;
     for (const Shown& row : rows_) {
-        widgets.append(row.control->widget());
+        // A note is read, not visited.
+        if (row.control->widget()->focusPolicy() != Qt::NoFocus) {
+            widgets.append(row.control->widget());
+        }
     }
     return widgets;
 }

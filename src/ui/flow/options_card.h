@@ -30,6 +30,9 @@ struct OptionRow {
     // Whether the row is shown as the options stand; always when empty. A hidden row's value
     // counts for nothing, and is not checked.
     std::function<bool()> shown;
+    // The control carries the row's label itself (a box to tick, a note): the left column
+    // stays empty.
+    bool own_label = false;
 };
 
 // A row with a box of the source's choices; a blocker names a choice that cannot be used now.
@@ -42,6 +45,11 @@ OptionRow slider_row(const char* key, int minimum, int maximum, SliderControl::N
 OptionRow time_row(const char* key, OptionField field, const char* placeholder_key = nullptr);
 // A row with an entry of a size limit, shown only while `shown` says so.
 OptionRow size_limit_row(const char* key, OptionField field, std::function<bool()> shown);
+// A row with a box to tick that carries the text of `key`, shown while `shown` says so.
+OptionRow check_row(const char* key, const char* tip_key, OptionField field, Preview preview,
+                    std::function<bool()> shown);
+// A row with the note of `key` alone, shown while `shown` says so.
+OptionRow note_row(const char* key, std::function<bool()> shown);
 
 class OptionsCard : public QObject {
     Q_OBJECT
@@ -58,6 +66,9 @@ public:
     std::optional<QString> check();
     // Marks the control of the row with that key as the one in the way.
     void mark_problem(const char* key);
+    // Whether every shown option that moves the output preview holds what it shows, so that the
+    // preview names what Export would write with these options.
+    bool preview_ready() const;
     // The controls in the order the rows stand, for the keyboard's focus chain.
     QList<QWidget*> controls() const;
 
@@ -72,6 +83,8 @@ private:
         OptionControl* control;
         QVBoxLayout* cell; // the control's cell in the card's grid
         std::function<bool()> shown;
+        Preview preview;
+        bool own_label;
     };
 
     // Shows the rows that the options call for, hides the others.

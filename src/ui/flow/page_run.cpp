@@ -90,11 +90,11 @@ bool ExportPage::refuse_export_of(const queue::FileRow& row) {
     }
     queue::FileRow checked = row;
     checked.refusal = queue_->refusal_for(*recipe(), row.id);
-    if (!checked.refusal) {
+    // A file nothing can read fails as a job fails, with its check in the log: the run says so.
+    if (!checked.refusal || checked.refusal == queue::Refusal::Unreadable) {
         return false;
     }
-    checked.message = queue::refusal_message(
-        *checked.refusal, row.answered ? std::optional(row.facts) : std::nullopt, i18n_);
+    checked.message = queue::refusal_message(*checked.refusal, row, i18n_);
     show_refusal(checked);
     return true;
 }
@@ -149,14 +149,19 @@ void ExportPage::on_run_ended(bool halted) {
     if (list) {
         if (halted) {
             footer_->set_progress(0.0);
-            // "Export continues with the 3 waiting", or just "Stopped" when none waits.
-            const int waiting = queue_->files().count(queue::RowState::Waiting);
+            // "Export goes on with the 3 left", or just "Stopped" when none is left: a file the
+            // stop cut short runs again with the waiting ones.
+            const int waiting = queue_->files().count(queue::RowState::Waiting) +
+                                queue_->files().count(queue::RowState::Stopped);
             footer_->status_label()->setText(waiting > 0 ? i18n_.t(QStringLiteral("queue_stopped"),
                                                                    {{QStringLiteral("n"), waiting}})
                                                          : i18n_.t(QStringLiteral("stopped")));
         } else {
             const queue::QueueSummary summary = queue::summarize(queue_->files());
-            if (report_queue_end(voice(), *footer_, summary, quiet)) {
+            const LargerAdvice advice = [this](const queue::FileRow& row) {
+                return i18n_.t(QLatin1String(larger_tip_key(row)));
+            };
+            if (report_queue_end(voice(), *footer_, summary, quiet, advice)) {
                 show_results_folder(summary.outputs);
             }
         }
@@ -166,7 +171,7 @@ void ExportPage::on_run_ended(bool halted) {
             show_refusal(*row);
         } else {
             const ResultFiles files{row->input, row->output, row->input_bytes,
-                                    QLatin1String(traits_.larger_tip_key)};
+                                    QLatin1String(larger_tip_key(*row))};
             report_job_end(voice(), *footer_, outcome_of(*row), quiet, files, [this, files] {
                 written_ = files.output;
                 show_output_card();
@@ -179,6 +184,11 @@ void ExportPage::on_run_ended(bool halted) {
 void ExportPage::show_refusal(const queue::FileRow& row) {
     if (row.refusal == queue::Refusal::SamePath) {
         voice().box(QStringLiteral("dlg_error"), row.message, MessageIcon::Cancel);
+        return;
+    }
+    if (row.refusal == queue::Refusal::Unreadable) {
+        footer_->status_label()->setText(i18n_.t(QStringLiteral("failed")));
+        voice().box(QStringLiteral("dlg_fail"), row.message, MessageIcon::Cancel);
         return;
     }
     if (const char* key = option_refused_by(*row.refusal)) {

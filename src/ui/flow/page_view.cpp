@@ -24,12 +24,14 @@ namespace quarnel::ui {
 
 namespace {
 
-// Nothing on this desktop could show the path: it goes where the user can paste it.
+// Nothing on this desktop could show the path: it goes where the user can paste it, and the box
+// says which path it is. A notice, not an error: nothing was lost.
 void hand_over_path(const PageVoice& voice, const QString& shown) {
     const QString path = QDir::toNativeSeparators(shown);
     QGuiApplication::clipboard()->setText(path);
-    voice.box(QStringLiteral("dlg_error"),
-              voice.i18n.text(QStringLiteral("reveal_failed"), {{QStringLiteral("path"), path}}),
+    const QString key = QFileInfo(shown).isFile() ? QStringLiteral("reveal_failed_file")
+                                                  : QStringLiteral("reveal_failed");
+    voice.box(QStringLiteral("dlg_info"), voice.i18n.text(key, {{QStringLiteral("path"), path}}),
               MessageIcon::Info);
 }
 
@@ -38,6 +40,15 @@ void hand_over_path(const PageVoice& voice, const QString& shown) {
 const queue::FileRow* ExportPage::single_file() const {
     const QList<queue::FileRow>& rows = queue_->files().rows();
     return rows.size() == 1 && !listing() ? &rows.first() : nullptr;
+}
+
+bool ExportPage::enlarged(const queue::FileRow& row) const {
+    if (!row.answered || !row.facts.frame) {
+        return false;
+    }
+    const engine::FrameSize in = *row.facts.frame;
+    const engine::FrameSize out = row.result_frame.value_or(recipe()->output_frame(in));
+    return out.width > in.width || out.height > in.height;
 }
 
 bool ExportPage::listing() const {
@@ -78,7 +89,11 @@ void ExportPage::show_file_card() {
 }
 
 void ExportPage::show_list() {
-    if (queue_list_->show_queue(queue_->files(), i18n_, busy())) {
+    const std::shared_ptr<queue::Recipe> options = recipe();
+    const auto frame_of = [options](const engine::FrameSize& in) {
+        return options->output_frame(in);
+    };
+    if (queue_list_->show_queue(queue_->files(), i18n_, busy(), frame_of)) {
         // New rows' buttons come last in the order of creation: Tab visits them after Browse.
         const QList<QWidget*> chain = focus_chain();
         for (qsizetype i = 0; i + 1 < chain.size(); ++i) {
@@ -125,6 +140,9 @@ void ExportPage::show_output_card() {
         output_label_->set_path(engine::real_path(running->output));
     } else if (showing_written) {
         output_label_->set_path(engine::real_path(written_));
+    } else if (!options_->preview_ready()) {
+        // A size limit that does not read gives no name: never one of another limit.
+        output_label_->set_message(tr.t(QStringLiteral("preview_needs_limit")));
     } else {
         const QString next = engine::unique_output_path(recipe()->output_path_for(row->input));
         output_label_->set_path(engine::real_path(next));
@@ -139,7 +157,9 @@ void ExportPage::show_output_frame() {
         return;
     }
     const engine::FrameSize input = *row->facts.frame;
-    const engine::FrameSize output = recipe()->output_frame(input);
+    // The file just written shows the picture its job made (a fit picks its own).
+    const bool written = !written_.isEmpty() && !busy() && row->result_frame;
+    const engine::FrameSize output = written ? *row->result_frame : recipe()->output_frame(input);
     const auto size_of = [](const engine::FrameSize& frame) {
         return QStringLiteral("%1\u00D7%2").arg(frame.width).arg(frame.height);
     };

@@ -2,6 +2,7 @@
 
 #include "engine/jobs/time_left.h"
 #include "engine/text/size_text.h"
+#include "engine/tools/input_checks.h"
 #include "ui/look/theme.h"
 #include "ui/widgets/focus_ring.h"
 #include "ui/widgets/slot_guard.h"
@@ -172,17 +173,49 @@ QueueList::RowWidgets QueueList::make_row(const queue::FileRow& row) {
     return {widget, name, length, state, remove};
 }
 
-void QueueList::fill_row(const RowWidgets& widgets, const queue::FileRow& row,
-                         const config::I18n& tr) {
-    widgets.length->setText(length_text(row));
-    auto* state = static_cast<ElidedLabel*>(widgets.state);
-    state->set_full_text(row_state_text(row, tr));
-    if (row.state == queue::RowState::Failed) {
-        // The whole message is a hover away.
-        state->setToolTip(row.message);
+RowLook row_look(const queue::FileRow& row, const config::I18n& tr,
+                 const QueueList::FrameOf& frame_of) {
+    RowLook look{row_state_text(row, tr), QString(), row.state == queue::RowState::Failed};
+    // The whole message is a hover away.
+    look.tooltip = look.warning ? row.message : look.text;
+    if (row.state != queue::RowState::Waiting || !row.answered) {
+        return look;
     }
-    const QString role = row.state == queue::RowState::Failed ? QStringLiteral("warning")
-                                                              : QStringLiteral("secondary");
+    if (row.facts.unreadable) {
+        look.text = tr.t(QStringLiteral("row_unreadable"));
+        look.tooltip =
+            engine::validate_input_for_encode(row.input, tr.lang(), engine::StopToken(), false)
+                .value_or(look.text);
+        look.warning = true;
+    } else if (row.facts.frame && frame_of) {
+        const engine::FrameSize out = frame_of(*row.facts.frame);
+        if (out.width > row.facts.frame->width || out.height > row.facts.frame->height) {
+            look.text = tr.t(QStringLiteral("row_waiting_enlarged"));
+            look.tooltip = look.text;
+            look.warning = true;
+        }
+    }
+    return look;
+}
+
+void QueueList::fill_row(const RowWidgets& widgets, const queue::FileRow& row,
+                         const config::I18n& tr, const FrameOf& frame_of) {
+    widgets.length->setText(length_text(row));
+    // The picture before and after, a hover away.
+    if (row.answered && row.facts.frame && frame_of) {
+        const engine::FrameSize in = *row.facts.frame;
+        const engine::FrameSize out = row.result_frame.value_or(frame_of(in));
+        widgets.length->setToolTip(QStringLiteral("%1\u00D7%2 \u2192 %3\u00D7%4")
+                                       .arg(in.width)
+                                       .arg(in.height)
+                                       .arg(out.width)
+                                       .arg(out.height));
+    }
+    auto* state = static_cast<ElidedLabel*>(widgets.state);
+    const RowLook look = row_look(row, tr, frame_of);
+    state->set_full_text(look.text);
+    state->setToolTip(look.tooltip);
+    const QString role = look.warning ? QStringLiteral("warning") : QStringLiteral("secondary");
     if (state->property("role").toString() != role) {
         state->setProperty("role", role);
         // The style sheet picks the colour by role: it must look again.
@@ -195,7 +228,8 @@ void QueueList::fill_row(const RowWidgets& widgets, const queue::FileRow& row,
                                       QFileInfo(row.input).fileName());
 }
 
-bool QueueList::show_queue(const queue::FileList& files, const config::I18n& tr, bool running) {
+bool QueueList::show_queue(const queue::FileList& files, const config::I18n& tr, bool running,
+                           const FrameOf& frame_of) {
     QList<quint64> ids;
     for (const queue::FileRow& row : files.rows()) {
         ids.append(row.id);
@@ -212,7 +246,7 @@ bool QueueList::show_queue(const queue::FileList& files, const config::I18n& tr,
             found = rows_.insert(row.id, make_row(row));
             rows_layout_->insertWidget(rows_layout_->count() - 1, found->row);
         }
-        fill_row(*found, row, tr);
+        fill_row(*found, row, tr, frame_of);
     }
     const bool changed = ids != order_;
     order_ = ids;

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -23,9 +25,14 @@ class QueueList : public QWidget {
 public:
     explicit QueueList(QWidget* parent);
 
+    // The picture the options make of a file's picture.
+    using FrameOf = std::function<engine::FrameSize(const engine::FrameSize&)>;
+
     // Brings the rows in line with the files, in the current language; running: a run of the
-    // list is under way (the list cannot be cleared then). True when rows came or went.
-    bool show_queue(const queue::FileList& files, const config::I18n& tr, bool running);
+    // list is under way (the list cannot be cleared then); frame_of: the result's picture for a
+    // file's, for the rows that name it. True when rows came or went.
+    bool show_queue(const queue::FileList& files, const config::I18n& tr, bool running,
+                    const FrameOf& frame_of = {});
     // The row buttons and "Clear list", in the order the keyboard's Tab visits them.
     QList<QWidget*> controls() const;
 
@@ -43,7 +50,8 @@ private:
     };
 
     RowWidgets make_row(const queue::FileRow& row);
-    void fill_row(const RowWidgets& widgets, const queue::FileRow& row, const config::I18n& tr);
+    void fill_row(const RowWidgets& widgets, const queue::FileRow& row, const config::I18n& tr,
+                  const FrameOf& frame_of);
     void fit_height();
 
     QScrollArea* area_;
@@ -54,6 +62,17 @@ private:
     QList<quint64> order_;
     QHash<quint64, RowWidgets> rows_;
 };
+
+// How a row's state looks: its text, its tooltip, and whether it is in the warning colour. A
+// waiting file the options would enlarge, or one its probe could not read, says so before the
+// run.
+struct RowLook {
+    QString text;
+    QString tooltip;
+    bool warning = false;
+};
+RowLook row_look(const queue::FileRow& row, const config::I18n& tr,
+                 const QueueList::FrameOf& frame_of);
 
 // The text of a row's state: "Waiting", "Converting 45%", "Done · 1.6 MB → 280 KB (−82 %)",
 // "Failed · <first line of the message>", "Stopped".

@@ -3,6 +3,7 @@
 #include "engine/jobs/time_left.h"
 #include "engine/media/goals.h"
 #include "engine/tools/tool_location.h"
+#include "queue/defaults.h"
 #include "queue/gif_recipe.h"
 
 namespace quarnel::ui {
@@ -15,7 +16,6 @@ const ExportPage::Traits GIF_PAGE{
     .browse_title_key = "browse_title_gif",
     .output_hint_key = "output_gif_hint",
     .tip_key = "gif_tip",
-    .larger_tip_key = "larger_tip_gif",
     .weighted_log = false,
     .browse_inset = 0,
 };
@@ -32,12 +32,16 @@ QString goal_blocker(const QVariant& goal_id, const config::I18n& i18n, Os os) {
 } // namespace
 
 GifTab::GifTab(QWidget* parent, config::I18n& i18n, Dialogs& dialogs)
-    : ExportPage(parent, i18n, dialogs, GIF_PAGE) {
+    : ExportPage(parent, i18n, dialogs, GIF_PAGE), options_(queue::gif_defaults()) {
     using config::I18n;
     using engine::GifOptions;
     build({
         choice_row("gif_width", catalogue_list(&I18n::gif_widths),
                    field_of(options_, &GifOptions::width_id), Preview::Moves),
+        check_row("never_enlarge", "gif_never_enlarge_tip",
+                  field_of(options_, &GifOptions::never_enlarge), Preview::Moves,
+                  [this] { return !engine::fits_under_a_size(options_.goal_id); }),
+        note_row("fit_width_note", [this] { return engine::fits_under_a_size(options_.goal_id); }),
         slider_row("gif_fps", engine::GIF_FPS_MIN, engine::GIF_FPS_MAX, {"gif_fps_note", "fps"},
                    field_of(options_, &GifOptions::fps)),
         choice_row("gif_colors", catalogue_list(&I18n::gif_colors),
@@ -79,9 +83,20 @@ const char* GifTab::option_refused_by(queue::Refusal refusal) const {
     case queue::Refusal::NoOptimiser:
         return "gif_goal";
     case queue::Refusal::SamePath:
+    case queue::Refusal::Unreadable:
         break;
     }
     return nullptr;
+}
+
+const char* GifTab::larger_tip_key(const queue::FileRow& row) const {
+    if (enlarged(row)) {
+        return "larger_tip_gif_enlarged";
+    }
+    // After "Smallest", never "try Smallest".
+    const bool smallest =
+        !engine::detail::gif_goal_settings(options_.goal_id).optimiser_options.isEmpty();
+    return smallest ? "larger_tip_gif_smallest" : "larger_tip_gif";
 }
 
 } // namespace quarnel::ui

@@ -17,6 +17,7 @@ public:
 
 protected:
     std::shared_ptr<queue::Recipe> recipe() const override;
+    const char* larger_tip_key(const queue::FileRow& row) const override;
     // A stretch longer than a minute is asked about first.
     bool confirm_start(const std::optional<engine::MediaFacts>& facts) override;
     // A start at or past the end of the clip is the start's fault; a goal without its

@@ -1,6 +1,8 @@
 #include "ui/pages/mp4_tab.h"
 
 #include "engine/media/goals.h"
+#include "engine/video/video_command.h"
+#include "queue/defaults.h"
 #include "queue/video_recipe.h"
 
 namespace quarnel::ui {
@@ -13,7 +15,6 @@ const ExportPage::Traits VIDEO_PAGE{
     .browse_title_key = "browse_video",
     .output_hint_key = "output_mp4_hint",
     .tip_key = nullptr,
-    .larger_tip_key = "larger_tip_video",
     .weighted_log = true,
     .browse_inset = 4,
 };
@@ -24,10 +25,15 @@ Mp4Tab::Mp4Tab(QWidget* parent, config::I18n& i18n, Dialogs& dialogs, Os os)
     : ExportPage(parent, i18n, dialogs, VIDEO_PAGE) {
     using config::I18n;
     using engine::EncodeOptions;
-    options_.encoder_id = engine::default_encoder_id(os);
+    options_ = queue::video_defaults(os);
     build({
         choice_row("resolution", catalogue_list(&I18n::resolutions),
                    field_of(options_, &EncodeOptions::resolution_id), Preview::Moves),
+        check_row("never_enlarge", "never_enlarge_tip",
+                  field_of(options_, &EncodeOptions::never_enlarge), Preview::Moves,
+                  [this] { return !engine::fits_under_a_size(options_.goal_id); }),
+        note_row("fit_resolution_note",
+                 [this] { return engine::fits_under_a_size(options_.goal_id); }),
         choice_row("goal", catalogue_list(&I18n::goals),
                    field_of(options_, &EncodeOptions::goal_id), Preview::Moves),
         size_limit_row("size_limit", field_of(options_, &EncodeOptions::fit_limit_bytes),
@@ -44,6 +50,15 @@ Mp4Tab::Mp4Tab(QWidget* parent, config::I18n& i18n, Dialogs& dialogs, Os os)
 
 std::shared_ptr<queue::Recipe> Mp4Tab::recipe() const {
     return std::make_shared<queue::VideoRecipe>(options_);
+}
+
+const char* Mp4Tab::larger_tip_key(const queue::FileRow& row) const {
+    if (enlarged(row)) {
+        return "larger_tip_enlarged";
+    }
+    // H.265 is what makes the same picture smaller; with it chosen already, a smaller picture.
+    return engine::detail::encodes_hevc(options_.encoder_id) ? "larger_tip_video"
+                                                             : "larger_tip_h265";
 }
 
 } // namespace quarnel::ui

@@ -19,6 +19,7 @@ public:
 
 protected:
     std::shared_ptr<queue::Recipe> recipe() const override;
+    const char* larger_tip_key(const queue::FileRow& row) const override;
 
 private:
     engine::EncodeOptions options_;
