@@ -20,6 +20,9 @@ enum class Refusal {
     SamePath,     // the result would be the input itself
     NoOptimiser,  // the goal needs gifsicle, which this computer lacks
     StartPastEnd, // a GIF's start lies at or past the end of the clip
+    // A GIF's start lies before the clip's end but after its last frame begins: no picture
+    // follows it.
+    StartAfterLastFrame,
 };
 
 struct FileRow {

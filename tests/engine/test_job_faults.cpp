@@ -253,15 +253,35 @@ private Q_SLOTS:
         QVERIFY2(values.contains(99.0) || values.contains(99.95), qPrintable(rec->log_text()));
     }
 
+    // Not one frame came out: the stretch (or the clip) held no picture, whether ffmpeg says so
+    // and fails, says so and succeeds, or writes nothing without a word.
+    void success_without_an_output_is_a_failure_data() {
+        QTest::addColumn<bool>("gif");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("code");
+        const QString says_empty =
+            "echo 'Output file is empty, nothing was encoded (check -ss / -t / -frames "
+            "parameters if used)' >&2\n";
+        QTest::newRow("video, an empty file")
+            << false << "printf '' > \"$out\"\n" + says_empty << 0;
+        QTest::newRow("GIF, an empty file") << true << "printf '' > \"$out\"\n" + says_empty << 0;
+        QTest::newRow("GIF, no file and no word") << true << QString() << 0;
+        QTest::newRow("GIF, FFmpeg's word and a failure") << true << says_empty << 1;
+    }
     void success_without_an_output_is_a_failure() {
-        const EnvGuard fake =
-            use_fake("printf '' > \"$out\"\n"
-                     "echo 'Output file is empty, nothing was encoded' >&2\nexit 0\n");
-        const QString output = output_name();
-        const Recorder rec = start_video(input_, output, with_encoder("cpu_h264"), "en");
+        QFETCH(bool, gif);
+        QFETCH(QString, body);
+        QFETCH(int, code);
+        const EnvGuard fake = use_fake(body + QString("exit %1\n").arg(code));
+        const QString output = gif ? path(QString("empty%1.gif").arg(fakes_)) : output_name();
+        const Recorder rec = gif ? start_gif(input_, output, GifOptions(), "en")
+                                 : start_video(input_, output, with_encoder("cpu_h264"), "en");
         FINISH_JOB(rec);
-        QCOMPARE(rec->message(), std::optional<QString>(GENERIC_EN));
-        QVERIFY(rec->log_lines().contains("[ffmpeg] exited with code 0"));
+        const QString held_no_picture =
+            detail::t(gif ? message_keys::EMPTY_OUTPUT : message_keys::EMPTY_OUTPUT_VIDEO, "en");
+        QCOMPARE(rec->message(), std::optional<QString>(held_no_picture));
+        QVERIFY(held_no_picture.contains(gif ? "stretch held no picture" : "clip held no picture"));
+        QVERIFY(rec->log_lines().contains(QString("[ffmpeg] exited with code %1").arg(code)));
         QVERIFY(rec->lines_starting("[done]").isEmpty());
         QVERIFY(!rec->progress_values().contains(100.0));
         QVERIFY(!QFile::exists(output));

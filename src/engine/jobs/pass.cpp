@@ -231,8 +231,6 @@ private:
             return PassEnd::Kind::Reported;
         }
         if (code != 0 || (plan_.writes_output && !output_written())) {
-            // ffmpeg can succeed without writing a single frame (a start past the end of the
-            // input): an empty file is no result.
             return fail_with_exit_code(code);
         }
         report_progress(100.0);
@@ -263,6 +261,13 @@ private:
     }
 
     QString failure_message(const QString& tail, qint64 code) const {
+        if (code == 0) {
+            // ffmpeg can succeed without writing a single frame (a start past the last one):
+            // an empty file is no result, and the user is told there was no picture to take.
+            return detail::t(run_.encoder_id().isEmpty() ? message_keys::EMPTY_OUTPUT
+                                                         : message_keys::EMPTY_OUTPUT_VIDEO,
+                             run_.lang());
+        }
         return user_facing_encode_error(tail, code, run_.lang(), run_.encoder_id(),
                                         plan_.input_path, plan_.output_path);
     }

@@ -32,6 +32,10 @@ const QStringList NO_VIDEO_MARKERS = {
 // video option with no video streams".
 const QString UNUSED_OPTION_ADVISORY = QStringLiteral("has not been used for any stream");
 
+// What FFmpeg says (lower case) when not one frame reached the output: the stretch or the clip
+// held no picture.
+const QString NOTHING_ENCODED_MARKER = QStringLiteral("output file is empty, nothing was encoded");
+
 // Operating-system error texts (lower case) that mean the output's disk is full.
 const QStringList DISK_FULL_MARKERS = {
     QStringLiteral("no space left on device"),
@@ -197,6 +201,12 @@ QString user_facing_encode_error(const QString& stderr_text, qint64 returncode, 
         }
         if (hints.contains(QStringLiteral("no_video"))) {
             return QStringLiteral("no_video");
+        }
+        if (detail::without_paths(stderr_text, {input_path, output_path})
+                .toLower()
+                .contains(NOTHING_ENCODED_MARKER)) {
+            return QString(encoder_id.isEmpty() ? message_keys::EMPTY_OUTPUT
+                                                : message_keys::EMPTY_OUTPUT_VIDEO);
         }
         if (encoder_id.startsWith(QLatin1String("nvenc_"))) {
             return QStringLiteral("hw_nvenc");

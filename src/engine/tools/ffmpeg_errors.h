@@ -39,8 +39,9 @@ QString actionable_cause(const QString& stderr_text, qint64 returncode, const QS
 qint64 normalize_exit_code(qint64 code);
 
 // The first rule that applies picks the message: FFmpeg's invalid-data exit code; a cause the
-// user can act on (actionable_cause); the hints; the hardware encoder's own advice; the generic
-// text. The hints are looked for with the job's input and output paths taken
+// user can act on (actionable_cause); the hints; FFmpeg's word that the output is empty (no
+// picture in the stretch, or in the clip when an encoder is named); the hardware encoder's own
+// advice; the generic text. The hints are looked for with the job's input and output paths taken
 // out.
 QString user_facing_encode_error(const QString& stderr_text, qint64 returncode,
                                  const QString& lang = QStringLiteral("ko"),
