@@ -1,7 +1,6 @@
 #include "engine/fit/fit_run.h"
 
 #include "engine/media/size_limit.h"
-#include "engine/text/size_text.h"
 
 #include <QFile>
 
@@ -45,7 +44,8 @@ double FitRun::try_end(int extra, double from, double first_end) {
 }
 
 qint64 FitRun::measured(qint64 size) {
-    log(text(FitText::Measured, size_text(size), size_limit_text(limit_)));
+    const SizeBesideLimit shown = size_beside_limit(size, limit_);
+    log(text(FitText::Measured, shown.size, shown.limit));
     return size;
 }
 
@@ -69,7 +69,8 @@ void FitRun::fail(const QString& message) {
 }
 
 void FitRun::fail_missed(qint64 smallest) {
-    fail(text(FitText::Missed, size_limit_text(limit_), size_text(smallest)));
+    const SizeBesideLimit shown = size_beside_limit(smallest, limit_);
+    fail(text(FitText::Missed, shown.limit, shown.size));
 }
 
 } // namespace quarnel::engine::detail

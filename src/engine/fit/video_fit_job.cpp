@@ -218,7 +218,8 @@ private:
             static_cast<double>(file_size_of(sample.path())) * seconds_ / sampled_seconds;
         const double audio = has_audio_ ? opts_.audio_kbps * 1000.0 / 8.0 * seconds_ : 0.0;
         const auto estimate = static_cast<qint64>(video + audio);
-        log(text(FitText::Estimate, size_text(estimate), size_limit_text(limit_)));
+        const SizeBesideLimit shown = size_beside_limit(estimate, limit_);
+        log(text(FitText::Estimate, shown.size, shown.limit));
         return estimate <= GOAL_TRY_SHARE * static_cast<double>(target_);
     }
 
