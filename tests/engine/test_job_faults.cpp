@@ -287,16 +287,49 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(output));
     }
 
-    void heartbeat_while_ffmpeg_is_quiet() {
-        const EnvGuard fake = use_fake(WRITE_OUTPUT + "sleep 8.6\nexit 0\n");
-        const Recorder rec = start_video(input_, output_name(), with_encoder("cpu_h264"), "en");
+    // A quiet program still tells the user that it runs, and how far it has come when it says
+    // so: the time encoded of the length, or, from a program without progress, the time since
+    // it started.
+    void heartbeat_while_a_program_is_quiet_data() {
+        QTest::addColumn<QString>("ffmpeg");
+        QTest::addColumn<QString>("gifsicle"); // a script body; empty: a video job
+        QTest::addColumn<QString>("beat");     // a pattern
+        const QString quiet = "sleep 8.6\nexit 0\n";
+        QTest::newRow("nothing told")
+            << WRITE_OUTPUT + quiet << QString()
+            << QRegularExpression::escape("[heartbeat] still running · 0:00 encoded, length "
+                                          "unknown");
+        QTest::newRow("a length and a time encoded")
+            << "echo '  Duration: 00:02:10.00, start: 0.000000' >&2\n" +
+                   progress_lines("out_time_us=42000000\\n") + WRITE_OUTPUT + quiet
+            << QString()
+            << QRegularExpression::escape("[heartbeat] still running · 0:42 of 2:10 encoded");
+        QTest::newRow("gifsicle, which tells nothing")
+            << WRITE_OUTPUT + "exit 0\n"
+            << "sleep 8.6\nfor a in \"$@\"; do last=$a; done\n"
+               "while [ $# -gt 0 ]; do [ \"$1\" = -o ] && out=$2; shift; done\n"
+               "cp \"$last\" \"$out\"\n"
+            << "^\\[heartbeat\\] still running · \\d+:\\d\\d since it started$";
+    }
+    void heartbeat_while_a_program_is_quiet() {
+        QFETCH(QString, ffmpeg);
+        QFETCH(QString, gifsicle);
+        QFETCH(QString, beat);
+        const EnvGuard fake = use_fake(ffmpeg);
+        const QString tool = path(QString("gifsicle%1").arg(fakes_));
+        fake_tools::write_script(tool, gifsicle);
+        const EnvGuard optimiser(GIFSICLE_OVERRIDE_VAR, tool.toUtf8());
+        GifOptions smallest;
+        smallest.goal_id = "smallest";
+        const Recorder rec =
+            gifsicle.isEmpty()
+                ? start_video(input_, output_name(), with_encoder("cpu_h264"), "en")
+                : start_gif(input_, path(QString("quiet%1.gif").arg(fakes_)), smallest, "en");
         FINISH_JOB(rec);
+        QVERIFY2(!rec->message(), qPrintable(rec->log_text()));
         const QStringList beats = rec->lines_starting("[heartbeat]");
         QCOMPARE(beats.size(), 1);
-        QVERIFY2(QRegularExpression("^\\[heartbeat\\] pid=\\d+ duration=unknown out≈0\\.00s "
-                                    "progress=Y$")
-                     .match(beats.first())
-                     .hasMatch(),
+        QVERIFY2(QRegularExpression(beat).match(beats.first()).hasMatch(),
                  qPrintable(beats.first()));
     }
 

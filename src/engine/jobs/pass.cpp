@@ -1,6 +1,7 @@
 #include "engine/jobs/pass.h"
 
 #include "engine/jobs/progress_tracker.h"
+#include "engine/jobs/time_left.h"
 #include "engine/media/path_utils.h"
 #include "engine/tools/child_process.h"
 #include "engine/tools/diagnostic_tail.h"
@@ -13,6 +14,7 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace quarnel::engine {
@@ -37,8 +39,7 @@ public:
     ChildRun(const PassPlan& plan, const QString& progress_path, detail::JobRun& run)
         : plan_(plan), run_(run),
           tracker_(progress_path, [this](double pct) { report_progress(pct); }),
-          progress_path_(progress_path), output_existed_(entry_exists(plan.output_path)),
-          reached_(plan.progress_from) {}
+          output_existed_(entry_exists(plan.output_path)), reached_(plan.progress_from) {}
 
     // A pass that has not come to its end is one that a failure cut short: the child and the
     // partial output go before the failure reaches the job's guard.
@@ -207,15 +208,19 @@ private:
         lines << line;
     }
 
+    // What a user reads while the program is quiet: that it still runs, and how far it has
+    // come when it says so.
     void log_heartbeat() {
-        const QString duration =
-            dur_sec_ ? QString::number(*dur_sec_, 'f', 1) + QLatin1Char('s')
-                     : detail::log_text(detail::LogText::DurationUnknown, run_.lang());
-        const QString out =
-            QString::number(static_cast<double>(tracker_.max_out_us()) / 1e6, 'f', 2);
-        const QString file =
-            QFileInfo(progress_path_).isFile() ? QStringLiteral("Y") : QStringLiteral("N");
-        log(detail::LogText::Heartbeat, QString::number(pid_), duration, out, file);
+        if (plan_.estimated_share) {
+            log(detail::LogText::HeartbeatElapsed, clock_text(clock_.elapsed() / 1000));
+            return;
+        }
+        const QString encoded = clock_text(tracker_.max_out_us() / 1'000'000);
+        if (!dur_sec_) {
+            log(detail::LogText::HeartbeatNoLength, encoded);
+            return;
+        }
+        log(detail::LogText::Heartbeat, encoded, clock_text(std::llround(*dur_sec_)));
     }
 
     PassEnd::Kind finish() {
@@ -289,7 +294,6 @@ private:
     const PassPlan& plan_;
     detail::JobRun& run_;
     ProgressTracker tracker_;
-    QString progress_path_;
     const bool output_existed_;
     QProcess process_;
     LineSplitter splitter_;
