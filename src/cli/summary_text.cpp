@@ -14,6 +14,12 @@ namespace {
 
 using State = queue::RowState;
 
+// "9.4 MB (limit 10 MB)": the result against the limit it was fitted under.
+QString within_limit(const config::I18n& i18n, qint64 size, qint64 limit) {
+    const engine::SizeBesideLimit shown = engine::size_beside_limit(size, limit);
+    return i18n.text(u"within_limit"_s, {{u"size"_s, shown.size}, {u"limit"_s, shown.limit}});
+}
+
 QString shown_path(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
@@ -46,9 +52,7 @@ QString file_summary_line(const config::I18n& i18n, const queue::FileRow& file) 
     case State::Done:
         return input + u" \u2192 "_s + shown_path(file.output) + u" \u00B7 "_s +
                (file.size_limit > 0
-                    ? i18n.text(u"within_limit"_s,
-                                {{u"size"_s, engine::size_text(file.output_bytes)},
-                                 {u"limit"_s, engine::size_limit_text(file.size_limit)}})
+                    ? within_limit(i18n, file.output_bytes, file.size_limit)
                     : engine::size_change_text(file.input_bytes, file.output_bytes)) +
                (file.notes.isEmpty() ? QString() : u" \u00B7 "_s + file.notes.join(u' '));
     case State::Failed:

@@ -150,6 +150,10 @@ constexpr TextRow WINDOW_TEXTS[] = {
     {u"long_gif_no", u"돌아가기", u"Go back"},
     {u"start_past_end", u"시작이 영상 길이({length})와 같거나 그보다 뒤입니다.",
      u"The start is at or past the end of the clip ({length})."},
+    {u"start_after_last_frame",
+     u"시작이 영상의 마지막 프레임이 시작되는 {last}초보다 뒤라서 GIF에 담을 화면이 없습니다.",
+     u"The start is later than the clip's last frame, which begins at {last} s, so the GIF would "
+     u"hold no picture."},
     {u"copy_path", u"경로 복사", u"Copy path"},
     {u"reveal_failed", u"폴더를 열 수 없었습니다. 경로를 클립보드에 복사했습니다:\n{path}",
      u"The folder could not be opened. Its path has been copied to the clipboard:\n{path}"},

@@ -20,7 +20,10 @@ enum class Refusal {
     SamePath,     // the result would be the input itself
     NoOptimiser,  // the goal needs gifsicle, which this computer lacks
     StartPastEnd, // a GIF's start lies at or past the end of the clip
-    Unreadable,   // its probe could not read the file at all
+    // A GIF's start lies before the clip's end but after its last frame begins: no picture
+    // follows it.
+    StartAfterLastFrame,
+    Unreadable, // its probe could not read the file at all
 };
 
 struct FileRow {

@@ -32,6 +32,9 @@ std::optional<Refusal> GifRecipe::refusal(const std::optional<engine::MediaFacts
     if (facts && engine::gif_start_past_end(opts_, facts->seconds)) {
         return Refusal::StartPastEnd;
     }
+    if (facts && engine::gif_start_after_last_frame(opts_, *facts)) {
+        return Refusal::StartAfterLastFrame;
+    }
     return std::nullopt;
 }
 

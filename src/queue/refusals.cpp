@@ -1,6 +1,9 @@
 #include "queue/refusals.h"
 
+#include "engine/gif/gif_command.h"
 #include "engine/jobs/time_left.h"
+
+#include <cmath>
 
 namespace quarnel::queue {
 
@@ -22,6 +25,14 @@ QString refusal_message(Refusal refusal, const FileRow& row, const config::I18n&
         const auto seconds = static_cast<qint64>(facts && facts->seconds ? *facts->seconds : 0.0);
         return texts.text(QStringLiteral("start_past_end"),
                           {{QStringLiteral("length"), engine::clock_text(seconds)}});
+    }
+    case Refusal::StartAfterLastFrame: {
+        const std::optional<double> last =
+            facts ? engine::gif_last_frame_start(*facts) : std::nullopt;
+        // Rounded down, so that the start the message names still has its frame.
+        const double hundredths = std::floor(last.value_or(0.0) * 100.0) / 100.0;
+        return texts.text(QStringLiteral("start_after_last_frame"),
+                          {{QStringLiteral("last"), QString::number(hundredths, 'f', 2)}});
     }
     }
     return {};

@@ -3,6 +3,7 @@
 #include "engine/fit/video_fit_command.h"
 #include "engine/media/output_naming.h"
 #include "engine/media/size_limit.h"
+#include "engine/video/video_command.h"
 
 #include <QTest>
 
@@ -126,44 +127,93 @@ private Q_SLOTS:
     void fit_passes_data() {
         QTest::addColumn<QString>("encoder");
         QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("stats");
         QTest::addColumn<QStringList>("present");
         QTest::addColumn<QStringList>("absent");
         const auto rate = static_cast<int>(VideoFitPass::Kind::Rate);
         const auto study = static_cast<int>(VideoFitPass::Kind::Study);
+        const QString stats = QStringLiteral("/t/a b/pass");
         QTest::newRow("x264 study")
-            << "cpu_h264" << study
+            << "cpu_h264" << study << stats
             << QStringList{"-b:v 900k", "-pass 1", "-passlogfile /t/a b/pass", ":ref=1:subme=2"}
             << QStringList{"-crf"};
         QTest::newRow("x264 rate")
-            << "cpu_h264" << rate << QStringList{"-b:v 900k", "-pass 2", "-passlogfile /t/a b/pass"}
+            << "cpu_h264" << rate << stats
+            << QStringList{"-b:v 900k", "-pass 2", "-passlogfile /t/a b/pass"}
             << QStringList{"-crf", "subme=2"};
-        QTest::newRow("x265 rate")
-            << "cpu_h265" << rate << QStringList{"-b:v 900k", "pass=2:stats=/t/a b/pass.log"}
-            << QStringList{"-crf", "-pass"};
+        QTest::newRow("x265 rate") << "cpu_h265" << rate << stats
+                                   << QStringList{"-b:v 900k", "pass=2:stats=/t/a b/pass.log"}
+                                   << QStringList{"-crf", "-pass"};
+        // Without statistics the processor's encoders are capped as the hardware ones are.
+        QTest::newRow("x264 rate in one pass")
+            << "cpu_h264" << rate << QString()
+            << QStringList{"-b:v 900k -maxrate 1350k -bufsize 2700k", "-x264-params"}
+            << QStringList{"-crf", "-pass", "subme=2"};
+        QTest::newRow("x265 rate in one pass")
+            << "cpu_h265" << rate << QString()
+            << QStringList{"-b:v 900k -maxrate 1350k -bufsize 2700k", "log=error"}
+            << QStringList{"-crf", "pass="};
         QTest::newRow("NVENC rate")
-            << "nvenc_h264" << rate
+            << "nvenc_h264" << rate << QString()
             << QStringList{"-rc vbr", "-b:v 900k -maxrate 1350k -bufsize 2700k"}
             << QStringList{"-cq", "-b:v 0", "-pass"};
-        QTest::newRow("VideoToolbox rate")
-            << "vtb_hevc" << rate << QStringList{"-b:v 900k -maxrate 1350k -bufsize 2700k"}
-            << QStringList{"-q:v", "-pass"};
+        QTest::newRow("VideoToolbox rate") << "vtb_hevc" << rate << QString()
+                                           << QStringList{"-b:v 900k -maxrate 1350k -bufsize 2700k"}
+                                           << QStringList{"-q:v", "-pass"};
     }
 
     void fit_passes() {
         QFETCH(QString, encoder);
         QFETCH(int, kind);
+        QFETCH(QString, stats);
         QFETCH(QStringList, present);
         QFETCH(QStringList, absent);
         EncodeOptions opts;
         opts.encoder_id = encoder;
-        const VideoFitPass pass{static_cast<VideoFitPass::Kind>(kind), 900, 64,
-                                QStringLiteral("/t/a b/pass")};
+        const VideoFitPass pass{static_cast<VideoFitPass::Kind>(kind), 900, 64, stats};
         const QString tokens = detail::fit_encode_tokens(opts, pass).join(QLatin1Char(' '));
         for (const QString& part : present) {
             QVERIFY2(tokens.contains(part), qPrintable(tokens));
         }
         for (const QString& part : absent) {
             QVERIFY2(!tokens.contains(part), qPrintable(tokens));
+        }
+    }
+
+    // Every pass at a rate states one frame-rate mode, so that the study pass and the rate pass
+    // get the same frames whatever their muxers would choose; the goal's own pass stays the
+    // goal's command line.
+    void passes_at_a_rate_state_their_frame_rate_mode_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<bool>("stated");
+        QTest::newRow("study") << static_cast<int>(VideoFitPass::Kind::Study) << "/o/x.mp4" << true;
+        QTest::newRow("rate into MP4")
+            << static_cast<int>(VideoFitPass::Kind::Rate) << "/o/x.mp4" << true;
+        QTest::newRow("rate into MKV")
+            << static_cast<int>(VideoFitPass::Kind::Rate) << "/o/x.mkv" << true;
+        QTest::newRow("the goal") << static_cast<int>(VideoFitPass::Kind::Goal) << "/o/x.mp4"
+                                  << false;
+    }
+    void passes_at_a_rate_state_their_frame_rate_mode() {
+        QFETCH(int, kind);
+        QFETCH(QString, output);
+        QFETCH(bool, stated);
+        EncodeOptions opts;
+        opts.goal_id = QStringLiteral("optimal");
+        opts.audio_kbps = 64;
+        const VideoFitPass pass{static_cast<VideoFitPass::Kind>(kind), 900, 64,
+                                QStringLiteral("/t/pass")};
+        const QStringList args =
+            build_video_fit_args(QStringLiteral("/i/in.mp4"), output, opts, "/t/p.txt", pass);
+        const qsizetype at = args.indexOf(QStringLiteral("-fps_mode"));
+        QCOMPARE(at >= 0, stated);
+        if (stated) {
+            QCOMPARE(args.value(at + 1), QStringLiteral("vfr"));
+            QCOMPARE(args.count(QStringLiteral("-fps_mode")), 1);
+        } else {
+            QCOMPARE(args,
+                     build_ffmpeg_args(QStringLiteral("/i/in.mp4"), output, opts, "/t/p.txt"));
         }
     }
 
@@ -192,5 +242,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestFitPlan)
+QTEST_GUILESS_MAIN(TestFitPlan)
 #include "test_fit_plan.moc"

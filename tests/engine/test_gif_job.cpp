@@ -259,25 +259,31 @@ private Q_SLOTS:
 
     void a_start_past_the_end_gives_no_empty_gif_data() {
         QTest::addColumn<double>("start");
-        QTest::newRow("10 s into a 2 s clip") << 10.0;
+        QTest::addColumn<double>("stretch"); // the stretch's length as ffmpeg tells it
+        QTest::newRow("10 s into a 2 s clip") << 10.0 << 0.0;
         // Written out in plain decimal and within ffmpeg's times, so ffmpeg takes the command
         // and simply finds nothing there.
-        QTest::newRow("1e17 s") << 1e17;
-        QTest::newRow("infinity") << std::numeric_limits<double>::infinity();
+        QTest::newRow("1e17 s") << 1e17 << 0.0;
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << 0.0;
+        // Before the clip's end, after its last frame begins (at 1.9 s): no frame either.
+        QTest::newRow("inside the last frame") << 1.95 << 0.05;
     }
     void a_start_past_the_end_gives_no_empty_gif() {
         QFETCH(double, start);
+        QFETCH(double, stretch);
         const GifOptions opts = gif("w480", 10, 128, "optimal", start, 0);
         const QString output = path("beyond.gif");
         const Recorder rec = start_gif(clip_, output, opts, "en");
         FINISH_JOB(rec);
         QVERIFY2(!rec->log_text().contains("Invalid duration"), qPrintable(rec->log_text()));
         QCOMPARE(rec->lines_starting("[meta]"),
-                 QStringList{"[meta] Input length (Duration): 0.00s"});
+                 QStringList{QString("[meta] Input length (Duration): %1s")
+                                 .arg(QString::number(stretch, 'f', 2))});
         // Nothing to measure against: the percentages are no real progress.
-        QVERIFY(rec->lengths().isEmpty());
-        QCOMPARE(rec->message(),
-                 std::optional<QString>("Conversion failed. Please try another file or settings."));
+        QCOMPARE(rec->lengths().isEmpty(), stretch == 0.0);
+        QCOMPARE(rec->message(), std::optional<QString>("The chosen stretch held no picture, so no "
+                                                        "GIF was made.\nChoose an earlier start "
+                                                        "and try again."));
         QVERIFY(rec->log_lines().contains("[ffmpeg] exited with code 0"));
         QVERIFY(!QFile::exists(output));
         QVERIFY(!rec->progress_values().contains(100.0));

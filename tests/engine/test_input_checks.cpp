@@ -216,6 +216,60 @@ private Q_SLOTS:
         QCOMPARE(facts.frame, frame);
     }
 
+    // Where the picture's last frame begins needs its rate and where it ends; one probe tells
+    // them with the length, and the picture's own end from the clip's.
+    void where_the_picture_ends_data() {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<std::optional<double>>("seconds");
+        QTest::addColumn<std::optional<double>>("fps");
+        QTest::addColumn<std::optional<double>>("picture_end");
+        const QString sections = "[STREAM]\nwidth=160\nheight=120\nr_frame_rate=%1\n"
+                                 "start_time=%2\nduration=%3\n[SIDE_DATA]\nrotation=0\n"
+                                 "[/SIDE_DATA]\n[/STREAM]\n[FORMAT]\nstart_time=%4\n"
+                                 "duration=%5\n[/FORMAT]\n";
+        QTest::newRow("sound outlasting the picture")
+            << sections.arg("10/1", "0.000000", "8.100000", "0.000000", "8.104000")
+            << std::optional(8.104) << std::optional(10.0) << std::optional(8.1);
+        QTest::newRow("a picture that begins late")
+            << sections.arg("25/1", "0.500000", "4.000000", "0.000000", "5.000000")
+            << std::optional(5.0) << std::optional(25.0) << std::optional(4.5);
+        // A transport stream's clock starts anywhere; a GIF's start counts from the clip's.
+        QTest::newRow("a clock that starts late")
+            << sections.arg("30000/1001", "1.400000", "10.010000", "1.400000", "10.010000")
+            << std::optional(10.01) << std::optional(30000.0 / 1001) << std::optional(10.01);
+        QTest::newRow("no length per stream")
+            << sections.arg("25/1", "0.000000", "N/A", "0.000000", "8.132000")
+            << std::optional(8.132) << std::optional(25.0) << std::optional<double>();
+        QTest::newRow("no rate") << sections.arg("0/0", "0.000000", "2.0", "0.000000", "2.0")
+                                 << std::optional(2.0) << std::optional<double>()
+                                 << std::optional(2.0);
+    }
+    void where_the_picture_ends() {
+        QFETCH(QString, output);
+        QFETCH(std::optional<double>, seconds);
+        QFETCH(std::optional<double>, fps);
+        QFETCH(std::optional<double>, picture_end);
+        const MediaFacts facts = detail::media_facts_from(output);
+        QCOMPARE(facts.seconds, seconds);
+        QCOMPARE(facts.frame, std::optional<FrameSize>(FrameSize{160, 120}));
+        QCOMPARE(facts.fps.has_value(), fps.has_value());
+        QVERIFY(!fps || qAbs(*facts.fps - *fps) < 1e-9);
+        QCOMPARE(facts.picture_end.has_value(), picture_end.has_value());
+        QVERIFY(!picture_end || qAbs(*facts.picture_end - *picture_end) < 1e-9);
+    }
+
+    void where_the_picture_of_a_real_clip_ends() {
+        // 10 frames a second with sound a little longer than the picture.
+        media::ClipSpec uneven;
+        uneven.seconds = 1.04;
+        QVERIFY(media::make_clip(path("uneven.mp4"), uneven));
+        const MediaFacts facts = probe_media(path("uneven.mp4"));
+        QVERIFY(facts.seconds && qAbs(*facts.seconds - 1.04) < 0.005);
+        QCOMPARE(facts.fps, std::optional(10.0));
+        QVERIFY(facts.picture_end && qAbs(*facts.picture_end - 1.0) < 0.005);
+        QCOMPARE(facts.frame, std::optional<FrameSize>(FrameSize{160, 120}));
+    }
+
     void duration_output_data() {
         QTest::addColumn<QString>("script");
         QTest::addColumn<std::optional<double>>("seconds");

@@ -253,30 +253,83 @@ private Q_SLOTS:
         QVERIFY2(values.contains(99.0) || values.contains(99.95), qPrintable(rec->log_text()));
     }
 
+    // Not one frame came out: the stretch (or the clip) held no picture, whether ffmpeg says so
+    // and fails, says so and succeeds, or writes nothing without a word.
+    void success_without_an_output_is_a_failure_data() {
+        QTest::addColumn<bool>("gif");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("code");
+        const QString says_empty =
+            "echo 'Output file is empty, nothing was encoded (check -ss / -t / -frames "
+            "parameters if used)' >&2\n";
+        QTest::newRow("video, an empty file")
+            << false << "printf '' > \"$out\"\n" + says_empty << 0;
+        QTest::newRow("GIF, an empty file") << true << "printf '' > \"$out\"\n" + says_empty << 0;
+        QTest::newRow("GIF, no file and no word") << true << QString() << 0;
+        QTest::newRow("GIF, FFmpeg's word and a failure") << true << says_empty << 1;
+    }
     void success_without_an_output_is_a_failure() {
-        const EnvGuard fake =
-            use_fake("printf '' > \"$out\"\n"
-                     "echo 'Output file is empty, nothing was encoded' >&2\nexit 0\n");
-        const QString output = output_name();
-        const Recorder rec = start_video(input_, output, with_encoder("cpu_h264"), "en");
+        QFETCH(bool, gif);
+        QFETCH(QString, body);
+        QFETCH(int, code);
+        const EnvGuard fake = use_fake(body + QString("exit %1\n").arg(code));
+        const QString output = gif ? path(QString("empty%1.gif").arg(fakes_)) : output_name();
+        const Recorder rec = gif ? start_gif(input_, output, GifOptions(), "en")
+                                 : start_video(input_, output, with_encoder("cpu_h264"), "en");
         FINISH_JOB(rec);
-        QCOMPARE(rec->message(), std::optional<QString>(GENERIC_EN));
-        QVERIFY(rec->log_lines().contains("[ffmpeg] exited with code 0"));
+        const QString held_no_picture =
+            detail::t(gif ? message_keys::EMPTY_OUTPUT : message_keys::EMPTY_OUTPUT_VIDEO, "en");
+        QCOMPARE(rec->message(), std::optional<QString>(held_no_picture));
+        QVERIFY(held_no_picture.contains(gif ? "stretch held no picture" : "clip held no picture"));
+        QVERIFY(rec->log_lines().contains(QString("[ffmpeg] exited with code %1").arg(code)));
         QVERIFY(rec->lines_starting("[done]").isEmpty());
         QVERIFY(!rec->progress_values().contains(100.0));
         QVERIFY(!QFile::exists(output));
     }
 
-    void heartbeat_while_ffmpeg_is_quiet() {
-        const EnvGuard fake = use_fake(WRITE_OUTPUT + "sleep 8.6\nexit 0\n");
-        const Recorder rec = start_video(input_, output_name(), with_encoder("cpu_h264"), "en");
+    // A quiet program still tells the user that it runs, and how far it has come when it says
+    // so: the time encoded of the length, or, from a program without progress, the time since
+    // it started.
+    void heartbeat_while_a_program_is_quiet_data() {
+        QTest::addColumn<QString>("ffmpeg");
+        QTest::addColumn<QString>("gifsicle"); // a script body; empty: a video job
+        QTest::addColumn<QString>("beat");     // a pattern
+        const QString quiet = "sleep 8.6\nexit 0\n";
+        QTest::newRow("nothing told")
+            << WRITE_OUTPUT + quiet << QString()
+            << QRegularExpression::escape("[heartbeat] still running · 0:00 encoded, length "
+                                          "unknown");
+        QTest::newRow("a length and a time encoded")
+            << "echo '  Duration: 00:02:10.00, start: 0.000000' >&2\n" +
+                   progress_lines("out_time_us=42000000\\n") + WRITE_OUTPUT + quiet
+            << QString()
+            << QRegularExpression::escape("[heartbeat] still running · 0:42 of 2:10 encoded");
+        QTest::newRow("gifsicle, which tells nothing")
+            << WRITE_OUTPUT + "exit 0\n"
+            << "sleep 8.6\nfor a in \"$@\"; do last=$a; done\n"
+               "while [ $# -gt 0 ]; do [ \"$1\" = -o ] && out=$2; shift; done\n"
+               "cp \"$last\" \"$out\"\n"
+            << "^\\[heartbeat\\] still running · \\d+:\\d\\d since it started$";
+    }
+    void heartbeat_while_a_program_is_quiet() {
+        QFETCH(QString, ffmpeg);
+        QFETCH(QString, gifsicle);
+        QFETCH(QString, beat);
+        const EnvGuard fake = use_fake(ffmpeg);
+        const QString tool = path(QString("gifsicle%1").arg(fakes_));
+        fake_tools::write_script(tool, gifsicle);
+        const EnvGuard optimiser(GIFSICLE_OVERRIDE_VAR, tool.toUtf8());
+        GifOptions smallest;
+        smallest.goal_id = "smallest";
+        const Recorder rec =
+            gifsicle.isEmpty()
+                ? start_video(input_, output_name(), with_encoder("cpu_h264"), "en")
+                : start_gif(input_, path(QString("quiet%1.gif").arg(fakes_)), smallest, "en");
         FINISH_JOB(rec);
+        QVERIFY2(!rec->message(), qPrintable(rec->log_text()));
         const QStringList beats = rec->lines_starting("[heartbeat]");
         QCOMPARE(beats.size(), 1);
-        QVERIFY2(QRegularExpression("^\\[heartbeat\\] pid=\\d+ duration=unknown out≈0\\.00s "
-                                    "progress=Y$")
-                     .match(beats.first())
-                     .hasMatch(),
+        QVERIFY2(QRegularExpression(beat).match(beats.first()).hasMatch(),
                  qPrintable(beats.first()));
     }
 

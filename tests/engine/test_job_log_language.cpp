@@ -198,8 +198,12 @@ private Q_SLOTS:
         row("encode", LogText::Encode, "[인코딩] %1", "[encode]");
         row("started", LogText::FfmpegStarted, "[ffmpeg] 프로세스 시작 pid=%1", "[ffmpeg]");
         row("length", LogText::InputLength, "[meta] 입력 길이(Duration): %1s", "[meta]");
-        row("heartbeat", LogText::Heartbeat, "[heartbeat] pid=%1 duration=%2 out≈%3s progress=%4",
+        row("heartbeat", LogText::Heartbeat, "[heartbeat] 작업 중 · 전체 %2 중 %1 인코딩됨",
             "[heartbeat]");
+        row("heartbeat without a length", LogText::HeartbeatNoLength,
+            "[heartbeat] 작업 중 · %1 인코딩됨 (전체 길이 알 수 없음)", "[heartbeat]");
+        row("heartbeat of a program without progress", LogText::HeartbeatElapsed,
+            "[heartbeat] 작업 중 · 시작한 지 %1 지남", "[heartbeat]");
         row("exit code", LogText::FfmpegExitCode, "[ffmpeg] 종료 코드: %1", "[ffmpeg]");
         row("start failed", LogText::StartFailed, "[오류] FFmpeg 실행 실패: %1", "[error]");
         row("failed", LogText::Failed, "[실패] %1", "[failed]");
@@ -210,7 +214,6 @@ private Q_SLOTS:
         row("stopped", LogText::Stopped, "[중지] 사용자가 작업을 중지했습니다.", "[stopped]");
         row("goal optimal", LogText::GoalOptimal, "최적(빠르고 작게)", "");
         row("goal quality", LogText::GoalQuality, "품질 우선", "");
-        row("duration unknown", LogText::DurationUnknown, "미확인", "");
     }
     void fixed_texts() {
         QFETCH(int, text);
@@ -482,12 +485,10 @@ private Q_SLOTS:
                      qPrintable(line + "\nnot in\n" + rec->log_text()));
         }
         if (setup == "quiet") {
-            const QString heartbeat = rec->lines_starting("[heartbeat] ").value(0);
-            QVERIFY2(QRegularExpression("^\\[heartbeat\\] pid=\\d+ duration=10\\.0s out≈0\\.00s "
-                                        "progress=Y$")
-                         .match(heartbeat)
-                         .hasMatch(),
-                     qPrintable(heartbeat));
+            // Nothing encoded yet of the ten seconds ffmpeg announced, in the job's language;
+            // no process id or file flag for the user to puzzle over.
+            QCOMPARE(rec->lines_starting("[heartbeat] ").value(0),
+                     detail::log_line(LogText::Heartbeat, lang, QString("0:00"), QString("0:10")));
         }
     }
 };

@@ -195,6 +195,10 @@ private Q_SLOTS:
         const qint64 size = size_of(output);
         QVERIFY2(size <= limit, qPrintable(QStringLiteral("%1 > %2").arg(size).arg(limit)));
         QCOMPARE(rec->outcome().size_limit, limit);
+        // The last measurement in the log is the result beside the limit, as the window shows it.
+        const SizeBesideLimit shown = size_beside_limit(size, limit);
+        QCOMPARE(rec->lines_starting(QStringLiteral("[fit] result ")).last(),
+                 fit_line(FitText::Measured, QStringLiteral("en"), shown.size, shown.limit));
         const QString steps = steps_problem(rec);
         QVERIFY2(steps.isEmpty(),
                  qPrintable(steps + QLatin1Char(QChar::LineFeed) + rec->log_text()));

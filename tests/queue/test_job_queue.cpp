@@ -145,36 +145,50 @@ private Q_SLOTS:
 
     // What the options refuse is refused before the file's job starts, with the message the
     // user reads; the other files run all the same. A GIF's start is checked against the
-    // clip's length, which is asked for only then.
+    // clip's length and its last frame, which are asked for only then.
     void refusals_before_the_job_data() {
         QTest::addColumn<std::shared_ptr<const queue::Recipe>>("recipe");
         QTest::addColumn<bool>("without_gifsicle");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("seconds");
         QTest::addColumn<Refusal>("refusal");
         QTest::addColumn<QString>("message");
         QTest::newRow("a start past the end")
             << std::shared_ptr<const queue::Recipe>(
                    std::make_shared<queue::GifRecipe>(gif_from(1.5)))
-            << false << Refusal::StartPastEnd
+            << false << u"short.mp4"_s << 1.0 << Refusal::StartPastEnd
             << u"The start is at or past the end of the clip (0:01)."_s;
+        // Ten frames a second with sound to 1.04 s: the last frame begins at 0.9 s, and ffmpeg
+        // would find no frame from 0.95 s on.
+        QTest::newRow("a start inside the last frame")
+            << std::shared_ptr<const queue::Recipe>(
+                   std::make_shared<queue::GifRecipe>(gif_from(0.95)))
+            << false << u"uneven.mp4"_s << 1.04 << Refusal::StartAfterLastFrame
+            << u"The start is later than the clip's last frame, which begins at 0.90 s, so the "
+               "GIF would hold no picture."_s;
         QTest::newRow("the smallest goal without gifsicle")
             << std::shared_ptr<const queue::Recipe>(
                    std::make_shared<queue::GifRecipe>(gif_from(0.0, u"smallest"_s)))
-            << true << Refusal::NoOptimiser << config::I18n(u"en"_s).gifsicle_note();
+            << true << u"short.mp4"_s << 1.0 << Refusal::NoOptimiser
+            << config::I18n(u"en"_s).gifsicle_note();
     }
     void refusals_before_the_job() {
         QFETCH(std::shared_ptr<const queue::Recipe>, recipe);
         QFETCH(bool, without_gifsicle);
+        QFETCH(QString, name);
+        QFETCH(double, seconds);
         QFETCH(Refusal, refusal);
         QFETCH(QString, message);
         std::optional<EnvGuard> gifsicle;
         if (without_gifsicle) {
             gifsicle.emplace("QUARNEL_GIFSICLE", path(u"no/gifsicle"_s).toUtf8());
         }
-        const QString short_clip = clip(u"short.mp4"_s);
+        const bool needs_probe = refusal != Refusal::NoOptimiser;
+        const QString short_clip = clip(name, seconds);
         JobQueue queue;
         queue.add({short_clip});
         QCOMPARE(queue.refusal_for(*recipe, row(queue, 0).id).has_value(),
-                 refusal != Refusal::StartPastEnd); // the length is not known yet
+                 !needs_probe); // the clip's facts are not known yet
         QStringList logged;
         connect(&queue, &JobQueue::file_logged, this,
                 [&logged](quint64, const QStringList& texts) { logged += texts; });
@@ -187,8 +201,8 @@ private Q_SLOTS:
         // In the log as a job's own check would have put it; no job started.
         QCOMPARE(logged, QStringList{u"[check failed] "_s + message});
         QCOMPARE(began.size(), 1);
-        QVERIFY(QDir(dir_.path()).entryList({u"short_QN*"_s}).isEmpty());
-        QCOMPARE(probed().size(), refusal == Refusal::StartPastEnd ? 1 : 0);
+        QVERIFY(QDir(dir_.path()).entryList({QFileInfo(name).baseName() + u"_QN*"_s}).isEmpty());
+        QCOMPARE(probed().size(), needs_probe ? 1 : 0);
     }
 
     // The run does not wait for anyone's timer: the next file starts in the turn of the event

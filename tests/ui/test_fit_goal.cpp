@@ -2,7 +2,6 @@
 #include "ui/pages/mp4_tab.h"
 
 #include "engine/media/size_limit.h"
-#include "engine/text/size_text.h"
 #include "ui/widgets/path_label.h"
 
 #include "clean_room.h"
@@ -129,7 +128,8 @@ private Q_SLOTS:
         const QString output = room_.path(u"grain_QNf400KB.mp4"_s);
         const qint64 size = QFileInfo(output).size();
         QVERIFY2(size > 0 && size <= 400'000, qPrintable(QString::number(size)));
-        const QString against = engine::size_text(size) + u" (제한 400 KB)"_s;
+        const engine::SizeBesideLimit shown = engine::size_beside_limit(size, 400'000);
+        const QString against = shown.size + u" (제한 "_s + shown.limit + u')';
         QCOMPARE(host.status("status"), u"완료 · "_s + against);
         QCOMPARE(host.dialogs.boxes.size(), 1);
         QVERIFY2(host.dialogs.boxes[0].text.contains(u"\n"_s + against),

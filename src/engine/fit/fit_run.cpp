@@ -1,7 +1,6 @@
 #include "engine/fit/fit_run.h"
 
 #include "engine/media/size_limit.h"
-#include "engine/text/size_text.h"
 
 #include <QFile>
 
@@ -49,7 +48,8 @@ QString FitRun::frame_text(const FrameSize& frame) {
 }
 
 qint64 FitRun::measured(qint64 size) {
-    log(text(FitText::Measured, size_text(size), size_limit_text(limit_)));
+    const SizeBesideLimit shown = size_beside_limit(size, limit_);
+    log(text(FitText::Measured, shown.size, shown.limit));
     return size;
 }
 
@@ -74,7 +74,8 @@ void FitRun::fail(const QString& message) {
 }
 
 void FitRun::fail_missed(qint64 smallest) {
-    fail(text(FitText::Missed, size_limit_text(limit_), size_text(smallest)));
+    const SizeBesideLimit shown = size_beside_limit(smallest, limit_);
+    fail(text(FitText::Missed, shown.limit, shown.size));
 }
 
 } // namespace quarnel::engine::detail

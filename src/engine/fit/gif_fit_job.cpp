@@ -8,7 +8,6 @@
 #include "engine/media/output_naming.h"
 #include "engine/media/path_utils.h"
 #include "engine/media/size_limit.h"
-#include "engine/text/size_text.h"
 #include "engine/tools/command_head.h"
 #include "engine/tools/temp_file.h"
 
@@ -137,8 +136,8 @@ private:
         }
         const double bytes =
             static_cast<double>(file_size_of(gif.path())) * stretch_ / samples_.seconds();
-        log(text(FitText::GifEstimate, size_text(static_cast<qint64>(bytes)),
-                 size_limit_text(limit_), QString::number(settings.width),
+        const SizeBesideLimit shown = size_beside_limit(static_cast<qint64>(bytes), limit_);
+        log(text(FitText::GifEstimate, shown.size, shown.limit, QString::number(settings.width),
                  QString::number(settings.fps), QString::number(settings.colors)));
         return bytes;
     }

@@ -109,10 +109,12 @@ QStringList fit_encode_tokens(const EncodeOptions& opts, const VideoFitPass& pas
     if (pass.kind == VideoFitPass::Kind::Goal) {
         return tokens;
     }
-    if (fit_uses_two_pass(opts.encoder_id)) {
-        two_pass_tokens(tokens, opts, pass);
-    } else {
+    if (!fit_uses_two_pass(opts.encoder_id)) {
         hardware_rate_tokens(tokens, opts, pass.video_kbps);
+    } else if (pass.stats_path.isEmpty()) {
+        replace_option(tokens, QStringLiteral("-crf"), capped_rate(pass.video_kbps));
+    } else {
+        two_pass_tokens(tokens, opts, pass);
     }
     return tokens;
 }
@@ -136,7 +138,10 @@ QStringList build_video_sample_args(const QString& input_path, const QString& ou
 QStringList build_video_fit_args(const QString& input_path, const QString& output_path,
                                  const EncodeOptions& opts, const QString& progress_file,
                                  const VideoFitPass& pass, Os os) {
-    const detail::VideoOutput out{pass.audio_kbps, pass.kind == VideoFitPass::Kind::Study};
+    detail::VideoOutput out{pass.audio_kbps, pass.kind == VideoFitPass::Kind::Study, QString()};
+    if (pass.kind != VideoFitPass::Kind::Goal) {
+        out.fps_mode = QLatin1String(FIT_FPS_MODE);
+    }
     return detail::video_args(input_path, output_path, opts, progress_file,
                               detail::fit_encode_tokens(opts, pass), out, os);
 }

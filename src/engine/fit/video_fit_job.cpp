@@ -7,6 +7,7 @@
 #include "engine/media/size_limit.h"
 #include "engine/text/size_text.h"
 #include "engine/tools/engine_error.h"
+#include "engine/tools/ffmpeg_errors.h"
 #include "engine/tools/temp_file.h"
 #include "engine/video/video_command.h"
 #include "engine/video/video_job.h"
@@ -142,9 +143,11 @@ private:
         return opts;
     }
 
-    // Runs one ffmpeg encode of the whole clip over [from, to] of the bar; false when the job
-    // has ended. The first of them announces the clip's length in the log.
-    bool run_ffmpeg(const EncodeOptions& opts, const VideoFitPass& pass, double from, double to) {
+    // Runs one ffmpeg encode of the whole clip over [from, to] of the bar; the first of them
+    // announces the clip's length in the log. A rate pass by statistics that turn out not to
+    // match its frames ends as recoverable; any other failure ends the job.
+    PassEnd run_ffmpeg(const EncodeOptions& opts, const VideoFitPass& pass, double from,
+                       double to) {
         const TempFile progress(QStringLiteral("kxprog_"), QStringLiteral(".txt"));
         PassPlan plan;
         plan.argv = build_video_fit_args(input_, output_, opts, progress.path(), pass);
@@ -157,8 +160,36 @@ private:
         plan.last = false;
         plan.announce_length = !length_announced_;
         length_announced_ = true;
+        if (pass.kind == VideoFitPass::Kind::Rate && !pass.stats_path.isEmpty()) {
+            plan.recoverable = [encoder = opts.encoder_id](const QString& diagnostics,
+                                                           qint64 code) {
+                return two_pass_stats_mismatch(diagnostics, code, encoder);
+            };
+        }
         run_.log(LogText::Encode, plan.argv.mid(1).join(QLatin1Char(' ')));
-        return run_pass(plan, progress.path(), run_);
+        return run_pass_to_end(plan, progress.path(), run_);
+    }
+
+    // One encode that cannot be recovered from; false when the job has ended.
+    bool encode(const EncodeOptions& opts, const VideoFitPass& pass, double from, double to) {
+        return run_ffmpeg(opts, pass, from, to).kind == PassEnd::Kind::Succeeded;
+    }
+
+    // One encode at a rate, by the statistics while they match the picture; false when the job
+    // has ended.
+    bool rate_pass(const EncodeOptions& opts, int kbps, double from, double to) {
+        VideoFitPass rate{VideoFitPass::Kind::Rate, kbps, budget_.audio_kbps,
+                          stats_usable_ ? stats_path_ : QString()};
+        const PassEnd end = run_ffmpeg(opts, rate, from, to);
+        if (end.kind != PassEnd::Kind::Recoverable) {
+            return end.kind == PassEnd::Kind::Succeeded;
+        }
+        // Statistics of other frames would fail every pass that reads them: this encode and
+        // the ones after it do without.
+        stats_usable_ = false;
+        log(text(FitText::OnePassFallback));
+        rate.stats_path.clear();
+        return encode(opts, rate, end.reached, to);
     }
 
     // Encodes samples of the clip at the goal's quality: whether the whole clip looks likely to
@@ -191,7 +222,8 @@ private:
             static_cast<double>(file_size_of(sample.path())) * seconds_ / sampled_seconds;
         const double audio = has_audio_ ? opts_.audio_kbps * 1000.0 / 8.0 * seconds_ : 0.0;
         const auto estimate = static_cast<qint64>(video + audio);
-        log(text(FitText::Estimate, size_text(estimate), size_limit_text(limit_)));
+        const SizeBesideLimit shown = size_beside_limit(estimate, limit_);
+        log(text(FitText::Estimate, shown.size, shown.limit));
         return estimate <= GOAL_TRY_SHARE * static_cast<double>(target_);
     }
 
@@ -200,7 +232,7 @@ private:
         begin_pass(text(FitText::PassGoal));
         const double to = bar_ + (100.0 - bar_) * GOAL_PASS_SHARE;
         const VideoFitPass pass{VideoFitPass::Kind::Goal, 0, opts_.audio_kbps, QString()};
-        if (!run_ffmpeg(pass_options(budget_.capped_resolution_id), pass, bar_, to)) {
+        if (!encode(pass_options(budget_.capped_resolution_id), pass, bar_, to)) {
             return true;
         }
         bar_ = to;
@@ -249,11 +281,12 @@ private:
             begin_pass(text(FitText::PassStudy));
             const double to = from + (RATE_PASS_END - from) * STUDY_PASS_SHARE;
             const VideoFitPass study{VideoFitPass::Kind::Study, budget_.video_kbps, 0, stats_path_};
-            if (!run_ffmpeg(opts, study, from, to)) {
+            if (!encode(opts, study, from, to)) {
                 return;
             }
             from = to;
         }
+        stats_usable_ = two_pass;
         int kbps = budget_.video_kbps;
         const auto audio_bytes = static_cast<qint64>(budget_.audio_kbps * 1000.0 / 8.0 * seconds_);
         qint64 smallest = 0;
@@ -261,9 +294,7 @@ private:
             const QString what = text(FitText::PassRate, QString::number(kbps));
             extra == 0 ? begin_pass(what) : begin_retry(what);
             const double to = try_end(extra, from, RATE_PASS_END);
-            const VideoFitPass rate{VideoFitPass::Kind::Rate, kbps, budget_.audio_kbps,
-                                    two_pass ? stats_path_ : QString()};
-            if (!run_ffmpeg(opts, rate, from, to)) {
+            if (!rate_pass(opts, kbps, from, to)) {
                 return;
             }
             from = to;
@@ -317,6 +348,9 @@ private:
     std::optional<FrameSize> input_frame_;
     bool has_audio_ = false;
     bool length_announced_ = false;
+    // Whether the rate passes read the study pass's statistics: until they turn out not to
+    // match the picture.
+    bool stats_usable_ = false;
     std::optional<QTemporaryDir> stats_dir_;
     QString stats_path_;
     std::optional<TempFile> aside_;

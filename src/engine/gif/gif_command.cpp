@@ -142,6 +142,22 @@ bool gif_start_past_end(const GifOptions& opts, std::optional<double> clip_secon
     return clip_seconds && plausible_duration(*clip_seconds) && opts.start_sec >= *clip_seconds;
 }
 
+std::optional<double> gif_last_frame_start(const MediaFacts& facts) {
+    const std::optional<double> end = facts.picture_end ? facts.picture_end : facts.seconds;
+    if (!end || !plausible_duration(*end) || !facts.fps || *facts.fps <= 0.0) {
+        return std::nullopt;
+    }
+    // Frames begin on the rate's ticks: the last one on the last tick before the end, which a
+    // length rounded up by a millisecond does not move.
+    const double ticks = std::ceil((*end - FRAME_TIME_SLACK_SEC) * *facts.fps);
+    return std::max(0.0, (ticks - 1.0) / *facts.fps);
+}
+
+bool gif_start_after_last_frame(const GifOptions& opts, const MediaFacts& facts) {
+    const std::optional<double> last = gif_last_frame_start(facts);
+    return gif_has_start(opts) && last && opts.start_sec > *last + FRAME_TIME_SLACK_SEC;
+}
+
 namespace {
 
 // The command head, then the stretch of the input: -ss seeks in the input and -t ends the input

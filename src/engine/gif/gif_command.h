@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/tools/input_checks.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -92,6 +94,17 @@ std::optional<double> gif_stretch_seconds(const GifOptions& opts,
 // Whether the start lies at or past the end of a clip of that length, so the GIF would have no
 // frame. Never while the length is unknown or not plausible_duration.
 bool gif_start_past_end(const GifOptions& opts, std::optional<double> clip_seconds);
+// How far a frame's time may be off the rate's ticks: containers round timestamps to a
+// millisecond.
+inline constexpr double FRAME_TIME_SLACK_SEC = 0.001;
+// Where the clip's last frame begins, in seconds from its start: the last tick of its frame rate
+// before its picture ends (or, where the container keeps no length per stream, before the clip
+// ends). Nothing without a rate or a believable end.
+std::optional<double> gif_last_frame_start(const MediaFacts& facts);
+// Whether the start lies after the beginning of the clip's last frame. ffmpeg takes only the
+// frames that begin at or after the start, so the GIF would have none, though the start lies
+// before the clip's end.
+bool gif_start_after_last_frame(const GifOptions& opts, const MediaFacts& facts);
 // A GIF longer than this is almost always a mistake (a whole film rather than a moment of it):
 // the page asks before making one.
 inline constexpr double GIF_LONG_STRETCH_SEC = 60.0;

@@ -1,6 +1,7 @@
 #include "engine/jobs/pass.h"
 
 #include "engine/jobs/progress_tracker.h"
+#include "engine/jobs/time_left.h"
 #include "engine/media/path_utils.h"
 #include "engine/tools/child_process.h"
 #include "engine/tools/diagnostic_tail.h"
@@ -13,6 +14,7 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace quarnel::engine {
@@ -37,7 +39,7 @@ public:
     ChildRun(const PassPlan& plan, const QString& progress_path, detail::JobRun& run)
         : plan_(plan), run_(run),
           tracker_(progress_path, [this](double pct) { report_progress(pct); }),
-          progress_path_(progress_path), output_existed_(entry_exists(plan.output_path)) {}
+          output_existed_(entry_exists(plan.output_path)), reached_(plan.progress_from) {}
 
     // A pass that has not come to its end is one that a failure cut short: the child and the
     // partial output go before the failure reaches the job's guard.
@@ -58,11 +60,13 @@ public:
     ChildRun(const ChildRun&) = delete;
     ChildRun& operator=(const ChildRun&) = delete;
 
-    // True when the pass succeeded and the job goes on.
-    bool run() {
-        const bool go_on = start() && poll_until_exit() && finish();
+    PassEnd run() {
+        PassEnd::Kind kind = PassEnd::Kind::Reported;
+        if (start() && poll_until_exit()) {
+            kind = finish();
+        }
         ended_ = true;
-        return go_on;
+        return {kind, reached_};
     }
 
 private:
@@ -75,7 +79,10 @@ private:
     // The pass's own percentage as a percentage of the whole job.
     void report_progress(double pct) {
         const double share = std::clamp(pct, 0.0, 100.0) / 100.0;
-        run_.progress(plan_.progress_from + share * (plan_.progress_to - plan_.progress_from));
+        const double percent =
+            plan_.progress_from + share * (plan_.progress_to - plan_.progress_from);
+        reached_ = std::max(reached_, percent);
+        run_.progress(percent);
     }
 
     bool start() {
@@ -201,19 +208,22 @@ private:
         lines << line;
     }
 
+    // What a user reads while the program is quiet: that it still runs, and how far it has
+    // come when it says so.
     void log_heartbeat() {
-        const QString duration =
-            dur_sec_ ? QString::number(*dur_sec_, 'f', 1) + QLatin1Char('s')
-                     : detail::log_text(detail::LogText::DurationUnknown, run_.lang());
-        const QString out =
-            QString::number(static_cast<double>(tracker_.max_out_us()) / 1e6, 'f', 2);
-        const QString file =
-            QFileInfo(progress_path_).isFile() ? QStringLiteral("Y") : QStringLiteral("N");
-        log(detail::LogText::Heartbeat, QString::number(pid_), duration, out, file);
+        if (plan_.estimated_share) {
+            log(detail::LogText::HeartbeatElapsed, clock_text(clock_.elapsed() / 1000));
+            return;
+        }
+        const QString encoded = clock_text(tracker_.max_out_us() / 1'000'000);
+        if (!dur_sec_) {
+            log(detail::LogText::HeartbeatNoLength, encoded);
+            return;
+        }
+        log(detail::LogText::Heartbeat, encoded, clock_text(std::llround(*dur_sec_)));
     }
 
-    // True when the pass succeeded and the job goes on to its next one.
-    bool finish() {
+    PassEnd::Kind finish() {
         process_.closeReadChannel(QProcess::StandardError);
         const qint64 code = detail::exit_code_of(process_.exitStatus(), process_.exitCode());
         log(plan_.tool.exit_code, QString::number(code));
@@ -223,22 +233,18 @@ private:
             // Even a finished output goes: the caller asked for nothing to come of this job.
             remove_partial_output();
             run_.report_stop();
-            return false;
+            return PassEnd::Kind::Reported;
         }
         if (code != 0 || (plan_.writes_output && !output_written())) {
-            // ffmpeg can succeed without writing a single frame (a start past the end of the
-            // input): an empty file is no result.
-            fail_with_exit_code(code);
-            return false;
-        }
-        if (!plan_.last) {
-            report_progress(100.0);
-            return true;
+            return fail_with_exit_code(code);
         }
         report_progress(100.0);
+        if (!plan_.last) {
+            return PassEnd::Kind::Succeeded;
+        }
         log(plan_.success_line);
         run_.done(JobOutcome::succeeded());
-        return false;
+        return PassEnd::Kind::Reported;
     }
 
     bool output_written() const {
@@ -246,14 +252,29 @@ private:
         return info.isFile() && info.size() > 0;
     }
 
-    void fail_with_exit_code(qint64 code) {
+    PassEnd::Kind fail_with_exit_code(qint64 code) {
         const QString tail = tail_.text();
         run_.log(log_detail_for_failure(tail, code));
-        const QString message = user_facing_encode_error(tail, code, run_.lang(), run_.encoder_id(),
-                                                         plan_.input_path, plan_.output_path);
-        log(detail::LogText::Failed, message);
         remove_partial_output();
+        if (plan_.recoverable && plan_.recoverable(tail, code)) {
+            return PassEnd::Kind::Recoverable;
+        }
+        const QString message = failure_message(tail, code);
+        log(detail::LogText::Failed, message);
         run_.done(JobOutcome::failed(message));
+        return PassEnd::Kind::Reported;
+    }
+
+    QString failure_message(const QString& tail, qint64 code) const {
+        if (code == 0) {
+            // ffmpeg can succeed without writing a single frame (a start past the last one):
+            // an empty file is no result, and the user is told there was no picture to take.
+            return detail::t(run_.encoder_id().isEmpty() ? message_keys::EMPTY_OUTPUT
+                                                         : message_keys::EMPTY_OUTPUT_VIDEO,
+                             run_.lang());
+        }
+        return user_facing_encode_error(tail, code, run_.lang(), run_.encoder_id(),
+                                        plan_.input_path, plan_.output_path);
     }
 
     void stop_child() {
@@ -273,7 +294,6 @@ private:
     const PassPlan& plan_;
     detail::JobRun& run_;
     ProgressTracker tracker_;
-    QString progress_path_;
     const bool output_existed_;
     QProcess process_;
     LineSplitter splitter_;
@@ -284,11 +304,16 @@ private:
     bool started_ = false;
     bool ended_ = false;
     qint64 pid_ = 0;
+    double reached_;
 };
 
 } // namespace
 
 bool run_pass(const PassPlan& plan, const QString& progress_path, detail::JobRun& run) {
+    return run_pass_to_end(plan, progress_path, run).kind == PassEnd::Kind::Succeeded;
+}
+
+PassEnd run_pass_to_end(const PassPlan& plan, const QString& progress_path, detail::JobRun& run) {
     run.enter_guard();
     return ChildRun(plan, progress_path, run).run();
 }

@@ -58,6 +58,22 @@ struct PassPlan {
     // For a program that reports no progress: the share of its work done after so many
     // milliseconds, a guess from 0 to below 1.
     std::function<double(qint64)> estimated_share;
+    // A failure that the job can get past another way, told by the program's diagnostic text
+    // and exit code: it is logged and its partial output removed, but it makes no report.
+    std::function<bool(const QString& diagnostics, qint64 code)> recoverable;
+};
+
+// How a pass came to its end.
+struct PassEnd {
+    enum class Kind {
+        Succeeded,   // the job goes on to its next pass
+        Reported,    // the job has made its completion report
+        Recoverable, // a failure that `recoverable` let through: the job decides what follows
+    };
+    Kind kind = Kind::Reported;
+    // Where the pass left the job's bar, in percent: what follows starts there, as the bar never
+    // goes back.
+    double reached = 0.0;
 };
 
 namespace detail {
@@ -72,5 +88,8 @@ QString trim_end(const QString& line);
 // pass, a failure or a stop). A failure on the way kills the child and removes the partial
 // output before it leaves for the job's guard, which reports it.
 bool run_pass(const PassPlan& plan, const QString& progress_path, detail::JobRun& run);
+// As run_pass, telling a failure that the plan's `recoverable` lets through apart from one that
+// ended the job.
+PassEnd run_pass_to_end(const PassPlan& plan, const QString& progress_path, detail::JobRun& run);
 
 } // namespace quarnel::engine

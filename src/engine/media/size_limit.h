@@ -24,6 +24,20 @@ std::optional<qint64> parse_size_limit(const QString& text);
 // that keeps the number at 1 or more, with no trailing zeros.
 QString size_limit_text(qint64 bytes);
 
+// A size as it is shown beside a limit, and the limit: "1.06 MB" beside "1.07 MB", "430.2 KB"
+// beside "430 KB". Every place that shows a size against a limit takes both from here.
+struct SizeBesideLimit {
+    QString size;
+    QString limit;
+};
+
+// The size in size_text's unit where that unit alone shows on which side of the limit it lies
+// ("280 KB" beside "1 MB"); otherwise in the limit's unit, with size_text's digits and as many
+// more as it takes for the rounded size to lie on the limit's same side as the size, or to read
+// the same when they are equal ("1.0004 MB" beside "1 MB"). The limit as size_limit_text writes
+// it, with every digit it has ("1.070001 MB" for a byte more than 1.07 MB).
+SizeBesideLimit size_beside_limit(qint64 size_bytes, qint64 limit_bytes);
+
 // Two significant digits, rounded up: "about 130 MB" reads better than 127,345,012 bytes.
 qint64 round_up_two_digits(qint64 bytes);
 

@@ -64,6 +64,16 @@ constexpr BilingualText<QLatin1StringView> FAILURE_TEXTS[] = {
      u"더 낮은 해상도나 다른 인코더로 다시 시도해 주세요.",
      u"The system stopped FFmpeg, usually because memory ran out.\n"
      u"Try again with a lower resolution or another encoder."},
+    {message_keys::EMPTY_OUTPUT,
+     u"고른 구간에 화면이 하나도 없어 GIF를 만들지 못했습니다.\n"
+     u"시작을 더 앞으로 옮겨 다시 시도해 주세요.",
+     u"The chosen stretch held no picture, so no GIF was made.\n"
+     u"Choose an earlier start and try again."},
+    {message_keys::EMPTY_OUTPUT_VIDEO,
+     u"클립에 인코딩할 화면이 없어 영상을 만들지 못했습니다.\n"
+     u"파일이 제대로 재생되는지 확인하거나 다른 파일을 골라 주세요.",
+     u"The clip held no picture to encode, so no video was made.\n"
+     u"Check that the file plays, or choose another one."},
     {message_keys::GIFSICLE_MISSING,
      u"'가장 작게'에는 gifsicle 프로그램이 필요합니다.\n"
      u"설치해 주세요(예: \"sudo apt install gifsicle\", macOS는 \"brew install gifsicle\"). 또는 "

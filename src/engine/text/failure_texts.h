@@ -32,6 +32,9 @@ inline constexpr QLatin1StringView FFMPEG_MISSING{"ffmpeg_missing"};
 // it, and what a video can.
 inline constexpr QLatin1StringView KILLED_BY_SYSTEM{"killed_by_system"};
 inline constexpr QLatin1StringView KILLED_BY_SYSTEM_VIDEO{"killed_by_system_video"};
+// Not one frame came out: the GIF's stretch held no picture, or the video's clip held none.
+inline constexpr QLatin1StringView EMPTY_OUTPUT{"empty_output"};
+inline constexpr QLatin1StringView EMPTY_OUTPUT_VIDEO{"empty_output_video"};
 // The "smallest" GIF goal's optimiser, gifsicle, was not found or cannot be run.
 inline constexpr QLatin1StringView GIFSICLE_MISSING{"gifsicle_missing"};
 } // namespace message_keys

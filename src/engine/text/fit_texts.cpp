@@ -21,6 +21,11 @@ constexpr BilingualText<FitText> FIT_TEXTS[] = {
     {FitText::GifEstimate, u"[맞춤] 가로 %3px \u00b7 %4 fps \u00b7 %5색이면 약 %1 (제한 %2)",
      u"[fit] at %3 px \u00b7 %4 fps \u00b7 %5 colours: about %1 (limit %2)"},
     {FitText::Measured, u"[맞춤] 결과 %1 (제한 %2)", u"[fit] result %1 (limit %2)"},
+    {FitText::OnePassFallback,
+     u"[맞춤] 두 번째 패스가 첫 패스의 분석 결과와 맞지 않아, 지금부터는 최대 비트레이트를 정해 "
+     u"한 번에 인코딩합니다",
+     u"[fit] the second pass did not match the first pass's statistics, so from here on each "
+     u"encode runs once at a capped bitrate"},
     {FitText::PassGifSamples, u"구간의 몇 부분을 여러 설정의 GIF로 만들어 크기 예측",
      u"making GIFs of a few samples of the stretch to predict the size"},
     {FitText::PassGifWhole, u"GIF 만들기", u"making the GIF"},

@@ -12,19 +12,20 @@ namespace quarnel::engine {
 
 enum class FitText {
     // Log lines.
-    Plan,           // limit, budget video kbps, audio kbps, resolution
-    Pass,           // pass number, passes planned, what the pass does
-    StepEstimate,   // what the step does: an estimate before the plan
-    StepRetry,      // what the step does: one more try after the plan
-    PassSample,     // (what a pass does) samples at the goal's quality
-    PassGoal,       // (what a pass does) the goal's quality
-    PassStudy,      // (what a pass does) the picture studied at a rate
-    PassRate,       // (what a pass does) kbps
-    Estimate,       // size, limit
-    GifEstimate,    // size, limit, width, fps, colours
-    Measured,       // size, limit
-    PassGifSamples, // (what a step does) GIF samples at several settings
-    PassGifWhole,   // (what a pass does) the whole GIF
+    Plan,            // limit, budget video kbps, audio kbps, resolution
+    Pass,            // pass number, passes planned, what the pass does
+    StepEstimate,    // what the step does: an estimate before the plan
+    StepRetry,       // what the step does: one more try after the plan
+    PassSample,      // (what a pass does) samples at the goal's quality
+    PassGoal,        // (what a pass does) the goal's quality
+    PassStudy,       // (what a pass does) the picture studied at a rate
+    PassRate,        // (what a pass does) kbps
+    Estimate,        // size, limit
+    GifEstimate,     // size, limit, width, fps, colours
+    Measured,        // size, limit
+    OnePassFallback, // the second pass found other frames than the statistics: one pass on
+    PassGifSamples,  // (what a step does) GIF samples at several settings
+    PassGifWhole,    // (what a pass does) the whole GIF
     // Notes, logged and shown with the result.
     FitsAsIs,        // limit
     UnderInput,      // the clip's size

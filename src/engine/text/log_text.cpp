@@ -67,8 +67,12 @@ constexpr BilingualText<LogText> LOG_TEXTS[] = {
     {LogText::FfmpegStarted, u"[ffmpeg] 프로세스 시작 pid=%1", u"[ffmpeg] process started pid=%1"},
     {LogText::InputLength, u"[meta] 입력 길이(Duration): %1s",
      u"[meta] Input length (Duration): %1s"},
-    {LogText::Heartbeat, u"[heartbeat] pid=%1 duration=%2 out\u2248%3s progress=%4",
-     u"[heartbeat] pid=%1 duration=%2 out\u2248%3s progress=%4"},
+    {LogText::Heartbeat, u"[heartbeat] 작업 중 \u00b7 전체 %2 중 %1 인코딩됨",
+     u"[heartbeat] still running \u00b7 %1 of %2 encoded"},
+    {LogText::HeartbeatNoLength, u"[heartbeat] 작업 중 \u00b7 %1 인코딩됨 (전체 길이 알 수 없음)",
+     u"[heartbeat] still running \u00b7 %1 encoded, length unknown"},
+    {LogText::HeartbeatElapsed, u"[heartbeat] 작업 중 \u00b7 시작한 지 %1 지남",
+     u"[heartbeat] still running \u00b7 %1 since it started"},
     {LogText::FfmpegExitCode, u"[ffmpeg] 종료 코드: %1", u"[ffmpeg] exited with code %1"},
     {LogText::GifsicleStarted, u"[gifsicle] 프로세스 시작 pid=%1",
      u"[gifsicle] process started pid=%1"},
@@ -88,7 +92,6 @@ constexpr BilingualText<LogText> LOG_TEXTS[] = {
     {LogText::GoalQuality, u"품질 우선", u"quality first"},
     {LogText::GoalSmallest, u"가장 작게(공유용)", u"smallest (for sharing)"},
     {LogText::GoalFit, u"제한에 맞추기", u"fit under a size"},
-    {LogText::DurationUnknown, u"미확인", u"unknown"},
 };
 
 } // namespace

@@ -35,7 +35,9 @@ enum class LogText {
     Encode,              // arguments
     FfmpegStarted,       // process id
     InputLength,         // seconds with two decimals
-    Heartbeat,           // process id, duration, output seconds, whether the progress file is there
+    Heartbeat,           // time encoded, the whole length ("0:42", "2:10")
+    HeartbeatNoLength,   // time encoded, while the length is not known
+    HeartbeatElapsed,    // time since the start, for a program that reports no progress
     FfmpegExitCode,      // exit code
     GifsicleStarted,     // process id
     GifsicleExitCode,    // exit code
@@ -52,7 +54,6 @@ enum class LogText {
     GoalQuality,
     GoalSmallest,
     GoalFit,
-    DurationUnknown,
 };
 
 // Every line in both languages, one row for each value of LogText.

@@ -27,17 +27,29 @@ bool rounds_past_unit(double value) {
 } // namespace
 
 QString size_text(qint64 bytes, int extra_digits) {
-    if (bytes < 1000) {
+    const int unit = size_text_unit(bytes);
+    if (unit == 0) {
         return QStringLiteral("%1 B").arg(std::max<qint64>(bytes, 0));
     }
     static const char* const UNITS[] = {"KB", "MB", "GB", "TB"};
+    double value = static_cast<double>(bytes);
+    for (int step = 0; step < unit; ++step) {
+        value /= UNIT_STEP;
+    }
+    return shown_number(value, extra_digits) + QLatin1Char(' ') + QLatin1String(UNITS[unit - 1]);
+}
+
+int size_text_unit(qint64 bytes) {
+    if (bytes < 1000) {
+        return 0;
+    }
     double value = static_cast<double>(bytes) / UNIT_STEP;
-    int unit = 0;
-    while ((value >= UNIT_STEP || rounds_past_unit(value)) && unit < 3) {
+    int unit = 1;
+    while ((value >= UNIT_STEP || rounds_past_unit(value)) && unit < 4) {
         value /= UNIT_STEP;
         ++unit;
     }
-    return shown_number(value, extra_digits) + QLatin1Char(' ') + QLatin1String(UNITS[unit]);
+    return unit;
 }
 
 QString size_change_text(qint64 before, qint64 after) {

@@ -11,6 +11,8 @@ namespace quarnel::engine {
 // "512 B", "9.5 KB", "280 KB", "1.6 MB", "12 MB", "1.2 GB": one decimal below 10 units, and
 // `extra_digits` more decimals when asked.
 QString size_text(qint64 bytes, int extra_digits = 0);
+// The unit size_text shows the size in: 0 for B, 1 for KB, 2 for MB, 3 for GB, 4 for TB.
+int size_text_unit(qint64 bytes);
 // "1.6 MB → 280 KB (−82 %)"; a result larger than the input shows "+", a change below half a
 // percent "0 %". Two sizes that differ never read the same: "1.60 MB → 1.66 MB (+4 %)".
 QString size_change_text(qint64 before, qint64 after);

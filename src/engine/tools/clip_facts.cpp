@@ -16,23 +16,6 @@ namespace quarnel::engine {
 
 namespace {
 
-// "30000/1001" -> 29.97; nothing for "0/0" and other rates that are no rate.
-std::optional<double> frame_rate(const QString& rational) {
-    const QStringList parts = rational.split(QLatin1Char('/'));
-    bool num_ok = false;
-    bool den_ok = true;
-    const double num = parts.value(0).toDouble(&num_ok);
-    const double den = parts.size() > 1 ? parts.at(1).toDouble(&den_ok) : 1.0;
-    if (!num_ok || !den_ok || den <= 0.0) {
-        return std::nullopt;
-    }
-    const double fps = num / den;
-    if (!std::isfinite(fps) || fps <= 0.0 || fps > 1000.0) {
-        return std::nullopt;
-    }
-    return fps;
-}
-
 int rotation_of(const QJsonObject& stream) {
     for (const QJsonValue& side : stream.value(QStringLiteral("side_data_list")).toArray()) {
         const QJsonValue rotation = side.toObject().value(QStringLiteral("rotation"));
@@ -50,9 +33,9 @@ void take_video_stream(const QJsonObject& stream, ClipFacts& facts) {
         const bool quarter_turn = std::abs(rotation_of(stream)) % 180 == 90;
         facts.frame = quarter_turn ? FrameSize{height, width} : FrameSize{width, height};
     }
-    facts.fps = frame_rate(stream.value(QStringLiteral("avg_frame_rate")).toString());
+    facts.fps = detail::frame_rate_of(stream.value(QStringLiteral("avg_frame_rate")).toString());
     if (!facts.fps) {
-        facts.fps = frame_rate(stream.value(QStringLiteral("r_frame_rate")).toString());
+        facts.fps = detail::frame_rate_of(stream.value(QStringLiteral("r_frame_rate")).toString());
     }
 }
 

@@ -32,6 +32,10 @@ const QStringList NO_VIDEO_MARKERS = {
 // video option with no video streams".
 const QString UNUSED_OPTION_ADVISORY = QStringLiteral("has not been used for any stream");
 
+// What FFmpeg says (lower case) when not one frame reached the output: the stretch or the clip
+// held no picture.
+const QString NOTHING_ENCODED_MARKER = QStringLiteral("output file is empty, nothing was encoded");
+
 // Operating-system error texts (lower case) that mean the output's disk is full.
 const QStringList DISK_FULL_MARKERS = {
     QStringLiteral("no space left on device"),
@@ -55,6 +59,20 @@ const QStringList NOT_RUNNABLE_MARKERS = {
 // Windows ends a program that cannot load with these statuses (read as signed): a missing DLL,
 // a missing entry point in one, a program built for another machine.
 const QList<qint64> NOT_RUNNABLE_STATUSES = {-1073741515, -1073741511, -1073741701};
+
+// What x264 and x265 say (lower case) when the second pass's frames are not the ones the
+// statistics describe.
+const QStringList STATS_MISMATCH_MARKERS = {
+    QStringLiteral("incomplete mb-tree stats file"),
+    QStringLiteral("incomplete cu-tree stats file"),
+    QStringLiteral("cu-tree stats file read failure"),
+    QStringLiteral("2nd pass has more frames than 1st pass"),
+    QStringLiteral("doesn't match actual frametype"),
+};
+
+// A crash: SIGSEGV on Linux and macOS, an access violation on Windows (read as signed).
+constexpr qint64 SEGFAULT_SIGNAL = 11;
+constexpr qint64 ACCESS_VIOLATION_STATUS = -1073741819;
 
 bool contains_any(const QString& haystack, const QStringList& needles) {
     for (const QString& needle : needles) {
@@ -184,6 +202,12 @@ QString user_facing_encode_error(const QString& stderr_text, qint64 returncode, 
         if (hints.contains(QStringLiteral("no_video"))) {
             return QStringLiteral("no_video");
         }
+        if (detail::without_paths(stderr_text, {input_path, output_path})
+                .toLower()
+                .contains(NOTHING_ENCODED_MARKER)) {
+            return QString(encoder_id.isEmpty() ? message_keys::EMPTY_OUTPUT
+                                                : message_keys::EMPTY_OUTPUT_VIDEO);
+        }
         if (encoder_id.startsWith(QLatin1String("nvenc_"))) {
             return QStringLiteral("hw_nvenc");
         }
@@ -193,6 +217,19 @@ QString user_facing_encode_error(const QString& stderr_text, qint64 returncode, 
         return QStringLiteral("generic");
     };
     return detail::t(pick_key(), lang);
+}
+
+bool two_pass_stats_mismatch(const QString& stderr_text, qint64 returncode,
+                             const QString& encoder_id) {
+    if (returncode == 0) {
+        return false;
+    }
+    if (contains_any(stderr_text.toLower(), STATS_MISMATCH_MARKERS)) {
+        return true;
+    }
+    const qint64 code = normalize_exit_code(returncode);
+    return encoder_id == QLatin1String("cpu_h265") &&
+           (code == -SEGFAULT_SIGNAL || code == ACCESS_VIOLATION_STATUS);
 }
 
 QString log_detail_for_failure(const QString& stderr_text, qint64 returncode) {

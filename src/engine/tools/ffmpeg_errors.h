@@ -39,13 +39,23 @@ QString actionable_cause(const QString& stderr_text, qint64 returncode, const QS
 qint64 normalize_exit_code(qint64 code);
 
 // The first rule that applies picks the message: FFmpeg's invalid-data exit code; a cause the
-// user can act on (actionable_cause); the hints; the hardware encoder's own advice; the generic
-// text. The hints are looked for with the job's input and output paths taken out.
+// user can act on (actionable_cause); the hints; FFmpeg's word that the output is empty (no
+// picture in the stretch, or in the clip when an encoder is named); the hardware encoder's own
+// advice; the generic text. The hints are looked for with the job's input and output paths taken
+// out.
 QString user_facing_encode_error(const QString& stderr_text, qint64 returncode,
                                  const QString& lang = QStringLiteral("ko"),
                                  const QString& encoder_id = QString(),
                                  const QString& input_path = QString(),
                                  const QString& output_path = QString());
+
+// Whether a pass that reads two-pass statistics failed because they describe other frames than
+// the ones it was given (a first pass that saw another clip, or the same clip timed otherwise):
+// x264 and x265 say so ("Incomplete MB-tree stats file", "2nd pass has more frames than 1st
+// pass"), and libx265 as FFmpeg 5.1 links it may crash without a word reading past their end.
+// Such a pass can be run again without the statistics.
+bool two_pass_stats_mismatch(const QString& stderr_text, qint64 returncode,
+                             const QString& encoder_id);
 
 // "[ffmpeg] exit code: {raw} (normalized: {code})", then a line feed and the last 4000
 // characters of the trimmed diagnostic text when there is any.

@@ -16,6 +16,41 @@ namespace quarnel::engine {
 namespace {
 
 constexpr double MAX_PLAUSIBLE_SECONDS = 7.0 * 24 * 3600;
+constexpr double MAX_FRAME_RATE = 1000.0;
+
+std::optional<double> number_of(const QString& value) {
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok ? std::optional<double>(number) : std::nullopt;
+}
+
+// The values of ffprobe's lines as they come, before they make facts.
+struct ProbedLines {
+    int width = 0;
+    int height = 0;
+    int rotation = 0;
+    std::optional<double> stream_start;
+    std::optional<double> stream_length;
+    std::optional<double> clip_start;
+
+    void take(const QString& key, const QString& value, bool in_stream, MediaFacts& facts) {
+        if (key == QLatin1String("duration")) {
+            if (const std::optional<double> seconds = number_of(value)) {
+                (in_stream ? stream_length : facts.seconds) = seconds;
+            }
+        } else if (key == QLatin1String("start_time")) {
+            (in_stream ? stream_start : clip_start) = number_of(value);
+        } else if (key == QLatin1String("r_frame_rate")) {
+            facts.fps = detail::frame_rate_of(value);
+        } else if (key == QLatin1String("width") && width == 0) {
+            width = value.toInt();
+        } else if (key == QLatin1String("height") && height == 0) {
+            height = value.toInt();
+        } else if (key == QLatin1String("rotation")) {
+            rotation = qRound(value.toDouble());
+        }
+    }
+};
 
 QStringList probe_limits() {
     return {QStringLiteral("-probesize"), QLatin1String(PROBE_MAX_BYTES),
@@ -77,13 +112,15 @@ MediaFacts probe_media(const QString& path, const StopToken& stop) {
     if (!ffprobe) {
         return {};
     }
+    // With the sections' wrappers, so that the stream's duration is told from the clip's.
     const QStringList query{QStringLiteral("-select_streams"),
                             QStringLiteral("v:0"),
                             QStringLiteral("-show_entries"),
-                            QStringLiteral("format=duration:stream=width,height:"
+                            QStringLiteral("format=start_time,duration:"
+                                           "stream=width,height,r_frame_rate,start_time,duration:"
                                            "stream_side_data=rotation"),
                             QStringLiteral("-of"),
-                            QStringLiteral("default=noprint_wrappers=1")};
+                            QStringLiteral("default")};
     const detail::CapturedRun run =
         detail::run_captured(ffprobe_args(*ffprobe, query, path), PROBE_TIMEOUT_SEC, stop);
     if (!run.started || run.timed_out || run.stopped) {
@@ -99,32 +136,44 @@ MediaFacts probe_media(const QString& path, const StopToken& stop) {
 
 namespace detail {
 
+std::optional<double> frame_rate_of(const QString& rational) {
+    const QStringList parts = rational.split(QLatin1Char('/'));
+    bool num_ok = false;
+    bool den_ok = true;
+    const double num = parts.value(0).toDouble(&num_ok);
+    const double den = parts.size() > 1 ? parts.at(1).toDouble(&den_ok) : 1.0;
+    if (!num_ok || !den_ok || den <= 0.0) {
+        return std::nullopt;
+    }
+    const double fps = num / den;
+    if (!std::isfinite(fps) || fps <= 0.0 || fps > MAX_FRAME_RATE) {
+        return std::nullopt;
+    }
+    return fps;
+}
+
 MediaFacts media_facts_from(const QString& ffprobe_output) {
     MediaFacts facts;
-    int width = 0;
-    int height = 0;
-    int rotation = 0;
-    for (const QString& line :
+    ProbedLines probed;
+    bool in_stream = false;
+    for (const QString& raw :
          ffprobe_output.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
-        const QString key = line.section(QLatin1Char('='), 0, 0).trimmed();
-        const QString value = line.section(QLatin1Char('='), 1).trimmed();
-        bool ok = false;
-        if (key == QLatin1String("duration")) {
-            const double seconds = value.toDouble(&ok);
-            if (ok) {
-                facts.seconds = seconds;
-            }
-        } else if (key == QLatin1String("width") && width == 0) {
-            width = value.toInt(&ok);
-        } else if (key == QLatin1String("height") && height == 0) {
-            height = value.toInt(&ok);
-        } else if (key == QLatin1String("rotation")) {
-            rotation = qRound(value.toDouble(&ok));
+        const QString line = raw.trimmed();
+        if (line == QLatin1String("[STREAM]") || line == QLatin1String("[/STREAM]")) {
+            in_stream = line == QLatin1String("[STREAM]");
+            continue;
         }
+        probed.take(line.section(QLatin1Char('='), 0, 0).trimmed(),
+                    line.section(QLatin1Char('='), 1).trimmed(), in_stream, facts);
     }
-    if (width > 0 && height > 0) {
-        const bool quarter_turn = std::abs(rotation) % 180 == 90;
-        facts.frame = quarter_turn ? FrameSize{height, width} : FrameSize{width, height};
+    if (probed.width > 0 && probed.height > 0) {
+        const bool quarter_turn = std::abs(probed.rotation) % 180 == 90;
+        facts.frame = quarter_turn ? FrameSize{probed.height, probed.width}
+                                   : FrameSize{probed.width, probed.height};
+    }
+    if (probed.stream_length) {
+        facts.picture_end = probed.stream_start.value_or(0.0) + *probed.stream_length -
+                            probed.clip_start.value_or(0.0);
     }
     return facts;
 }

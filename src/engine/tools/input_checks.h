@@ -22,10 +22,15 @@ std::optional<double> probe_duration_seconds(const QString& path,
 
 // What a page shows of a chosen file, from one ffprobe run: its length, and the size of its
 // first video stream's picture as it is shown (a clip that its display matrix turns by a
-// quarter has width and height swapped, as ffmpeg turns it upright when converting).
+// quarter has width and height swapped, as ffmpeg turns it upright when converting). With them
+// come what tells where the picture's last frame begins: the stream's frame rate (the rate its
+// timestamps fall on) and where its picture ends, in seconds from the clip's start, as a GIF's
+// start is counted; a container that keeps no length per stream leaves that empty.
 struct MediaFacts {
     std::optional<double> seconds;
     std::optional<FrameSize> frame;
+    std::optional<double> fps;
+    std::optional<double> picture_end;
     // ffprobe ran to its end and could not read the file at all: no job can convert it.
     bool unreadable = false;
 };
@@ -40,9 +45,13 @@ MediaFacts probe_media(const QString& path, const StopToken& stop = StopToken())
 
 namespace detail {
 
-// The facts in ffprobe's "key=value" lines for format=duration and the stream's width,
-// height and display rotation.
+// The facts in ffprobe's "key=value" lines for the format's duration and start time and the
+// stream's width, height, display rotation, frame rate, start time and duration. A duration
+// inside a "[STREAM]" section is the stream's; any other is the clip's.
 MediaFacts media_facts_from(const QString& ffprobe_output);
+
+// "30000/1001" -> 29.97; nothing for "0/0" and other rates that are no rate (none above 1000).
+std::optional<double> frame_rate_of(const QString& rational);
 
 // Whether the file has a video stream. Asks ffprobe; without an ffprobe that starts, reads the
 // stream list that ffmpeg prints for "-i". When no ffmpeg can be located or started there is

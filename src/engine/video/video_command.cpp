@@ -183,6 +183,9 @@ QStringList video_args(const QString& input_path, const QString& output_path,
         args << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p");
     }
     args << encode_tokens;
+    if (!out.fps_mode.isEmpty()) {
+        args << QStringLiteral("-fps_mode") << out.fps_mode;
+    }
     if (out.discard) {
         // A pass that only studies the picture: no sound, no file.
         args << QStringLiteral("-an") << QStringLiteral("-f") << QStringLiteral("null")
@@ -202,7 +205,7 @@ QStringList video_args(const QString& input_path, const QString& output_path,
 QStringList build_ffmpeg_args(const QString& input_path, const QString& output_path,
                               const EncodeOptions& opts, const QString& progress_file, Os os) {
     return detail::video_args(input_path, output_path, opts, progress_file,
-                              detail::encode_params(opts), {opts.audio_kbps, false}, os);
+                              detail::encode_params(opts), {opts.audio_kbps, false, QString()}, os);
 }
 
 } // namespace quarnel::engine

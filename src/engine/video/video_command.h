@@ -34,6 +34,9 @@ QStringList container_override(const QString& output_path, const QString& encode
 struct VideoOutput {
     int audio_kbps = 128;
     bool discard = false; // nothing is written: the run only studies the picture
+    // "-fps_mode" and this value when set; empty leaves the choice to the muxer, which differs
+    // from one to another (the null muxer passes frames through, MP4 fills gaps in time).
+    QString fps_mode;
 };
 
 // The whole argument list around the given encoder tokens (from "-c:v" on).

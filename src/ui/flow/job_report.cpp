@@ -58,10 +58,11 @@ void report_job_end(const PageVoice& voice, JobFooter& footer, const engine::Job
         QString sizes = engine::size_change_text(files.input_bytes, written.size());
         if (outcome.size_limit > 0) {
             // Fitted under a size: the result against the limit, "9.4 MB (limit 10 MB)".
+            const engine::SizeBesideLimit shown =
+                engine::size_beside_limit(written.size(), outcome.size_limit);
             sizes =
-                tr.text(QStringLiteral("within_limit"),
-                        {{QStringLiteral("size"), engine::size_text(written.size())},
-                         {QStringLiteral("limit"), engine::size_limit_text(outcome.size_limit)}});
+                tr.text(QStringLiteral("within_limit"), {{QStringLiteral("size"), shown.size},
+                                                         {QStringLiteral("limit"), shown.limit}});
         }
         const TextArgs args{{QStringLiteral("sizes"), sizes}};
         status->setText(tr.text(QStringLiteral("done_sizes"), args));

@@ -79,6 +79,7 @@ bool GifTab::confirm_start(const std::optional<engine::MediaFacts>& facts) {
 const char* GifTab::option_refused_by(queue::Refusal refusal) const {
     switch (refusal) {
     case queue::Refusal::StartPastEnd:
+    case queue::Refusal::StartAfterLastFrame:
         return "start_sec";
     case queue::Refusal::NoOptimiser:
         return "gif_goal";
