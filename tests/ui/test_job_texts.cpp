@@ -138,6 +138,10 @@ private Q_SLOTS:
             << show_items(u"unix:path={runtime}/bus"_s) << QString();
         QTest::newRow("Linux, no bus") << Os::Linux << u"/home/me/a b,c.mp4"_s << QString() << false
                                        << QStringList() << u"/home/me"_s;
+        // The start turns the bus off where there was none; the folder opens, as without one.
+        QTest::newRow("Linux, the bus turned off at the start")
+            << Os::Linux << u"/home/me/a b,c.mp4"_s << u"disabled:"_s << false << QStringList()
+            << u"/home/me"_s;
     }
     void reveal() {
         QFETCH(Os, os);

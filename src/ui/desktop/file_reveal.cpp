@@ -1,39 +1,12 @@
 #include "ui/desktop/file_reveal.h"
 
 #include "ui/desktop/dialogs.h"
+#include "ui/desktop/session_bus.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
 namespace quarnel::ui {
-
-namespace {
-
-// A value in a D-Bus address: bytes outside [-0-9A-Za-z_/.*] travel as %XX.
-QString dbus_address_value(const QString& text) {
-    return QString::fromLatin1(text.toUtf8().toPercentEncoding("/*", "~"));
-}
-
-} // namespace
-
-std::optional<QString> session_bus_address(const QProcessEnvironment& env) {
-    const QString given = env.value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")).trimmed();
-    if (!given.isEmpty()) {
-        return given;
-    }
-    // Where libdbus would autolaunch a bus (dbus-launch and a dbus-daemon that outlive the
-    // program), only the socket a running session already provides is used.
-    const QString runtime_dir = env.value(QStringLiteral("XDG_RUNTIME_DIR"));
-    if (runtime_dir.isEmpty() || !QDir::isAbsolutePath(runtime_dir)) {
-        return std::nullopt;
-    }
-    const QFileInfo socket(QDir(runtime_dir).filePath(QStringLiteral("bus")));
-    if (!socket.exists() || socket.isDir()) {
-        return std::nullopt;
-    }
-    return QStringLiteral("unix:path=") + dbus_address_value(socket.filePath());
-}
 
 std::optional<RevealCommand> reveal_command(const QString& file, Os os,
                                             const QProcessEnvironment& env) {

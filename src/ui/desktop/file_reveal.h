@@ -23,11 +23,6 @@ struct RevealCommand {
     bool operator==(const RevealCommand&) const = default;
 };
 
-// The address of the user's session bus: DBUS_SESSION_BUS_ADDRESS when it is set, else the
-// standard per-user socket $XDG_RUNTIME_DIR/bus when it exists, else nothing. Only a bus that
-// is already there counts; none is ever started.
-std::optional<QString> session_bus_address(const QProcessEnvironment& env);
-
 // The program that shows the file selected. On Linux it is dbus-send, given the session bus's
 // address so that it never starts a bus of its own, and nothing when there is no session bus.
 std::optional<RevealCommand>
