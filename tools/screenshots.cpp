@@ -1,5 +1,5 @@
-// Renders the real window to PNG files for the README: both pages after a finished export, and
-// the video page running a list of files, in Korean and English, light and dark. Runs on the offscreen platform with a settings folder of
+// Renders the real window to PNG files for the README: both pages after a finished export, a
+// portrait clip before Export, and the video page running a list of files, in Korean and English, light and dark. Runs on the offscreen platform with a settings folder of
 // its own and a clip it makes with FFmpeg; scripts/screenshots builds and runs it.
 
 #include "config/settings.h"
@@ -88,12 +88,12 @@ bool wait_until(const std::function<bool()>& done, int timeout_ms = 120000) {
     return true;
 }
 
-bool make_clip(const QString& path, int seconds = 4) {
+bool make_clip(const QString& path, int seconds = 4, const QString& size = QStringLiteral("1280x720")) {
     const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
     QProcess proc;
     // A camera-like clip: a little noise keeps it from compressing to nothing.
     const QString video =
-        QStringLiteral("testsrc2=size=1280x720:rate=30:duration=%1,noise=alls=6:allf=t").arg(seconds);
+        QStringLiteral("testsrc2=size=%2:rate=30:duration=%1,noise=alls=6:allf=t").arg(seconds).arg(size);
     proc.start(ffmpeg,
                QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
                            QStringLiteral("error"), QStringLiteral("-y")} +
@@ -169,7 +169,7 @@ bool shoot_list(ui::MainApp& window, ScriptedDialogs& dialogs, const QString& fo
     return wait_until([video] { return !video->busy(); }) && settled;
 }
 
-bool shoot(const QString& source, const QString& long_source, const QString& out_dir,
+bool shoot(const QString& source, const QString& long_source, const QString& portrait_source, const QString& out_dir,
            const QString& lang, const QString& mode) {
     // A folder of its own for each set, so every set shows the same output names.
     QTemporaryDir folder;
@@ -197,12 +197,6 @@ bool shoot(const QString& source, const QString& long_source, const QString& out
     }
     wait_until([] { return false; }, 300);
     window.grab().save(stem + QStringLiteral("-video.png"));
-    // The lower part of the page: the output card with "Show in folder".
-    auto* body = video->findChild<QScrollArea*>();
-    body->verticalScrollBar()->setValue(body->verticalScrollBar()->maximum());
-    wait_until([] { return false; }, 100);
-    window.grab().save(stem + QStringLiteral("-output.png"));
-    body->verticalScrollBar()->setValue(0);
 
     // The same export at 1080p and the quality goal takes a while: the running page, with its
     // Stop button and, once it has settled, the time left.
@@ -218,6 +212,19 @@ bool shoot(const QString& source, const QString& long_source, const QString& out
     if (!shoot_list(window, *dialogs, folder.path(), clip, long_source, stem)) {
         return false;
     }
+    video->findChild<QPushButton*>(QStringLiteral("queue_clear"))->click();
+
+    // A phone's portrait clip at 720p, before Export: never enlarged, its longer side is bounded.
+    const QString phone = folder.filePath(QFileInfo(portrait_source).fileName());
+    QFile::copy(portrait_source, phone);
+    pick(resolution, 1);
+    pick(goal, 0);
+    video->choose_file(phone);
+    auto* frame = video->findChild<QLabel*>(QStringLiteral("out_frame"));
+    wait_until([frame] { return frame->isVisible(); }, 20000);
+    wait_until([] { return false; }, 300);
+    window.grab().save(stem + QStringLiteral("-portrait.png"));
+    video->choose_file(clip);
 
     // Fitted under a size: the size entry that comes with the goal, and the result against the
     // limit.
@@ -227,8 +234,12 @@ bool shoot(const QString& source, const QString& long_source, const QString& out
     dialogs->box_shot = stem + QStringLiteral("-fit-done.png");
     video->findChild<QPushButton*>(QStringLiteral("export_btn"))->click();
     wait_until([video] { return !video->busy(); });
+    // The options scroll under the cards: down to the size entry that came with the goal.
+    auto* body = video->findChild<QScrollArea*>();
+    body->ensureWidgetVisible(video->findChild<QComboBox*>(QStringLiteral("size_limit")));
     wait_until([] { return false; }, 300);
     window.grab().save(stem + QStringLiteral("-fit.png"));
+    body->verticalScrollBar()->setValue(0);
 
     auto* gif_segment = window.findChildren<QPushButton*>().value(0);
     for (QPushButton* button : window.findChildren<QPushButton*>()) {
@@ -263,13 +274,14 @@ int main(int argc, char* argv[]) {
     const QString clip = work.filePath(QStringLiteral("holiday.mp4"));
     // The running file of the list: long enough to be caught running.
     const QString long_clip = work.filePath(QStringLiteral("party.mp4"));
-    if (!make_clip(clip) || !make_clip(long_clip, 30)) {
+    const QString phone_clip = work.filePath(QStringLiteral("phone.mp4"));
+    if (!make_clip(clip) || !make_clip(long_clip, 30) || !make_clip(phone_clip, 4, QStringLiteral("1080x1920"))) {
         std::fprintf(stderr, "could not make the clip with ffmpeg\n");
         return 1;
     }
     for (const QString& lang : {QStringLiteral("ko"), QStringLiteral("en")}) {
         for (const QString& mode : {QStringLiteral("light"), QStringLiteral("dark")}) {
-            if (!shoot(clip, long_clip, out_dir, lang, mode)) {
+            if (!shoot(clip, long_clip, phone_clip, out_dir, lang, mode)) {
                 std::fprintf(stderr, "export did not finish (%s, %s)\n", qPrintable(lang),
                              qPrintable(mode));
                 return 1;

@@ -5,6 +5,7 @@
 #include "cli_room.h"
 
 #include "config/i18n.h"
+#include "engine/media/size_limit.h"
 #include "engine/text/size_text.h"
 #include "engine/tools/ffmpeg_errors.h"
 
@@ -343,22 +344,40 @@ private Q_SLOTS:
         QCOMPARE(last_percent.value(u"clip.mp4"_s), 100.0);
     }
 
-    // --fit makes the goal "fit": the result stays under the limit, is named after it, and the
-    // JSON line carries the limit.
+    // --fit makes the goal "fit": the result stays under the limit and is named after it; the
+    // JSON line carries the limit, and the summary for people shows the result beside it with
+    // the digits that tell on which side of it the result lies.
     void fits_under_a_size_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("made");
         QTest::addColumn<qint64>("limit");
-        QTest::newRow("video") << QStringList{u"video"_s, u"--fit"_s, u"300KB"_s}
-                               << u"grain_QNf300KB.mp4"_s << qint64(300'000);
-        QTest::newRow("GIF") << QStringList{u"gif"_s, u"--fit=0.5mb"_s} << u"grain_QNf500KB.gif"_s
-                             << qint64(500'000);
+        QTest::addColumn<bool>("json");
+        for (const bool json : {true, false}) {
+            const char* to = json ? "JSON" : "people";
+            QTest::addRow("video, for %s", to)
+                << QStringList{u"video"_s, u"--fit"_s, u"300KB"_s} << u"grain_QNf300KB.mp4"_s
+                << qint64(300'000) << json;
+            QTest::addRow("GIF, for %s", to) << QStringList{u"gif"_s, u"--fit=0.5mb"_s}
+                                             << u"grain_QNf500KB.gif"_s << qint64(500'000) << json;
+        }
     }
     void fits_under_a_size() {
         QFETCH(QStringList, arguments);
         QFETCH(QString, made);
         QFETCH(qint64, limit);
+        QFETCH(bool, json);
         QVERIFY(media::make_grain_clip(room_.path(u"grain.mp4"_s), 480, 270, 3.0));
+        if (!json) {
+            const CliRun run = this->run(arguments + QStringList{u"grain.mp4"_s});
+            QCOMPARE(run.exit_code, 0);
+            const qint64 size = QFileInfo(room_.path(made)).size();
+            QVERIFY(size > 0 && size <= limit);
+            const engine::SizeBesideLimit shown = engine::size_beside_limit(size, limit);
+            const QString line = u"grain.mp4 \u2192 "_s + made + u" \u00B7 "_s + shown.size +
+                                 u" (limit "_s + shown.limit + u')';
+            QVERIFY2(run.out.split(u'\n').filter(line).size() == 1, qPrintable(run.out));
+            return;
+        }
         const CliRun run = this->run(arguments + QStringList{u"--json"_s, u"grain.mp4"_s});
         QCOMPARE(run.exit_code, 0);
         const auto events = json_lines(run.out);
