@@ -37,22 +37,28 @@ void forget(quint64 id) {
 
 } // namespace
 
-engine::StopToken start_media_probe(const QString& path,
-                                    std::function<void(const engine::MediaFacts&)> deliver) {
+engine::StopToken start_probe_thread(std::function<void(const engine::StopToken&)> work) {
     const engine::StopToken token;
     const quint64 id = remember(token);
-    QThread* thread = QThread::create([path, token, id, deliver = std::move(deliver)] {
-        const engine::MediaFacts facts = engine::probe_media(path, token);
+    QThread* thread = QThread::create([token, id, work = std::move(work)] {
+        work(token);
         forget(id);
-        if (!token.stop_requested() && deliver) {
-            deliver(facts);
-        }
         --running_probes;
     });
     ++running_probes;
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();
     return token;
+}
+
+engine::StopToken start_media_probe(const QString& path,
+                                    std::function<void(const engine::MediaFacts&)> deliver) {
+    return start_probe_thread([path, deliver = std::move(deliver)](const engine::StopToken& stop) {
+        const engine::MediaFacts facts = engine::probe_media(path, stop);
+        if (!stop.stop_requested() && deliver) {
+            deliver(facts);
+        }
+    });
 }
 
 void stop_all_probes() {

@@ -12,6 +12,9 @@
 
 namespace quarnel::queue {
 
+// Runs `work` on a thread of its own that never keeps the program alive; the returned token
+// (also handed to `work`) asks it to stop, as stop_all_probes() does.
+engine::StopToken start_probe_thread(std::function<void(const engine::StopToken&)> work);
 // Starts a probe of the file. `deliver` runs later on the probe thread with what ffprobe told,
 // unless the probe has been stopped through the returned token by then.
 engine::StopToken start_media_probe(const QString& path,

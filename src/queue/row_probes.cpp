@@ -2,41 +2,10 @@
 
 #include "queue/media_probe.h"
 
-#include <QMutex>
-
 namespace quarnel::queue {
 
-namespace detail {
-
-// Where probe threads leave their answers: the probes' object for as long as it is there.
-class ProbeInbox {
-public:
-    explicit ProbeInbox(RowProbes* owner) : owner_(owner) {}
-
-    // Any thread.
-    void deliver(quint64 id, const engine::MediaFacts& facts) {
-        const QMutexLocker lock(&mutex_);
-        if (owner_ != nullptr) {
-            // A call posted to an object that goes before it runs is dropped with it.
-            QMetaObject::invokeMethod(
-                owner_, [owner = owner_, id, facts] { owner->take(id, facts); },
-                Qt::QueuedConnection);
-        }
-    }
-    void close() {
-        const QMutexLocker lock(&mutex_);
-        owner_ = nullptr;
-    }
-
-private:
-    QMutex mutex_;
-    RowProbes* owner_;
-};
-
-} // namespace detail
-
 RowProbes::RowProbes(QObject* parent)
-    : QObject(parent), inbox_(std::make_shared<detail::ProbeInbox>(this)) {}
+    : QObject(parent), inbox_(std::make_shared<OwnerInbox<RowProbes>>(this)) {}
 
 RowProbes::~RowProbes() {
     inbox_->close();
@@ -45,9 +14,9 @@ RowProbes::~RowProbes() {
 
 void RowProbes::probe(quint64 id, const QString& path) {
     abandon(id);
-    const std::shared_ptr<detail::ProbeInbox> inbox = inbox_;
+    const std::shared_ptr<OwnerInbox<RowProbes>> inbox = inbox_;
     running_.insert(id, start_media_probe(path, [inbox, id](const engine::MediaFacts& facts) {
-                        inbox->deliver(id, facts);
+                        inbox->deliver([id, facts](RowProbes* owner) { owner->take(id, facts); });
                     }));
 }
 

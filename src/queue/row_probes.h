@@ -2,6 +2,7 @@
 
 #include "engine/tools/input_checks.h"
 #include "engine/tools/stop_token.h"
+#include "queue/owner_inbox.h"
 
 #include <QHash>
 #include <QObject>
@@ -14,10 +15,6 @@
 // ffprobe at once and is never heard of.
 
 namespace quarnel::queue {
-
-namespace detail {
-class ProbeInbox;
-}
 
 class RowProbes : public QObject {
     Q_OBJECT
@@ -37,10 +34,9 @@ Q_SIGNALS:
     void answered(quint64 id, const quarnel::engine::MediaFacts& facts);
 
 private:
-    friend class detail::ProbeInbox;
     void take(quint64 id, const engine::MediaFacts& facts);
 
-    std::shared_ptr<detail::ProbeInbox> inbox_;
+    std::shared_ptr<OwnerInbox<RowProbes>> inbox_;
     QHash<quint64, engine::StopToken> running_;
 };
 

@@ -52,7 +52,8 @@ bool kill_and_reap(QProcess& process) {
     return process.waitForFinished(KILL_WAIT_MS) || process.state() == QProcess::NotRunning;
 }
 
-CapturedRun run_captured(const QStringList& argv, int timeout_sec, const StopToken& stop) {
+CapturedRun run_captured(const QStringList& argv, std::chrono::milliseconds timeout,
+                         const StopToken& stop) {
     CapturedRun run;
     if (argv.isEmpty() || stop.stop_requested()) {
         run.stopped = !argv.isEmpty();
@@ -67,7 +68,7 @@ CapturedRun run_captured(const QStringList& argv, int timeout_sec, const StopTok
         return run;
     }
     run.started = true;
-    const QDeadlineTimer deadline{std::chrono::seconds(timeout_sec)};
+    const QDeadlineTimer deadline{timeout};
     // Short waits, so that a stop request ends the child at once rather than at the limit.
     while (!process->waitForFinished(STOP_CHECK_MS) && process->state() != QProcess::NotRunning) {
         run.stopped = stop.stop_requested();

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+
 // How every child process is started: from an argument list, never through a shell, and on
 // Windows without a console window.
 
@@ -47,9 +49,9 @@ struct CapturedRun {
 // Kills a started child and waits for it at most KILL_WAIT_MS; true when it has ended.
 bool kill_and_reap(QProcess& process);
 
-// Runs argv[0] with the other arguments, waits at most timeout_sec, and kills the child when
-// the time runs out or when a stop is requested.
-CapturedRun run_captured(const QStringList& argv, int timeout_sec,
+// Runs argv[0] with the other arguments, waits at most `timeout`, and kills the child when the
+// time runs out or when a stop is requested.
+CapturedRun run_captured(const QStringList& argv, std::chrono::milliseconds timeout,
                          const StopToken& stop = StopToken());
 
 } // namespace detail

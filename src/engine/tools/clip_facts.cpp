@@ -59,7 +59,8 @@ ClipFacts probe_clip_facts(const QString& path, const StopToken& stop) {
                            QStringLiteral("-of"),
                            QStringLiteral("json"),
                            path_argument(path)};
-    const detail::CapturedRun run = detail::run_captured(argv, PROBE_TIMEOUT_SEC, stop);
+    const detail::CapturedRun run =
+        detail::run_captured(argv, std::chrono::seconds(PROBE_TIMEOUT_SEC), stop);
     if (!run.started || run.timed_out || run.stopped || run.exit_code != 0) {
         return {};
     }

@@ -68,7 +68,8 @@ bool ffmpeg_sees_video(const QString& ffmpeg, const QString& path, const StopTok
     const QStringList argv =
         QStringList{ffmpeg, QStringLiteral("-hide_banner"), QStringLiteral("-nostdin")} +
         probe_limits() + QStringList{QStringLiteral("-i"), path_argument(path)};
-    const detail::CapturedRun run = detail::run_captured(argv, PROBE_TIMEOUT_SEC, stop);
+    const detail::CapturedRun run =
+        detail::run_captured(argv, std::chrono::seconds(PROBE_TIMEOUT_SEC), stop);
     if (!run.started) {
         return !run.stopped;
     }
@@ -89,8 +90,8 @@ std::optional<double> probe_duration_seconds(const QString& path, const StopToke
     const QStringList query{QStringLiteral("-show_entries"), QStringLiteral("format=duration"),
                             QStringLiteral("-of"),
                             QStringLiteral("default=noprint_wrappers=1:nokey=1")};
-    const detail::CapturedRun run =
-        detail::run_captured(ffprobe_args(*ffprobe, query, path), PROBE_TIMEOUT_SEC, stop);
+    const detail::CapturedRun run = detail::run_captured(
+        ffprobe_args(*ffprobe, query, path), std::chrono::seconds(PROBE_TIMEOUT_SEC), stop);
     if (!run.started || run.timed_out || run.stopped || run.exit_code != 0) {
         return std::nullopt;
     }
@@ -121,8 +122,8 @@ MediaFacts probe_media(const QString& path, const StopToken& stop) {
                                            "stream_side_data=rotation"),
                             QStringLiteral("-of"),
                             QStringLiteral("default")};
-    const detail::CapturedRun run =
-        detail::run_captured(ffprobe_args(*ffprobe, query, path), PROBE_TIMEOUT_SEC, stop);
+    const detail::CapturedRun run = detail::run_captured(
+        ffprobe_args(*ffprobe, query, path), std::chrono::seconds(PROBE_TIMEOUT_SEC), stop);
     if (!run.started || run.timed_out || run.stopped) {
         return {};
     }
@@ -192,8 +193,8 @@ bool probe_has_video_stream(const QString& path, const StopToken& stop) {
                                 QStringLiteral("stream=index"),
                                 QStringLiteral("-of"),
                                 QStringLiteral("csv=p=0")};
-        const CapturedRun run =
-            run_captured(ffprobe_args(*ffprobe, query, path), PROBE_TIMEOUT_SEC, stop);
+        const CapturedRun run = run_captured(ffprobe_args(*ffprobe, query, path),
+                                             std::chrono::seconds(PROBE_TIMEOUT_SEC), stop);
         if (run.started || run.stopped) {
             return !run.timed_out && !run.stopped && run.exit_code == 0 &&
                    !run.standard_output.trimmed().isEmpty();

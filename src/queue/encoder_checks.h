@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/tools/stop_token.h"
+#include "engine/video/encoder_check.h"
+#include "queue/owner_inbox.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+// Which of the offered encoders work on this computer, checked once in the background and kept
+// for the session. The processor's encoders always work and are never run; each hardware
+// encoder is tried on a thread of its own, all at once, so the slowest alone sets the time.
+
+namespace quarnel::queue {
+
+class EncoderChecks : public QObject {
+    Q_OBJECT
+
+public:
+    explicit EncoderChecks(QObject* parent = nullptr);
+    ~EncoderChecks() override;
+
+    // Checks the hardware encoders among the ids that have no answer or check yet.
+    void start(const QStringList& encoder_ids);
+    // What the check found; nothing while it runs or when it never ran. A processor encoder
+    // works without a check.
+    std::optional<engine::EncoderCheck> result(const QString& encoder_id) const;
+    // Checks still running.
+    int pending() const { return static_cast<int>(running_.size()); }
+
+Q_SIGNALS:
+    // On this object's thread, once per encoder checked.
+    void checked(const QString& encoder_id);
+
+private:
+    void take(const engine::EncoderCheck& check);
+
+    std::shared_ptr<OwnerInbox<EncoderChecks>> inbox_;
+    QHash<QString, engine::StopToken> running_;
+    QHash<QString, engine::EncoderCheck> results_;
+};
+
+} // namespace quarnel::queue
