@@ -10,6 +10,7 @@
 #include "cli/runner.h"
 #include "config/qt_translations.h"
 #include "engine/tools/tool_location.h"
+#include "queue/encoder_checks.h"
 
 #include <QTimer>
 
@@ -74,7 +75,16 @@ int run_program(QCoreApplication& app) {
     if (const auto* early = std::get_if<EarlyExit>(&parsed)) {
         return print_early_exit(*early);
     }
-    return run_plan(app, std::get<Plan>(parsed), i18n);
+    const Plan& plan = std::get<Plan>(parsed);
+    // A hardware encoder that does not work here is refused before any file starts.
+    if (plan.command == Command::Video) {
+        if (const std::optional<QString> refusal =
+                queue::encoder_refusal(plan.video.encoder_id, i18n)) {
+            write_err(*refusal + u'\n');
+            return EXIT_USAGE;
+        }
+    }
+    return run_plan(app, plan, i18n);
 }
 
 } // namespace quarnel::cli

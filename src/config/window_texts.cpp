@@ -221,6 +221,16 @@ constexpr TextRow WINDOW_TEXTS[] = {
      u"만들지 않습니다.",
      u"Fitting under a size picks the width itself, never above this one and never wider than "
      u"the clip."},
+    {u"hw_try_processor",
+     u"프로세서(CPU) 인코더로 다시 변환할까요? 더 느리지만 어느 컴퓨터에서나 작동합니다.",
+     u"Convert it again with the processor's (CPU) encoder? It is slower, but works on any "
+     u"computer."},
+    {u"hw_try_processor_yes", u"CPU로 다시 변환", u"Convert on the CPU"},
+    {u"hw_try_processor_no", u"닫기", u"Close"},
+    {u"encoder_unusable_here", u"이 컴퓨터에서는 쓸 수 없습니다: {reason}",
+     u"Not usable on this computer: {reason}"},
+    {u"encoder_unusable", u"'{encoder}' 인코더는 이 컴퓨터에서 쓸 수 없습니다: {reason}.",
+     u"The encoder '{encoder}' cannot be used on this computer: {reason}."},
     {u"preview_needs_limit", u"올바른 용량 제한을 적으면 결과 이름이 나타납니다.",
      u"Enter a size limit that reads right to see the result's name."},
     {u"reveal_failed_file",

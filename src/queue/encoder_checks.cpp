@@ -45,4 +45,19 @@ void EncoderChecks::take(const engine::EncoderCheck& check) {
     }
 }
 
+std::optional<QString> encoder_refusal(const QString& encoder_id, const config::I18n& texts) {
+    if (!engine::is_hardware_encoder(encoder_id)) {
+        return std::nullopt;
+    }
+    const engine::EncoderCheck check = engine::check_encoder(encoder_id);
+    return check.works() ? std::nullopt : std::optional(encoder_unusable_text(check, texts));
+}
+
+QString encoder_unusable_text(const engine::EncoderCheck& check, const config::I18n& texts) {
+    return texts.text(
+        QStringLiteral("encoder_unusable"),
+        {{QStringLiteral("encoder"), check.encoder_id},
+         {QStringLiteral("reason"), engine::encoder_check_reason(check, texts.lang())}});
+}
+
 } // namespace quarnel::queue

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/i18n.h"
 #include "engine/tools/stop_token.h"
 #include "engine/video/encoder_check.h"
 #include "queue/owner_inbox.h"
@@ -44,5 +45,12 @@ private:
     QHash<QString, engine::StopToken> running_;
     QHash<QString, engine::EncoderCheck> results_;
 };
+
+// The message that refuses an encoder before any file starts: its check, run now, found that it
+// does not work here. Nothing for one that works, and for the processor's, which are not run.
+std::optional<QString> encoder_refusal(const QString& encoder_id, const config::I18n& texts);
+
+// The message for an encoder whose check failed.
+QString encoder_unusable_text(const engine::EncoderCheck& check, const config::I18n& texts);
 
 } // namespace quarnel::queue

@@ -2,6 +2,7 @@
 
 #include "engine/jobs/thread.h"
 #include "engine/text/size_text.h"
+#include "queue/encoder_checks.h"
 #include "queue/media_probe.h"
 #include "ui/widgets/log_panel.h"
 #include "ui/widgets/path_label.h"
@@ -12,6 +13,7 @@
 #include "ui_test_main.h"
 
 #include <QCheckBox>
+#include <QStandardItemModel>
 
 using namespace Qt::StringLiterals;
 using namespace quarnel;
@@ -82,6 +84,94 @@ private Q_SLOTS:
         QCOMPARE(page.findChild<QProgressBar*>(u"progress"_s)->value(), 0);
         QVERIFY(page.findChild<QPlainTextEdit*>(u"log"_s)->toPlainText().isEmpty());
         QCOMPARE(page.findChild<QLabel*>(u"out_label"_s)->text(), i18n.t(u"output_mp4_hint"_s));
+    }
+
+    // On a computer whose checks find one hardware encoder without its GPU, that encoder stays
+    // in the list, greyed, with the reason a hover away; the keyboard passes it by, and the
+    // others stay as they were.
+    void an_encoder_that_fails_here_is_greyed() {
+        QDir().mkpath(room_.path(u"tools"_s));
+        const QString ffmpeg = fake_tools::write_script(
+            room_.path(u"tools/ffmpeg"_s),
+            u"case \"$*\" in *hevc_nvenc*) echo '[hevc_nvenc @ 0x1] Cannot load nvcuda.dll' >&2; "
+            u"exit 1;; esac\nexit 0\n"_s);
+        const EnvGuard tool("QUARNEL_FFMPEG", ffmpeg.toUtf8());
+        QWidget holder;
+        FakeDialogs dialogs;
+        config::I18n i18n(u"en"_s);
+        ui::Mp4Tab page(&holder, i18n, dialogs, Os::Windows);
+        holder.show();
+        queue::EncoderChecks checks;
+        page.use_encoder_checks(&checks);
+        QStringList ids;
+        for (const auto& [id, label] : i18n.encoders(Os::Windows)) {
+            ids << id;
+        }
+        checks.start(ids);
+        QTRY_COMPARE_WITH_TIMEOUT(checks.pending(), 0, ui_test::PROCESS_WAIT_MS);
+
+        auto* box = page.findChild<QComboBox*>(u"encoder"_s);
+        auto* entries = qobject_cast<QStandardItemModel*>(box->model());
+        QVERIFY(entries != nullptr);
+        const int failed = box->findData(u"nvenc_hevc"_s);
+        const int works = box->findData(u"nvenc_h264"_s);
+        QCOMPARE(box->count(), 4);
+        QVERIFY(!entries->item(failed)->isEnabled());
+        QCOMPARE(entries->item(failed)->toolTip(),
+                 u"Not usable on this computer: no NVIDIA GPU or driver found"_s);
+        for (const int usable : {0, 1, works}) {
+            QVERIFY(entries->item(usable)->isEnabled());
+            QVERIFY(entries->item(usable)->toolTip().isEmpty());
+        }
+        // The greyed entry is the last: Down from the one before it goes nowhere.
+        QCOMPARE(failed, works + 1);
+        box->setFocus();
+        box->setCurrentIndex(works);
+        QTest::keyClick(box, Qt::Key_Down);
+        QCOMPARE(box->currentData().toString(), u"nvenc_h264"_s);
+    }
+
+    // A hardware encoder that passed its check and fails at the job's start anyway: one box
+    // tells the failure and offers the processor's encoder; taking it converts the file again
+    // with it, declining leaves the failure as it is.
+    void a_hardware_failure_offers_the_processor_data() {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("again on the CPU") << true;
+        QTest::newRow("declined") << false;
+    }
+    void a_hardware_failure_offers_the_processor() {
+        QFETCH(bool, accept);
+        QDir().mkpath(room_.path(u"tools"_s));
+        const QString ffmpeg = fake_tools::write_script(
+            room_.path(u"tools/ffmpeg"_s),
+            u"case \"$*\" in *h264_nvenc*)\n"
+            u"  echo '[h264_nvenc @ 0x1] OpenEncodeSessionEx failed: out of memory (10)' >&2\n"
+            u"  exit 1;;\nesac\nexec '%1' \"$@\"\n"_s.arg(media::system_ffmpeg()));
+        const EnvGuard tool("QUARNEL_FFMPEG", ffmpeg.toUtf8());
+        QWidget holder;
+        FakeDialogs dialogs;
+        dialogs.confirm_answer = accept;
+        config::I18n i18n(u"en"_s);
+        ui::Mp4Tab page(&holder, i18n, dialogs, Os::Windows);
+        holder.show();
+        pick(page.findChild<QComboBox*>(u"encoder"_s),
+             i18n.encoders(Os::Windows).at(2).second); // NVENC H.264
+        page.choose_file(clip(u"clip.mp4"_s, {160, 120, 1.0, 10, true, true}));
+        QTest::mouseClick(page.findChild<QPushButton*>(u"export_btn"_s), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs.questions.size(), 1, ui_test::PROCESS_WAIT_MS);
+        QVERIFY2(dialogs.questions[0].startsWith(u"Failed\nGPU (NVENC) encoding failed."_s),
+                 qPrintable(dialogs.questions[0]));
+        QVERIFY(dialogs.questions[0].endsWith(i18n.t(u"hw_try_processor"_s)));
+        auto* status = page.findChild<QLabel*>(u"status"_s);
+        // Taken, the second export starts once the box is gone: wait for its end.
+        QTRY_VERIFY_WITH_TIMEOUT(!page.busy() && (!accept || status->text().startsWith(u"Done"_s)),
+                                 ui_test::PROCESS_WAIT_MS);
+        const QString made = room_.path(u"clip_QNo720p.mp4"_s);
+        QCOMPARE(page.findChild<QComboBox*>(u"encoder"_s)->currentData().toString(),
+                 accept ? u"cpu_h264"_s : u"nvenc_h264"_s);
+        QCOMPARE(media::probe(made).ok, accept);
+        QCOMPARE(dialogs.boxes.size(), accept ? 1 : 0);
+        QCOMPARE(status->text(), accept ? status->text() : u"Failed"_s);
     }
 
     void a_whole_export() {

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 // The page's frame and the user's actions: choosing and dropping files, taking rows out.
@@ -301,6 +302,14 @@ void ExportPage::on_options_changed() {
     if (listing()) {
         show_list();
     }
+}
+
+void ExportPage::show_option_again(const char* key) {
+    options_->show_value_of(key);
+}
+
+void ExportPage::export_again() {
+    QTimer::singleShot(0, this, [this] { guard_slot("export again", [&] { on_export(); }); });
 }
 
 void ExportPage::set_controls_enabled(bool enabled) {

@@ -101,6 +101,18 @@ protected:
     // result by the picture it made).
     bool enlarged(const queue::FileRow& row) const;
 
+    // The option row with that key shows its value and entries again: what may be picked there
+    // has changed.
+    void show_option_again(const char* key);
+    // After the one file's job failed, the page may offer another way to make it (the box that
+    // asks then tells the failure too): true when it did.
+    virtual bool offer_another_way(const queue::FileRow& row) {
+        Q_UNUSED(row);
+        return false;
+    }
+    // Exports again, as the button does, once the event under way is done.
+    void export_again();
+
     // The key of the option row that a refusal blames, or nullptr.
     virtual const char* option_refused_by(queue::Refusal refusal) const {
         Q_UNUSED(refusal);

@@ -67,9 +67,9 @@ void OptionControl::mark_problem() {
 }
 
 ChoiceControl::ChoiceControl(QWidget* parent, const config::I18n& i18n, OptionField field,
-                             ChoiceSource choices, ChoiceBlocker blocker)
+                             ChoiceSource choices, ChoiceBlocker blocker, BlockedEntries blocked)
     : OptionControl(parent, i18n, std::move(field)), choices_(std::move(choices)),
-      blocker_(std::move(blocker)), box_(new ChoiceBox(parent)) {
+      blocker_(std::move(blocker)), blocked_(blocked), box_(new ChoiceBox(parent)) {
     if (blocker_) {
         note_ = make_label(parent, "warning", theme::font(12));
         note_->setWordWrap(true);
@@ -99,6 +99,11 @@ void ChoiceControl::show_value() {
         field_.set(choices.first().first);
     }
     box_->fill(choices, field_.get());
+    if (blocker_ && blocked_ == BlockedEntries::Unavailable) {
+        for (int i = 0; i < choices.size(); ++i) {
+            box_->set_entry_unavailable(i, blocker_(choices.at(i).first, i18n_));
+        }
+    }
     update_note();
 }
 

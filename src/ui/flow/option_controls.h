@@ -83,6 +83,10 @@ protected:
 // language; empty when it can.
 using ChoiceBlocker = std::function<QString(const QVariant& id, const config::I18n&)>;
 
+// What a blocked entry is: one the user may still pick (a line under the box then says why it
+// cannot be used), or one greyed in the list with the reason as its tooltip.
+enum class BlockedEntries { Selectable, Unavailable };
+
 // A read-only box of choices. An id the list lacks gives way to the list's first one. With a
 // blocker, a line under the box says why the chosen entry cannot be used, while it cannot.
 class ChoiceControl : public OptionControl {
@@ -90,7 +94,8 @@ class ChoiceControl : public OptionControl {
 
 public:
     ChoiceControl(QWidget* parent, const config::I18n& i18n, OptionField field,
-                  ChoiceSource choices, ChoiceBlocker blocker = {});
+                  ChoiceSource choices, ChoiceBlocker blocker = {},
+                  BlockedEntries blocked = BlockedEntries::Selectable);
 
     QWidget* widget() const override;
     QWidget* note() const override;
@@ -101,6 +106,7 @@ public:
 private:
     ChoiceSource choices_;
     ChoiceBlocker blocker_;
+    BlockedEntries blocked_;
     ChoiceBox* box_;
     QLabel* note_ = nullptr;
 };

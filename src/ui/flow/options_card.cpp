@@ -41,11 +41,11 @@ void add_row_note(QGridLayout* grid, int row, QWidget* note) {
 } // namespace
 
 OptionRow choice_row(const char* key, ChoiceSource choices, OptionField field, Preview preview,
-                     ChoiceBlocker blocker) {
+                     ChoiceBlocker blocker, BlockedEntries blocked) {
     return {key,
-            [choices = std::move(choices), field = std::move(field), blocker = std::move(blocker)](
-                QWidget* card, const config::I18n& i18n) -> OptionControl* {
-                return new ChoiceControl(card, i18n, field, choices, blocker);
+            [choices = std::move(choices), field = std::move(field), blocker = std::move(blocker),
+             blocked](QWidget* card, const config::I18n& i18n) -> OptionControl* {
+                return new ChoiceControl(card, i18n, field, choices, blocker, blocked);
             },
             preview,
             {}};
@@ -148,6 +148,14 @@ void OptionsCard::apply_language() {
         row.control->show_value();
     }
     show_rows();
+}
+
+void OptionsCard::show_value_of(const char* key) {
+    for (const Shown& row : rows_) {
+        if (row.key == QLatin1String(key)) {
+            row.control->show_value();
+        }
+    }
 }
 
 void OptionsCard::set_enabled(bool enabled) {

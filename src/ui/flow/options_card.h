@@ -37,7 +37,8 @@ struct OptionRow {
 
 // A row with a box of the source's choices; a blocker names a choice that cannot be used now.
 OptionRow choice_row(const char* key, ChoiceSource choices, OptionField field,
-                     Preview preview = Preview::Stays, ChoiceBlocker blocker = {});
+                     Preview preview = Preview::Stays, ChoiceBlocker blocker = {},
+                     BlockedEntries blocked = BlockedEntries::Selectable);
 // A row with a slider from minimum to maximum and a note under it.
 OptionRow slider_row(const char* key, int minimum, int maximum, SliderControl::Note note,
                      OptionField field);
@@ -60,6 +61,9 @@ public:
 
     // Labels in the current language; every control shows the value its field holds.
     void apply_language();
+    // The control of the row with that key shows its value and entries again (what may be
+    // picked has changed).
+    void show_value_of(const char* key);
     void set_enabled(bool enabled);
     // Why the options cannot be used as they are, or nothing. The first control in the way is
     // marked and takes the focus. The notes under the controls are brought up to date first.

@@ -169,6 +169,9 @@ void ExportPage::on_run_ended(bool halted) {
         if (row->refusal) {
             footer_->set_progress(0.0);
             show_refusal(*row);
+        } else if (row->state == queue::RowState::Failed && !quiet && offer_another_way(*row)) {
+            footer_->status_label()->setText(i18n_.t(QStringLiteral("failed")));
+            footer_->set_progress(0.0);
         } else {
             const ResultFiles files{row->input, row->output, row->input_bytes,
                                     QLatin1String(larger_tip_key(*row))};

@@ -4,6 +4,7 @@
 #include "engine/video/video_command.h"
 #include "queue/defaults.h"
 #include "queue/video_recipe.h"
+#include "ui/widgets/slot_guard.h"
 
 namespace quarnel::ui {
 
@@ -40,12 +41,55 @@ Mp4Tab::Mp4Tab(QWidget* parent, config::I18n& i18n, Dialogs& dialogs, Os os)
                        [this] { return engine::fits_under_a_size(options_.goal_id); }),
         choice_row(
             "encoder", [os](const I18n& tr) { return choices_of(tr.encoders(os)); },
-            field_of(options_, &EncodeOptions::encoder_id)),
+            field_of(options_, &EncodeOptions::encoder_id), Preview::Stays,
+            [this](const QVariant& id, const I18n& tr) { return encoder_problem(id, tr); },
+            BlockedEntries::Unavailable),
         choice_row("output_format", catalogue_list(&I18n::output_formats),
                    field_of(options_, &EncodeOptions::output_format_id), Preview::Moves),
         choice_row("audio", catalogue_list(&I18n::audio),
                    field_of(options_, &EncodeOptions::audio_kbps)),
     });
+}
+
+void Mp4Tab::use_encoder_checks(queue::EncoderChecks* checks) {
+    checks_ = checks;
+    if (checks != nullptr) {
+        connect(checks, &queue::EncoderChecks::checked, this,
+                [this] { guard_slot("encoder check", [&] { show_option_again("encoder"); }); });
+        show_option_again("encoder");
+    }
+}
+
+QString Mp4Tab::encoder_problem(const QVariant& encoder_id, const config::I18n& tr) const {
+    if (checks_ == nullptr) {
+        return {};
+    }
+    const std::optional<engine::EncoderCheck> check = checks_->result(encoder_id.toString());
+    if (!check || check->works()) {
+        return {};
+    }
+    return tr.text(QStringLiteral("encoder_unusable_here"),
+                   {{QStringLiteral("reason"), engine::encoder_check_reason(*check, tr.lang())}});
+}
+
+bool Mp4Tab::offer_another_way(const queue::FileRow& row) {
+    if (!engine::is_hardware_encoder(options_.encoder_id)) {
+        return false;
+    }
+    const bool again = dialogs_.confirm(this, i18n_.t(QStringLiteral("dlg_fail")),
+                                        row.message + QStringLiteral("\n\n") +
+                                            i18n_.t(QStringLiteral("hw_try_processor")),
+                                        i18n_.t(QStringLiteral("hw_try_processor_yes")),
+                                        i18n_.t(QStringLiteral("hw_try_processor_no")));
+    if (again) {
+        // The processor's encoder of the same kind: HEVC stays HEVC.
+        options_.encoder_id = engine::detail::encodes_hevc(options_.encoder_id)
+                                  ? QStringLiteral("cpu_h265")
+                                  : QStringLiteral("cpu_h264");
+        show_option_again("encoder");
+        export_again();
+    }
+    return true;
 }
 
 std::shared_ptr<queue::Recipe> Mp4Tab::recipe() const {

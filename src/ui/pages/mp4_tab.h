@@ -1,5 +1,9 @@
 #pragma once
 
+#include "queue/encoder_checks.h"
+
+#include <QPointer>
+
 #include "common/os.h"
 #include "config/i18n.h"
 #include "engine/video/encode_profiles.h"
@@ -17,12 +21,22 @@ class Mp4Tab : public ExportPage {
 public:
     Mp4Tab(QWidget* parent, config::I18n& i18n, Dialogs& dialogs, Os os = current_os());
 
+    // The session's checks of the encoders: one that does not work here is greyed in the list,
+    // with the reason as its tooltip, as soon as its check has answered.
+    void use_encoder_checks(queue::EncoderChecks* checks);
+
 protected:
     std::shared_ptr<queue::Recipe> recipe() const override;
     const char* larger_tip_key(const queue::FileRow& row) const override;
+    // A hardware encoder that failed is offered the processor's in its place.
+    bool offer_another_way(const queue::FileRow& row) override;
 
 private:
+    // Why the encoder cannot be used here, or nothing while it can (or has not been checked).
+    QString encoder_problem(const QVariant& encoder_id, const config::I18n& tr) const;
+
     engine::EncodeOptions options_;
+    QPointer<queue::EncoderChecks> checks_;
 };
 
 } // namespace quarnel::ui

@@ -1,6 +1,7 @@
 #include "ui/widgets/choice_box.h"
 
 #include <QSignalBlocker>
+#include <QStandardItemModel>
 
 #include <algorithm>
 
@@ -21,6 +22,16 @@ void ChoiceBox::fill(const Choices& choices, const QVariant& id) {
     }
     const int index = findData(id);
     setCurrentIndex(index >= 0 ? index : std::clamp(previous, 0, count() - 1));
+}
+
+void ChoiceBox::set_entry_unavailable(int index, const QString& reason) {
+    auto* entries = qobject_cast<QStandardItemModel*>(model());
+    QStandardItem* entry = entries != nullptr ? entries->item(index) : nullptr;
+    if (entry == nullptr) {
+        return;
+    }
+    entry->setEnabled(reason.isEmpty());
+    entry->setToolTip(reason);
 }
 
 } // namespace quarnel::ui

@@ -36,6 +36,9 @@ public:
     void fill(const Choices& choices, const QVariant& id);
     // The id of the entry shown.
     QVariant current_id() const { return currentData(); }
+    // An entry that cannot be picked, greyed, with the reason as its tooltip; an empty reason
+    // makes it available again.
+    void set_entry_unavailable(int index, const QString& reason);
 
 Q_SIGNALS:
     // The user picked the entry with this id.

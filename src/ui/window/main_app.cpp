@@ -2,6 +2,7 @@
 
 #include "config/qt_translations.h"
 #include "config/settings.h"
+#include "queue/encoder_checks.h"
 #include "ui/flow/export_page.h"
 #include "ui/look/theme.h"
 #include "ui/pages/gif_tab.h"
@@ -82,6 +83,7 @@ MainApp::MainApp(std::shared_ptr<Dialogs> dialogs, QWidget* parent)
         guard_slot("appearance change", [&] { on_appearance_change(mode); });
     });
     build_tabs();
+    check_encoders();
     QTimer::singleShot(RESTYLE_AFTER_BUILD_MS, this, [this] { sync_tab_segment_styles(); });
     build_footer();
     set_tab_order();
@@ -126,6 +128,23 @@ void MainApp::build_tabs() {
     auto* grid = static_cast<QGridLayout*>(layout());
     grid->addWidget(holder, 1, 0);
     grid->setRowStretch(1, 1);
+}
+
+void MainApp::check_encoders() {
+    encoder_checks_ = new queue::EncoderChecks(this);
+    for (ExportPage* page : std::as_const(pages_)) {
+        if (auto* video = qobject_cast<Mp4Tab*>(page)) {
+            video->use_encoder_checks(encoder_checks_);
+        }
+    }
+    // Once the event loop runs: the window is shown first, whatever the checks take.
+    QTimer::singleShot(0, encoder_checks_, [checks = encoder_checks_, this] {
+        QStringList ids;
+        for (const auto& [id, label] : i18n_.encoders()) {
+            ids << id;
+        }
+        checks->start(ids);
+    });
 }
 
 void MainApp::build_footer() {

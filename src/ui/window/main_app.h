@@ -19,6 +19,10 @@ class QPushButton;
 // selectors; the tab view with the pages; the footer with the support link and the notice.
 // It holds its pages in a list and re-labels them all on a language switch.
 
+namespace quarnel::queue {
+class EncoderChecks;
+}
+
 namespace quarnel::ui {
 
 class AboutBox;
@@ -73,6 +77,8 @@ protected:
 private:
     void apply_window_size();
     void build_tabs();
+    // Tries the hardware encoders the video page offers, in the background.
+    void check_encoders();
     void build_footer();
     // Tab runs through the header, then the page on screen from top to bottom, then the footer.
     void set_tab_order();
@@ -102,6 +108,8 @@ private:
     AboutBox* about_box_ = nullptr;
     bool settings_notice_shown_ = false;
     bool closing_ = false;
+    // Which hardware encoders work here, asked once the window is up.
+    queue::EncoderChecks* encoder_checks_ = nullptr;
 
     WindowHeader* header_ = nullptr;
     SegmentedTabs* tabs_ = nullptr;
