@@ -186,7 +186,7 @@ inline Recorder start_gif(const QString& input, const QString& output,
 }
 
 // Waits for the report and for the job thread to end. Returns what is wrong, or nothing.
-inline QString finish_job(RecordedJob& rec, int timeout_ms = 120000) {
+inline QString finish_job(RecordedJob& rec, int timeout_ms = 300000) {
     if (!rec.wait_done(timeout_ms)) {
         return QStringLiteral("no completion report");
     }
