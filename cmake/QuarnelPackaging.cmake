@@ -2,7 +2,8 @@
 #
 #   <prefix>/bin/quarnel
 #   <prefix>/bin/quarnel-cli                                    (the command line)
-#   <prefix>/share/man/man1/quarnel-cli.1                       (its manual page; Unix)
+#   <prefix>/share/man/man1/quarnel.1.gz, quarnel-cli.1.gz      (the manual pages; Unix)
+#   <prefix>/share/doc/quarnel/copyright, changelog.gz          (Unix)
 #   <prefix>/share/bash-completion/completions/quarnel-cli      (Linux and other Unix desktops)
 #   <prefix>/share/quarnel/assets/app_icon.png, app_icon.ico   (the window finds its icon here)
 #   <prefix>/share/applications/quarnel.desktop                 (Linux and other Unix desktops)
@@ -17,11 +18,26 @@ install(TARGETS quarnel
     BUNDLE DESTINATION .)
 install(TARGETS quarnel-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The manual page is written by hand; the build only puts the version in.
+# The manual pages and the changelog are written by hand; the build puts the version in, and
+# installs them compressed as Debian's policy asks (gzip -9n: no name or time stamp inside, so
+# the same sources give the same bytes).
 set(QUARNEL_CLI_MANPAGE ${PROJECT_BINARY_DIR}/quarnel-cli.1)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/quarnel-cli.1.in ${QUARNEL_CLI_MANPAGE} @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/quarnel.1.in ${PROJECT_BINARY_DIR}/quarnel.1 @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${PROJECT_BINARY_DIR}/changelog @ONLY)
 if(UNIX)
-    install(FILES ${QUARNEL_CLI_MANPAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    set(QUARNEL_GZIPPED)
+    foreach(name quarnel-cli.1 quarnel.1 changelog)
+        add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${name}.gz
+            COMMAND gzip -9nkf ${PROJECT_BINARY_DIR}/${name}
+            DEPENDS ${PROJECT_BINARY_DIR}/${name} VERBATIM)
+        list(APPEND QUARNEL_GZIPPED ${PROJECT_BINARY_DIR}/${name}.gz)
+    endforeach()
+    add_custom_target(quarnel_gzipped_docs ALL DEPENDS ${QUARNEL_GZIPPED})
+    install(FILES ${PROJECT_BINARY_DIR}/quarnel-cli.1.gz ${PROJECT_BINARY_DIR}/quarnel.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${PROJECT_BINARY_DIR}/changelog.gz ${PROJECT_SOURCE_DIR}/packaging/copyright
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quarnel)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/assets/app_icon.png ${PROJECT_SOURCE_DIR}/assets/app_icon.ico
     DESTINATION ${CMAKE_INSTALL_DATADIR}/quarnel/assets)
@@ -42,9 +58,14 @@ set(CPACK_PACKAGE_NAME quarnel)
 set(CPACK_PACKAGE_VENDOR "Quarnel")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Make video files smaller and turn videos into animated GIFs")
+# Lines of at most 80 characters, as terminals show them.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Quarnel makes video files smaller and turns videos into animated GIFs with FFmpeg. It shows progress and FFmpeg's log, never overwrites a file, speaks Korean and English, and follows the desktop's light or dark appearance. The quarnel-cli command does the same from a terminal or a script.")
-set(CPACK_PACKAGE_CONTACT "Quarnel developers <quarnel@localhost>")
+    "Quarnel makes video files smaller and turns videos into animated GIFs with
+FFmpeg. It shows progress and FFmpeg's log, never overwrites a file, speaks
+Korean and English, and follows the desktop's light or dark appearance.
+The quarnel-cli command does the same from a terminal or a script.")
+# A placeholder domain, like the AppStream id's: whoever publishes the package puts theirs.
+set(CPACK_PACKAGE_CONTACT "Quarnel developers <maintainers@quarnel.example.org>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 # quarnel_1.6.3_amd64.deb

@@ -1,5 +1,6 @@
 # Builds the Debian package from a finished build and checks what it holds.
-# cmake -DBUILD_DIR=<build> -DVERSION=<version> [-DAPPSTREAMCLI=<appstreamcli>] -P check_deb.cmake
+# cmake -DBUILD_DIR=<build> -DVERSION=<version> [-DAPPSTREAMCLI=<appstreamcli>]
+#       [-DLINTIAN=<lintian>] -P check_deb.cmake
 set(out_dir ${BUILD_DIR}/package-check)
 file(REMOVE_RECURSE ${out_dir})
 execute_process(COMMAND ${CMAKE_CPACK_COMMAND} -G DEB -B ${out_dir}
@@ -15,7 +16,9 @@ endif()
 execute_process(COMMAND dpkg-deb -c ${debs} OUTPUT_VARIABLE listing RESULT_VARIABLE result)
 execute_process(COMMAND dpkg-deb -f ${debs} Depends OUTPUT_VARIABLE depends)
 execute_process(COMMAND dpkg-deb -f ${debs} Recommends OUTPUT_VARIABLE recommends)
-foreach(entry ./usr/bin/quarnel ./usr/bin/quarnel-cli ./usr/share/man/man1/quarnel-cli.1
+foreach(entry ./usr/bin/quarnel ./usr/bin/quarnel-cli ./usr/share/man/man1/quarnel-cli.1.gz
+        ./usr/share/man/man1/quarnel.1.gz ./usr/share/doc/quarnel/copyright
+        ./usr/share/doc/quarnel/changelog.gz
         ./usr/share/bash-completion/completions/quarnel-cli
         ./usr/share/applications/quarnel.desktop
         ./usr/share/icons/hicolor/256x256/apps/quarnel.png
@@ -44,6 +47,15 @@ if(APPSTREAMCLI)
         RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
     if(NOT result EQUAL 0)
         message(FATAL_ERROR "the package's metainfo does not validate:\n${output}")
+    endif()
+endif()
+if(LINTIAN)
+    # No error and no warning; informational tags are left to the reader.
+    execute_process(COMMAND ${LINTIAN} --no-tag-display-limit ${debs}
+        RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+    string(REGEX MATCHALL "(^|\n)[EW]: [^\n]*" complaints "${output}")
+    if(complaints)
+        message(FATAL_ERROR "lintian finds fault with the package:\n${output}")
     endif()
 endif()
 file(REMOVE_RECURSE ${out_dir})
