@@ -1,6 +1,7 @@
 #include "cli/plan_parser.h"
 
 #include "cli/command_options.h"
+#include "cli/environment_language.h"
 #include "cli/exit_codes.h"
 #include "engine/media/goals.h"
 #include "engine/media/size_limit.h"
@@ -261,7 +262,9 @@ std::variant<QString, EarlyExit> language_of(const QStringList& arguments) {
     const CommandOptions options(any);
     const FirstLook look = first_look(arguments, options, any);
     if (!look.lang) {
-        return I18n().lang();
+        // The terminal's locale, as command-line programs follow it; the window's stored
+        // language only when the environment names none.
+        return environment_language().value_or(I18n().lang());
     }
     if (const std::optional<QString> code = options.languages.id_for(*look.lang)) {
         return *code;

@@ -122,7 +122,25 @@ Settings parse_settings(const QByteArray& bytes) {
 
 } // namespace detail
 
-QString config_dir(Os os) {
+namespace {
+
+bool folder_could_exist(const QString& folder) {
+    // The nearest part of the path that exists must be a folder: a file there (where a parent
+    // folder should be) means the settings can never be stored.
+    QFileInfo part(folder);
+    while (!part.exists()) {
+        const QString parent = part.absolutePath();
+        if (parent == part.absoluteFilePath()) {
+            return false;
+        }
+        part = QFileInfo(parent);
+    }
+    return part.isDir();
+}
+
+} // namespace
+
+QString config_dir_location(Os os) {
     const QString home = QDir::homePath();
     QString base;
     switch (os) {
@@ -138,7 +156,11 @@ QString config_dir(Os os) {
         base = home + "/.config"_L1;
         break;
     }
-    const QString dir = QDir::cleanPath(base + u'/' + APP_FOLDER_NAME);
+    return QDir::cleanPath(base + u'/' + APP_FOLDER_NAME);
+}
+
+QString config_dir(Os os) {
+    const QString dir = config_dir_location(os);
     if (!QFileInfo(dir).isDir() && !QDir().mkpath(dir)) {
         // mkpath reports only success; the system's last error says why it failed.
         const QString reason = qt_error_string();
@@ -153,12 +175,12 @@ QString settings_path(Os os) {
 }
 
 Settings load_settings(const Platform& platform) {
-    QString path;
-    try {
-        path = settings_path(platform.os);
-    } catch (const SettingsError&) {
+    // Reading creates nothing: printing a help text leaves no trace in the home folder.
+    const QString folder = config_dir_location(platform.os);
+    if (!folder_could_exist(folder)) {
         return {};
     }
+    const QString path = folder + u'/' + SETTINGS_FILE_NAME;
     if (!QFileInfo(path).isFile()) {
         Settings settings;
         if (platform.os == Os::Windows && platform.install_language) {

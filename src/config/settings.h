@@ -77,6 +77,8 @@ struct Platform {
 bool is_supported_language(QStringView code);
 bool is_supported_appearance(QStringView mode);
 
+// Where the settings folder is, whether or not it exists; nothing is created.
+QString config_dir_location(Os os = current_os());
 // The settings folder, created with its parents whenever it is missing (on every call):
 // macOS ~/Library/Application Support/Quarnel, Windows %APPDATA%\Quarnel (home when APPDATA
 // is not set), otherwise ~/.config/Quarnel. Throws SettingsError when it cannot be created.
@@ -84,7 +86,7 @@ QString config_dir(Os os = current_os());
 // config_dir(os) + "/settings.json"; creates the folder like config_dir.
 QString settings_path(Os os = current_os());
 
-// Reads and validates the file; never fails.
+// Reads and validates the file; never fails, and writes nothing (a missing folder stays missing).
 Settings load_settings(const Platform& platform = {});
 // Writes the whole file (atomically: a temporary file beside it, renamed over it). Throws
 // SettingsError.

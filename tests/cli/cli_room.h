@@ -33,6 +33,7 @@ public:
         QDir(dir_->path()).mkpath(QStringLiteral("tmp"));
         ffmpeg_.reset();
         gifsicle_.reset();
+        locale_.clear();
     }
     void leave() { dir_.reset(); }
 
@@ -41,6 +42,8 @@ public:
     // The FFmpeg override for the program; without it, ffmpeg from the PATH.
     void use_ffmpeg(const QString& path) { ffmpeg_ = path; }
     void use_gifsicle(const QString& path) { gifsicle_ = path; }
+    // The locale variables the program sees ("LANG=en_US.UTF-8", …); none by default.
+    void use_locale(const QStringList& assignments) { locale_ = assignments; }
 
     // The settings file the program reads its language from.
     void store_language(const QString& lang) const {
@@ -56,8 +59,12 @@ public:
         env.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
         env.insert(QStringLiteral("TMPDIR"), path(QStringLiteral("tmp")));
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QUARNEL_FFMPEG",
-                                 "QUARNEL_GIFSICLE"}) {
+                                 "QUARNEL_GIFSICLE", "LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) {
             env.remove(QString::fromLatin1(name));
+        }
+        for (const QString& assignment : locale_) {
+            env.insert(assignment.section(QLatin1Char('='), 0, 0),
+                       assignment.section(QLatin1Char('='), 1));
         }
         if (ffmpeg_) {
             env.insert(QStringLiteral("QUARNEL_FFMPEG"), *ffmpeg_);
@@ -130,6 +137,7 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
     std::optional<QString> ffmpeg_;
     std::optional<QString> gifsicle_;
+    QStringList locale_;
 };
 
 // Each line of the text that is a JSON object; nothing when any line is something else.

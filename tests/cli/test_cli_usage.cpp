@@ -134,26 +134,52 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(marker()));
     }
 
-    // Messages come in the language asked for, else in the stored one.
+    // Messages come in the language asked for; else in the one the terminal's locale names
+    // (LC_ALL, then LC_MESSAGES, then LANG: Korean for "ko…", English for anything else);
+    // else in the window's stored one.
     void messages_speak_the_chosen_language_data() {
         QTest::addColumn<QString>("stored"); // empty: no settings file
+        QTest::addColumn<QStringList>("locale");
         QTest::addColumn<QStringList>("lang");
         QTest::addColumn<QString>("message");
         const QString english = u"--audio: '1' is not accepted. Use one of: 160, 128, 96, 64\n"_s;
         const QString korean = u"--audio: '1'은(는) 쓸 수 없습니다. 다음 중 하나를 적어 주세요: "
                                u"160, 128, 96, 64\n"_s;
-        QTest::newRow("nothing stored") << QString() << QStringList{} << korean;
-        QTest::newRow("English stored") << u"en"_s << QStringList{} << english;
-        QTest::newRow("Korean asked for") << u"en"_s << QStringList{u"--lang"_s, u"ko"_s} << korean;
-        QTest::newRow("English asked for") << u"ko"_s << QStringList{u"--lang=en"_s} << english;
+        const QStringList none;
+        QTest::newRow("nothing stored, no locale") << QString() << none << none << korean;
+        QTest::newRow("English stored, no locale") << u"en"_s << none << none << english;
+        QTest::newRow("Korean asked for")
+            << u"en"_s << none << QStringList{u"--lang"_s, u"ko"_s} << korean;
+        QTest::newRow("English asked for") << u"ko"_s << QStringList{u"LANG=ko_KR.UTF-8"_s}
+                                           << QStringList{u"--lang=en"_s} << english;
+        QTest::newRow("an English LANG over the stored Korean")
+            << u"ko"_s << QStringList{u"LANG=en_US.UTF-8"_s} << none << english;
+        QTest::newRow("C.UTF-8 is English")
+            << QString() << QStringList{u"LANG=C.UTF-8"_s} << none << english;
+        QTest::newRow("POSIX is English")
+            << u"ko"_s << QStringList{u"LC_ALL=POSIX"_s} << none << english;
+        QTest::newRow("a Korean LANG over the stored English")
+            << u"en"_s << QStringList{u"LANG=ko_KR.UTF-8"_s} << none << korean;
+        QTest::newRow("LC_MESSAGES before LANG")
+            << u"en"_s << QStringList{u"LC_MESSAGES=ko_KR.UTF-8"_s, u"LANG=en_US.UTF-8"_s} << none
+            << korean;
+        QTest::newRow("LC_ALL before both")
+            << u"ko"_s
+            << QStringList{u"LC_ALL=en_GB.UTF-8"_s, u"LC_MESSAGES=ko_KR.UTF-8"_s,
+                           u"LANG=ko_KR.UTF-8"_s}
+            << none << english;
+        QTest::newRow("an empty LC_ALL counts as unset")
+            << u"en"_s << QStringList{u"LC_ALL="_s, u"LANG=ko_KR.UTF-8"_s} << none << korean;
     }
     void messages_speak_the_chosen_language() {
         QFETCH(QString, stored);
+        QFETCH(QStringList, locale);
         QFETCH(QStringList, lang);
         QFETCH(QString, message);
         if (!stored.isEmpty()) {
             room_.store_language(stored);
         }
+        room_.use_locale(locale);
         const CliRun run =
             room_.run(QStringList{u"video"_s, u"--audio"_s, u"1"_s, u"clip.mp4"_s} + lang);
         QCOMPARE(run.exit_code, 2);
@@ -197,6 +223,24 @@ private Q_SLOTS:
             QVERIFY2(run.out.contains(mention), qPrintable(run.out + u" lacks "_s + mention));
         }
         QVERIFY(!QFile::exists(marker()));
+    }
+
+    // Printing the help or the version leaves no trace: not even an empty settings folder,
+    // though the stored language is looked for.
+    void printing_writes_nothing_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("--help") << QStringList{u"--help"_s};
+        QTest::newRow("--version") << QStringList{u"--version"_s};
+        QTest::newRow("a command's help") << QStringList{u"gif"_s, u"--help"_s};
+    }
+    void printing_writes_nothing() {
+        QFETCH(QStringList, arguments);
+        const CliRun run = room_.run(arguments);
+        QCOMPARE(run.exit_code, 0);
+        QVERIFY(!run.out.isEmpty());
+        QCOMPARE(QDir(room_.path(u"home"_s))
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
     }
 
     void the_gif_commands_help_lacks_the_video_options() {
