@@ -227,8 +227,15 @@ std::variant<Plan, EarlyExit> read_command(const QStringList& arguments, Command
     set_up_command_parser(parser, command, options, i18n);
     const QString word = QLatin1String(command == Command::Video ? VIDEO_COMMAND : GIF_COMMAND);
     if (!parser.parse(arguments)) {
-        return usage_error(parser.errorText() + u' ' +
-                           parse_error_hint(parser, command, options, word, i18n));
+        // The option as it was typed, with its dashes; the parser's own words drop them.
+        const QStringList unknown = parser.unknownOptionNames();
+        const QString error =
+            unknown.isEmpty()
+                ? parser.errorText()
+                : i18n.text(u"cli_unknown_option"_s,
+                            {{u"option"_s,
+                              (unknown.first().size() > 1 ? u"--"_s : u"-"_s) + unknown.first()}});
+        return usage_error(error + u' ' + parse_error_hint(parser, command, options, word, i18n));
     }
     Plan plan;
     plan.command = command;
@@ -276,8 +283,51 @@ std::variant<QString, EarlyExit> language_of(const QStringList& arguments) {
                                           {u"choices"_s, options.languages.shown_list()}}));
 }
 
+// What the parser would read otherwise than the user meant, found before it reads anything: a
+// word of short options (only -h and -v are the program's, and only alone: "-vid.mp4" is a
+// file, not -v), and a value-taking option followed by another option instead of its value.
+// Everything after "--" is a file.
+std::optional<QString> argument_problem(const QStringList& arguments, const CommandOptions& options,
+                                        const I18n& i18n) {
+    QStringList taking_values;
+    for (const QCommandLineOption& option :
+         options.shared() + options.of(Command::Video) + options.of(Command::Gif)) {
+        if (!option.valueName().isEmpty()) {
+            for (const QString& name : option.names()) {
+                taking_values << u"--"_s + name;
+            }
+        }
+    }
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& word = arguments.at(i);
+        if (word == u"--"_s) {
+            break;
+        }
+        if (taking_values.contains(word)) {
+            const QString next = arguments.value(i + 1);
+            if (next.startsWith(u"--"_s) || next.isEmpty()) {
+                return i18n.text(u"cli_missing_value"_s, {{u"option"_s, word}});
+            }
+            ++i; // its value may start with a dash
+            continue;
+        }
+        const bool short_options =
+            word.startsWith(u'-') && !word.startsWith(u"--"_s) && word.size() > 1;
+        if (short_options && word != u"-h"_s && word != u"-v"_s) {
+            const bool gif = arguments.mid(1, i - 1).contains(QLatin1String(GIF_COMMAND));
+            return i18n.text(u"cli_short_option"_s,
+                             {{u"argument"_s, word},
+                              {u"command"_s, QLatin1String(gif ? GIF_COMMAND : VIDEO_COMMAND)}});
+        }
+    }
+    return std::nullopt;
+}
+
 std::variant<Plan, EarlyExit> parse_arguments(const QStringList& arguments, const I18n& i18n) {
     const CommandOptions options(i18n);
+    if (const std::optional<QString> problem = argument_problem(arguments, options, i18n)) {
+        return usage_error(*problem);
+    }
     const FirstLook look = first_look(arguments, options, i18n);
     const std::optional<Command> command = command_named(look.command);
     if (look.version) {

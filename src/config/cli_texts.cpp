@@ -35,7 +35,7 @@ constexpr TextRow CLI_TEXTS[] = {
      u"Target: {choices} (default: {default})"},
     {u"cli_opt_encoder", u"비디오 인코더: {choices} (기본: {default})",
      u"Video encoder: {choices} (default: {default})"},
-    {u"cli_opt_format", u"출력 포맷: {choices}. same는 원본과 같은 포맷입니다 (기본: {default})",
+    {u"cli_opt_format", u"출력 포맷: {choices}. same은 원본과 같은 포맷입니다 (기본: {default})",
      u"Output format: {choices}; same keeps the input's (default: {default})"},
     {u"cli_opt_audio", u"AAC 오디오 비트레이트(kbps): {choices} (기본: {default})",
      u"AAC audio bitrate in kbps: {choices} (default: {default})"},
@@ -72,6 +72,14 @@ constexpr TextRow CLI_TEXTS[] = {
      u"Name at least one file to convert (see quarnel-cli {command} --help)."},
     {u"cli_see_help", u"quarnel-cli {command} --help를 참고하세요.",
      u"See quarnel-cli {command} --help."},
+    {u"cli_unknown_option", u"'{option}'은(는) 없는 옵션입니다.", u"Unknown option '{option}'."},
+    {u"cli_missing_value", u"'{option}' 뒤에 값이 없습니다 (quarnel-cli --help 참고).",
+     u"'{option}' needs a value after it (see quarnel-cli --help)."},
+    {u"cli_short_option",
+     u"'{argument}'은(는) 옵션이 아닙니다. 짧은 옵션은 -h와 -v뿐입니다. 이름이 '-'로 시작하는 "
+     u"파일은 '--' 뒤에 적어 주세요: quarnel-cli {command} -- {argument}",
+     u"'{argument}' is not an option: the only short options are -h and -v. Put a file whose "
+     u"name starts with '-' after '--': quarnel-cli {command} -- {argument}"},
     {u"cli_known_options", u"{command}의 옵션: {options}", u"{command} takes: {options}"},
     {u"cli_opt_fit",
      u"결과가 이 크기를 넘지 않게 맞춥니다: 10MB, 800KB, 2.5GB처럼 10진 단위로 (목표를 fit으로 "

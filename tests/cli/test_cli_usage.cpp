@@ -40,10 +40,10 @@ private Q_SLOTS:
             u"--resolution, --goal, --fit, --enlarge, --encoder, --format, --audio, "
             u"--output-dir, --lang, --json, --log, --verbose"_s;
         QTest::newRow("an unknown option") << QStringList{u"video"_s, u"--bogus"_s, clip}
-                                           << QStringList{u"'bogus'"_s, all_video_options};
+                                           << QStringList{u"'--bogus'"_s, all_video_options};
         QTest::newRow("an option of the other command")
             << QStringList{u"video"_s, u"--fps"_s, u"10"_s, clip}
-            << QStringList{u"'fps'"_s, all_video_options};
+            << QStringList{u"'--fps'"_s, all_video_options};
         QTest::newRow("a resolution the pages lack")
             << QStringList{u"video"_s, u"--resolution"_s, u"4k"_s, clip}
             << QStringList{u"--resolution"_s, u"'4k'"_s, u"480p, 720p, 1080p, original"_s};
@@ -81,6 +81,19 @@ private Q_SLOTS:
                                              << QStringList{u"--length"_s, u"'-2'"_s, u"m:ss"_s};
         QTest::newRow("a missing value")
             << QStringList{u"video"_s, clip, u"--resolution"_s} << QStringList{u"'--resolution'"_s};
+        QTest::newRow("an option where a value should be")
+            << QStringList{u"video"_s, u"--resolution"_s, u"--json"_s, clip}
+            << QStringList{u"'--resolution'"_s, u"needs a value"_s};
+        QTest::newRow("a file named like short options")
+            << QStringList{u"gif"_s, u"-vid.mp4"_s}
+            << QStringList{u"'-vid.mp4'"_s, u"quarnel-cli gif -- -vid.mp4"_s};
+        QTest::newRow("a short option that is not the program's")
+            << QStringList{u"video"_s, u"-x"_s, clip} << QStringList{u"'-x'"_s, u"-h and -v"_s};
+        QTest::newRow("help in a word of short options")
+            << QStringList{u"video"_s, u"-dash.mp4"_s} << QStringList{u"'-dash.mp4'"_s};
+        QTest::newRow("an unknown option, with its dashes")
+            << QStringList{u"video"_s, u"--frobnicate"_s, clip}
+            << QStringList{u"Unknown option '--frobnicate'."_s, u"video takes: --resolution"_s};
         QTest::newRow("no command") << QStringList{} << QStringList{u"video"_s, u"gif"_s};
         QTest::newRow("an unknown command")
             << QStringList{u"resize"_s, clip} << QStringList{u"'resize'"_s, u"video"_s, u"gif"_s};
