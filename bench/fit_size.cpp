@@ -7,12 +7,14 @@
 // than the limit. For each such case: whether the job succeeded, the result's size, its fill
 // (size / limit), whether it stayed under the limit, how many encodes of the whole clip it
 // announced (the passes of its plan and the tries after it), its wall time and that time against
-// one encode of the same clip with the goal "optimal" (aim <= 2.2), and whether the goal's quality
-// fitted as it was ("as is") or the result was squeezed. Then the share of cases under the limit
-// (target 100 %), the median and the worst fill (of every success, and of the squeezed ones alone:
-// a result that fits as is fills what it fills), the passes, and the median and the worst time
-// ratio. Where the clip is already under a limit the job keeps the result no larger than the clip,
-// so every such limit asks the same: one such case per clip is run, and its size is shown against
+// one encode of the same clip with the goal "optimal" (aim <= 2.2), the same for the processor
+// time its programs took ("cpu": on a machine busy with other work the wall time wanders, the
+// processor time much less), and whether the goal's quality fitted as it was ("as is") or the
+// result was squeezed. Then the share of cases under the limit (target 100 %), the median and the
+// worst fill (of every success, and of the squeezed ones alone: a result that fits as is fills
+// what it fills), the passes, and the median and the worst time ratio, wall and processor. Where
+// the clip is already under a limit the job keeps the result no larger than the clip, so every
+// such limit asks the same: one such case per clip is run, and its size is shown against
 // "optimal"'s. "optimal" scales every clip to 720p; the job fitted under a size does not enlarge a
 // smaller clip, so on the 480p clips it is cheaper and smaller than "optimal" even as is.
 //
@@ -48,6 +50,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -301,9 +307,25 @@ struct JobResult {
     int passes = 0;     // encodes of the whole announced: the plan's passes and the tries after it
     bool as_is = false; // the goal's quality fitted as it was: nothing was squeezed
     double seconds = 0.0;
+    double cpu_seconds = 0.0; // the job's programs' processor time: less swayed by other load
     QStringList notes;
     qint64 size_limit = 0;
 };
+
+// The processor time (user and system) of this program's children that have ended; 0 where the
+// system does not tell.
+double children_cpu_seconds() {
+#ifdef Q_OS_UNIX
+    rusage usage{};
+    if (getrusage(RUSAGE_CHILDREN, &usage) == 0) {
+        const auto seconds = [](const timeval& t) {
+            return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+        };
+        return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    }
+#endif
+    return 0.0;
+}
 
 // Runs one job to its end; its output is measured, then removed.
 JobResult run_job(std::unique_ptr<Job> job, const QString& output) {
@@ -311,6 +333,7 @@ JobResult run_job(std::unique_ptr<Job> job, const QString& output) {
     auto passes = std::make_shared<std::atomic<int>>(0);
     QElapsedTimer clock;
     clock.start();
+    const double cpu_before = children_cpu_seconds();
     waiter.watch(*job);
     QObject::connect(job.get(), &Job::step_began, [passes](const JobStep& step) {
         if (step.kind != JobStep::Kind::Estimate) {
@@ -321,6 +344,7 @@ JobResult run_job(std::unique_ptr<Job> job, const QString& output) {
     const JobOutcome outcome = waiter.wait();
     JobResult result;
     result.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    result.cpu_seconds = children_cpu_seconds() - cpu_before;
     result.ok = outcome.ok();
     result.message = outcome.message.section(QLatin1Char('\n'), 0, 0);
     result.passes = passes->load();
@@ -391,6 +415,11 @@ double time_ratio(const Case& c) {
     return c.optimal.seconds > 0.0 ? c.fit.seconds / c.optimal.seconds : 0.0;
 }
 
+// The same with the programs' processor time.
+double cpu_ratio(const Case& c) {
+    return c.optimal.cpu_seconds > 0.0 ? c.fit.cpu_seconds / c.optimal.cpu_seconds : 0.0;
+}
+
 bool under(const Case& c) {
     return c.fit.ok && c.fit.bytes <= c.limit;
 }
@@ -408,23 +437,24 @@ const char* how(const JobResult& result) {
 }
 
 void print_header(const char* reference) {
-    std::printf("%-16s %6s %9s %9s %9s %6s %5s %-8s %6s %8s %8s %6s  %s\n", "clip", "limit",
+    std::printf("%-16s %6s %9s %9s %9s %6s %5s %-8s %6s %8s %8s %6s %6s  %s\n", "clip", "limit",
                 reference, "optimal", "result", "fill", "under", "how", "passes", "fit s",
-                "optim s", "ratio", "notes");
+                "optim s", "ratio", "cpu", "notes");
 }
 
 void print_row(const Case& c) {
     if (!c.fit.ok) {
         std::printf(
-            "%-16s %4.0fMB %9.2f %9.2f %9s %6s %5s %-8s %6d %8.1f %8.1f %6.2f  FAILED: %s\n",
+            "%-16s %4.0fMB %9.2f %9.2f %9s %6s %5s %-8s %6d %8.1f %8.1f %6.2f %6.2f  FAILED: %s\n",
             qPrintable(c.clip), mb(c.limit), mb(c.reference_bytes), mb(c.optimal.bytes), "-", "-",
             "NO", how(c.fit), c.fit.passes, c.fit.seconds, c.optimal.seconds, time_ratio(c),
-            qPrintable(c.fit.message));
+            cpu_ratio(c), qPrintable(c.fit.message));
     } else {
-        std::printf("%-16s %4.0fMB %9.2f %9.2f %9.3f %6.3f %5s %-8s %6d %8.1f %8.1f %6.2f  %s\n",
+        std::printf("%-16s %4.0fMB %9.2f %9.2f %9.3f %6.3f %5s %-8s %6d %8.1f %8.1f %6.2f %6.2f  "
+                    "%s\n",
                     qPrintable(c.clip), mb(c.limit), mb(c.reference_bytes), mb(c.optimal.bytes),
                     mb(c.fit.bytes), fill(c), under(c) ? "yes" : "NO", how(c.fit), c.fit.passes,
-                    c.fit.seconds, c.optimal.seconds, time_ratio(c),
+                    c.fit.seconds, c.optimal.seconds, time_ratio(c), cpu_ratio(c),
                     qPrintable(c.fit.notes.join(QStringLiteral(" | "))));
     }
     std::fflush(stdout);
@@ -452,6 +482,7 @@ void print_summary(const std::vector<Case>& squeezed, const std::vector<Case>& a
         std::vector<double> fills;
         std::vector<double> squeezed_fills;
         std::vector<double> ratios;
+        std::vector<double> cpu_ratios;
         std::vector<double> passes;
         int under_count = 0;
         int over_count = 0;
@@ -464,6 +495,7 @@ void print_summary(const std::vector<Case>& squeezed, const std::vector<Case>& a
                 continue;
             }
             ratios.push_back(time_ratio(c));
+            cpu_ratios.push_back(cpu_ratio(c));
             fills.push_back(fill(c));
             if (c.fit.size_limit <= 0) {
                 ++no_fit_count;
@@ -499,6 +531,8 @@ void print_summary(const std::vector<Case>& squeezed, const std::vector<Case>& a
                          1, "");
             print_spread("time against one 'optimal' job", ratios, "worst",
                          *std::max_element(ratios.begin(), ratios.end()), 2, " (aim <= 2.2)");
+            print_spread("processor time against one 'optimal' job", cpu_ratios, "worst",
+                         *std::max_element(cpu_ratios.begin(), cpu_ratios.end()), 2, "");
         }
     }
     if (!as_is.empty()) {

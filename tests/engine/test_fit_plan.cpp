@@ -1,4 +1,5 @@
 #include "engine/fit/gif_fit_plan.h"
+#include "engine/fit/gif_frame_bytes.h"
 #include "engine/fit/video_fit_budget.h"
 #include "engine/fit/video_fit_command.h"
 #include "engine/media/output_naming.h"
@@ -6,6 +7,8 @@
 #include "engine/video/video_command.h"
 
 #include <QTest>
+
+#include <cmath>
 
 using namespace quarnel::engine;
 
@@ -239,6 +242,65 @@ private Q_SLOTS:
         s = next_gif_settings({300, 15, 256}, 1e5, 1e6, chosen, model);
         QCOMPARE(s, (GifFitSettings{480, 15, 256}));
         QCOMPARE(learned_power(400, 4e6, 200, 1e6, 1.6), 2.0);
+    }
+
+    // A GIF of samples judges the whole GIF from its frames, each sample's lead-in (a whole frame
+    // at the join) left out: four samples of 8 frames at 15 fps (0.6 s each with the lead-in,
+    // which shows for 7 hundredths), each frame but the lead-ins 1000 bytes.
+    void samples_judge_the_whole_without_their_joins_data() {
+        QTest::addColumn<int>("every");    // the GIF of samples keeps every n-th frame
+        QTest::addColumn<double>("whole"); // frames in the whole GIF
+        QTest::addColumn<double>("expected");
+        // head 800 + first frame 50'000 + tail 1 + 1000 a frame for the 149 others
+        QTest::newRow("the samples' own rate") << 1 << 150.0 << 800.0 + 50'000 + 1 + 149'000;
+        // At a lower rate the frame that shows a sample's lead-in, or the first one after it, is
+        // still the join.
+        QTest::newRow("every other frame") << 2 << 75.0 << 800.0 + 50'000 + 1 + 74'000;
+        QTest::newRow("every third frame") << 3 << 50.0 << 800.0 + 50'000 + 1 + 49'000;
+    }
+
+    void samples_judge_the_whole_without_their_joins() {
+        QFETCH(int, every);
+        QFETCH(double, whole);
+        QFETCH(double, expected);
+        GifLayout layout;
+        layout.head = 800;
+        layout.tail = 1;
+        constexpr int SAMPLES = 4;
+        constexpr int FRAMES_EACH = 9; // the lead-in and 8
+        for (int n = 0; n < SAMPLES * FRAMES_EACH; n += every) {
+            const bool join = n % FRAMES_EACH < every;
+            // Hundredths as FFmpeg writes them: each frame's time rounded, shown until the next.
+            const int delay = static_cast<int>(std::lround((n + every) * 100.0 / 15.0)) -
+                              static_cast<int>(std::lround(n * 100.0 / 15.0));
+            layout.frames << GifFrameBytes{join ? 50'000 : 1000, delay};
+        }
+        const std::optional<double> bytes =
+            whole_gif_bytes(layout, {FRAMES_EACH / 15.0, 1.0 / 15.0}, whole);
+        QVERIFY(bytes);
+        QCOMPARE(*bytes, expected);
+        // Only joins: nothing to judge from.
+        layout.frames = {GifFrameBytes{50'000, 60}};
+        QVERIFY(!whole_gif_bytes(layout, {FRAMES_EACH / 15.0, 1.0 / 15.0}, whole));
+    }
+
+    // Anything but a whole GIF is not read as one.
+    void only_a_whole_gif_is_read_data() {
+        QTest::addColumn<QByteArray>("data");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("a PNG") << QByteArray("\x89PNG\r\n\x1a\n", 8);
+        QTest::newRow("no frame") << QByteArray("GIF89a\x01\x00\x01\x00\x00\x00\x00\x3b", 14);
+        QTest::newRow("cut in a frame")
+            << QByteArray("GIF89a\x01\x00\x01\x00\x00\x00\x00"
+                          "\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x05\x01",
+                          26);
+        QTest::newRow("a colour table longer than the file")
+            << QByteArray("GIF89a\x01\x00\x01\x00\x87\x00\x00\x3b", 14);
+    }
+
+    void only_a_whole_gif_is_read() {
+        QFETCH(QByteArray, data);
+        QVERIFY(!read_gif_layout(data));
     }
 };
 

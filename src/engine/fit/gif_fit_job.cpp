@@ -2,6 +2,7 @@
 
 #include "engine/fit/fit_run.h"
 #include "engine/fit/gif_fit_plan.h"
+#include "engine/fit/gif_fit_samples.h"
 #include "engine/fit/video_fit_job.h"
 #include "engine/gif/gif_job.h"
 #include "engine/jobs/pass.h"
@@ -22,17 +23,15 @@ namespace {
 
 // A GIF aims at this share of the limit: its size follows the settings only roughly.
 constexpr double GIF_TARGET_SHARE = 0.95;
-// Samples: four stretches, together a fifth of the stretch, within 2 to 6 seconds in all; a
-// stretch of up to 4 seconds is its own sample.
-constexpr int SAMPLE_COUNT = 4;
-constexpr double SAMPLED_SHARE = 0.2;
-constexpr double SAMPLED_SECONDS_MIN = 2.0;
-constexpr double SAMPLED_SECONDS_MAX = 6.0;
-constexpr double WHOLE_SAMPLE_MAX_SECONDS = 4.0;
 // How many sample GIFs the search may make.
 constexpr int MAX_ESTIMATES = 8;
-// A sampled estimate within this share above the target is close enough to try the whole GIF.
+// A sampled estimate within these shares of the target is close enough to make the whole GIF.
 constexpr double ESTIMATE_SLACK = 1.03;
+constexpr double ESTIMATE_SHORTFALL = 0.97;
+// A whole GIF filling less than this share of the limit is made once more, wider.
+constexpr double LEAST_FILL = 0.90;
+// How a picture's area follows its width.
+constexpr double AREA_POWER = 2.0;
 // The bar: the samples and their GIFs, then the whole GIF (palette, then frames).
 constexpr double SAMPLE_PASS_END = 4.0;
 constexpr double ESTIMATES_END = 20.0;
@@ -89,16 +88,11 @@ private:
     // The samples' frames at the chosen rate and width, whole, into the samples file.
     bool make_samples() {
         const double start = gif_has_start(opts_) ? opts_.start_sec : 0.0;
-        samples_ = stretch_ <= WHOLE_SAMPLE_MAX_SECONDS
-                       ? spread_samples(start, stretch_, 1, stretch_)
-                       : spread_samples(start, stretch_, SAMPLE_COUNT,
-                                        std::clamp(stretch_ * SAMPLED_SHARE, SAMPLED_SECONDS_MIN,
-                                                   SAMPLED_SECONDS_MAX) /
-                                            SAMPLE_COUNT);
+        samples_ = plan_gif_samples(start, stretch_, chosen_.fps);
         const TempFile progress(QStringLiteral("kxprog_"), QStringLiteral(".txt"));
         PassPlan plan;
-        plan.argv = build_gif_sample_args(input_, samples_path_, samples_, chosen_.fps,
-                                          chosen_.width, progress.path());
+        plan.argv =
+            build_gif_sample_args(input_, samples_path_, samples_, chosen_.width, progress.path());
         plan.input_path = input_;
         plan.output_path = samples_path_;
         plan.progress_to = SAMPLE_PASS_END;
@@ -134,12 +128,22 @@ private:
         if (!run_gif_passes(run_, samples_path_, gif.path(), opts, span, false)) {
             return std::nullopt;
         }
-        const double bytes =
-            static_cast<double>(file_size_of(gif.path())) * stretch_ / samples_.seconds();
+        const double bytes = whole_bytes_from(gif.path(), settings.fps);
         const SizeBesideLimit shown = size_beside_limit(static_cast<qint64>(bytes), limit_);
         log(text(FitText::GifEstimate, shown.size, shown.limit, QString::number(settings.width),
                  QString::number(settings.fps), QString::number(settings.colors)));
         return bytes;
+    }
+
+    // The whole GIF's size from its samples' GIF, the lead-in frames left out; should the GIF
+    // not read, its size scaled to the stretch, which can only overstate.
+    double whole_bytes_from(const QString& samples_gif, int fps) const {
+        const std::optional<GifLayout> layout = read_gif_layout_file(samples_gif);
+        const std::optional<double> bytes =
+            layout ? whole_gif_bytes(*layout, samples_.timing(), stretch_ * fps) : std::nullopt;
+        return bytes
+                   ? *bytes
+                   : static_cast<double>(file_size_of(samples_gif)) * stretch_ / samples_.seconds();
     }
 
     // Learns from two sizes how the size follows the setting that moved between them.
@@ -152,26 +156,40 @@ private:
         }
     }
 
-    // The settings whose samples promise a GIF under the limit; nothing when the job has ended
-    // (stopped, failed, or refused because even the smallest settings cannot fit).
+    // Whether a sampled estimate is near enough the target for the whole GIF to be made.
+    bool near_target(double bytes) const {
+        return bytes <= ESTIMATE_SLACK * target_ && bytes >= ESTIMATE_SHORTFALL * target_;
+    }
+
+    // The settings whose samples promise a GIF near the target, under the limit; nothing when the
+    // job has ended (stopped, failed, or refused because even the smallest settings cannot fit).
+    // Each estimate teaches the model how the size follows the setting that moved, so the
+    // settings close in on the target from either side.
     std::optional<GifFitSettings> search() {
         GifFitSettings current = chosen_;
         std::optional<double> bytes = estimate(current);
         if (!bytes) {
             return std::nullopt;
         }
-        int made = 1;
-        while (*bytes > ESTIMATE_SLACK * target_) {
+        // The fullest settings seen so far that promise to fit, should the estimates run out
+        // above the target.
+        std::optional<GifFitSettings> fitting;
+        double fitting_bytes = 0.0;
+        for (int made = 1; !near_target(*bytes); ++made) {
+            if (*bytes <= ESTIMATE_SLACK * target_ && *bytes > fitting_bytes) {
+                fitting = current;
+                fitting_bytes = *bytes;
+            }
             const GifFitSettings next =
                 next_gif_settings(current, *bytes, target_, chosen_, model_);
-            if (next == current) {
+            if (next == current && *bytes > ESTIMATE_SLACK * target_) {
                 // Every setting is at its floor, and the GIF is still too large.
                 const auto smallest = static_cast<qint64>(*bytes / GIF_TARGET_SHARE);
                 fail(text(FitText::Impossible, size_limit_text(limit_),
                           size_limit_text(round_up_two_digits(smallest))));
                 return std::nullopt;
             }
-            if (made++ == MAX_ESTIMATES) {
+            if (next == current || made == MAX_ESTIMATES) {
                 break;
             }
             const std::optional<double> next_bytes = estimate(next);
@@ -182,15 +200,16 @@ private:
             current = next;
             bytes = next_bytes;
         }
-        // Well under: the width comes back up toward the target, never past the choice.
-        if (*bytes < target_ && current != chosen_) {
-            current = next_gif_settings(current, *bytes, target_, chosen_, model_);
-        }
         bar_ = ESTIMATES_END;
+        if (*bytes > ESTIMATE_SLACK * target_ && fitting) {
+            return fitting;
+        }
         return current;
     }
 
-    // The whole GIF, measured and made again smaller while it is over the limit.
+    // The whole GIF, measured and made again smaller while it is over the limit. A GIF that fits
+    // but fills less than LEAST_FILL of the limit, before any was over, is kept aside and made
+    // once more, wider by what it measured; the wider one is kept only when it fits too.
     void make_whole(GifFitSettings settings) {
         qint64 smallest = 0;
         for (int extra = 0; extra <= MAX_EXTRA_TRIES; ++extra) {
@@ -203,21 +222,29 @@ private:
                 return;
             }
             const qint64 size = measured(file_size_of(output_));
+            const auto bytes = static_cast<double>(size);
             if (size <= limit_) {
-                note(settings == chosen_
-                         ? text(FitText::FitsAsIs, size_limit_text(limit_))
-                         : text(FitText::GifSettings, QString::number(settings.width),
-                                QString::number(settings.fps), QString::number(settings.colors)));
-                if (input_frame_) {
-                    made_frame(scaled_to_width(*input_frame_, settings.width));
+                const GifFitSettings wider =
+                    next_gif_settings(settings, bytes, target_, chosen_, cautious_model());
+                const bool thin = bytes < LEAST_FILL * static_cast<double>(limit_);
+                if (!thin || aside_ || smallest > 0 || extra == MAX_EXTRA_TRIES ||
+                    wider == settings || !keep_aside(settings)) {
+                    deliver(settings);
+                    return;
                 }
-                succeed(LogText::GifDone);
-                return;
+                log(text(FitText::GifFuller, QString::number(wider.width)));
+                settings = wider;
+                continue;
             }
             QFile::remove(output_);
             smallest = smallest == 0 ? size : std::min(smallest, size);
+            if (aside_ && QFile::rename(aside_->path(), output_)) {
+                log(text(FitText::GifKeptThinner));
+                deliver(aside_settings_);
+                return;
+            }
             const GifFitSettings next =
-                next_gif_settings(settings, static_cast<double>(size), target_, chosen_, model_);
+                next_gif_settings(settings, bytes, target_, chosen_, model_);
             if (next == settings) {
                 break;
             }
@@ -226,14 +253,51 @@ private:
         fail_missed(smallest);
     }
 
+    // The model for a step wider from a measured GIF: the width counts at least as much as the
+    // area it covers, so that the step falls short rather than over, which would cost an encode
+    // thrown away.
+    GifSizeModel cautious_model() const {
+        GifSizeModel model = model_;
+        model.width_power = std::max(model.width_power, AREA_POWER);
+        return model;
+    }
+
+    // Moves the GIF that fits out of the output's place while a wider one is tried; false when
+    // it stays where it is.
+    bool keep_aside(const GifFitSettings& settings) {
+        aside_.emplace(QStringLiteral("kxfit_"), QStringLiteral(".gif"));
+        QFile::remove(aside_->path());
+        if (!QFile::rename(output_, aside_->path())) {
+            aside_.reset();
+            return false;
+        }
+        aside_settings_ = settings;
+        return true;
+    }
+
+    // The GIF in the output's place is the result, made at `settings`.
+    void deliver(const GifFitSettings& settings) {
+        note(settings == chosen_
+                 ? text(FitText::FitsAsIs, size_limit_text(limit_))
+                 : text(FitText::GifSettings, QString::number(settings.width),
+                        QString::number(settings.fps), QString::number(settings.colors)));
+        if (input_frame_) {
+            made_frame(scaled_to_width(*input_frame_, settings.width));
+        }
+        succeed(LogText::GifDone);
+    }
+
     const GifOptions opts_;
     double target_ = 0.0;
     double stretch_ = 0.0;
     std::optional<FrameSize> input_frame_;
     GifFitSettings chosen_;
     GifSizeModel model_;
-    ClipSamples samples_;
+    GifSamples samples_;
     QString samples_path_;
+    // A GIF that fitted, kept while a wider one is tried, and its settings.
+    std::optional<TempFile> aside_;
+    GifFitSettings aside_settings_;
 };
 
 void gif_fit_body(JobRun& run, const JobFiles& files, const GifOptions& opts) {
@@ -244,21 +308,6 @@ void gif_fit_body(JobRun& run, const JobFiles& files, const GifOptions& opts) {
 }
 
 } // namespace
-
-QStringList build_gif_sample_args(const QString& input_path, const QString& output_path,
-                                  const ClipSamples& samples, int fps, int width,
-                                  const QString& progress_file) {
-    QStringList args = ffmpeg_command_head(progress_file);
-    args << sample_inputs(input_path, samples);
-    const QString graph =
-        sample_concat(samples) +
-        QStringLiteral(",fps=%1,scale=%2:-2:flags=bilinear[v]").arg(fps).arg(width);
-    args << QStringLiteral("-filter_complex") << graph << QStringLiteral("-map")
-         << QStringLiteral("[v]") << QStringLiteral("-c:v") << QStringLiteral("ffv1")
-         << QStringLiteral("-pix_fmt") << QStringLiteral("bgr0") << QStringLiteral("-an")
-         << path_argument(output_path);
-    return args;
-}
 
 } // namespace quarnel::engine::detail
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/fit/clip_samples.h"
 #include "engine/gif/gif_command.h"
 #include "engine/jobs/job.h"
 
@@ -21,15 +20,5 @@ public:
     GifFitJob(const JobFiles& files, const GifOptions& opts, const QString& lang,
               QObject* parent = nullptr);
 };
-
-namespace detail {
-
-// The samples' frames at the rate and width chosen, kept whole (lossless) in one file, for
-// GIFs to be made of them again and again. Program path first.
-QStringList build_gif_sample_args(const QString& input_path, const QString& output_path,
-                                  const ClipSamples& samples, int fps, int width,
-                                  const QString& progress_file);
-
-} // namespace detail
 
 } // namespace quarnel::engine

@@ -29,6 +29,13 @@ constexpr BilingualText<FitText> FIT_TEXTS[] = {
     {FitText::PassGifSamples, u"구간의 몇 부분을 여러 설정의 GIF로 만들어 크기 예측",
      u"making GIFs of a few samples of the stretch to predict the size"},
     {FitText::PassGifWhole, u"GIF 만들기", u"making the GIF"},
+    {FitText::GifFuller,
+     u"[맞춤] 제한의 90%도 채우지 못해 가로 %1px로 한 번 더 만듭니다. 제한을 넘으면 앞의 GIF를 "
+     u"씁니다",
+     u"[fit] under 90 % of the limit: made once more at %1 px wide; should that be over the "
+     u"limit, the GIF before it is kept"},
+    {FitText::GifKeptThinner, u"[맞춤] 더 넓은 GIF가 제한을 넘어 앞의 GIF를 씁니다",
+     u"[fit] the wider GIF is over the limit: the one before it is kept"},
     {FitText::FitsAsIs, u"목표 화질 그대로 %1 안에 들어가, 더 줄이지 않았습니다.",
      u"The goal's quality already fits under %1; nothing was squeezed."},
     {FitText::UnderInput, u"원본(%1)이 이미 제한보다 작아, 결과가 원본보다 커지지 않게 맞췄습니다.",

@@ -26,6 +26,8 @@ enum class FitText {
     OnePassFallback, // the second pass found other frames than the statistics: one pass on
     PassGifSamples,  // (what a step does) GIF samples at several settings
     PassGifWhole,    // (what a pass does) the whole GIF
+    GifFuller,       // a GIF well under the limit is made once more, wider: width
+    GifKeptThinner,  // the wider GIF was over the limit: the one before it is kept
     // Notes, logged and shown with the result.
     FitsAsIs,        // limit
     UnderInput,      // the clip's size
