@@ -79,7 +79,7 @@ CommandOptions::CommandOptions(const I18n& tr)
       enlarge(flag_option(tr, u"enlarge"_s, "cli_opt_enlarge")) {}
 
 QList<QCommandLineOption> CommandOptions::shared() const {
-    return {estimate, output_dir, lang, json, log, verbose};
+    return {output_dir, lang, json, log, verbose, estimate};
 }
 
 QList<QCommandLineOption> CommandOptions::of(Command command) const {

@@ -49,13 +49,15 @@ private Q_SLOTS:
     void people_read_one_line_per_file_data() {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("shape");
+        // A change below the original's size shows as a percentage, a growth says so.
+        const QString change =
+            u"(larger than the original \\(\\+[0-9]+ %\\)|−[0-9]+ %|0 %)$"_s;
         QTest::newRow("video") << QStringList{u"video"_s, u"--resolution"_s, u"480p"_s}
-                               << u"^clip\\.mp4 → ≈ [0-9.]+ [KM]?B · ([−+][0-9]+|0) %$"_s;
+                               << u"^clip\\.mp4 → ≈ [0-9.]+ [KM]?B · "_s + change;
         QTest::newRow("gif") << QStringList{u"gif"_s, u"--length"_s, u"3"_s}
-                             << u"^clip\\.mp4 → ≈ [0-9.]+ [KM]?B · "
-                                u"(larger than the original \\(\\+[0-9]+ %\\)|[−0-9]+ %)$"_s;
-        QTest::newRow("fit") << QStringList{u"video"_s, u"--fit"_s, u"40KB"_s}
-                             << u"^clip\\.mp4 → at most 40 KB \\(the size limit\\)$"_s;
+                             << u"^clip\\.mp4 → ≈ [0-9.]+ [KM]?B · "_s + change;
+        QTest::newRow("fit") << QStringList{u"gif"_s, u"--fit"_s, u"200KB"_s}
+                             << u"^clip\\.mp4 → at most 200 KB \\(the size limit\\)$"_s;
     }
     void people_read_one_line_per_file() {
         QFETCH(QStringList, options);
