@@ -27,12 +27,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Video: four stretches of half a second each, spread over the clip; a clip up to two seconds
-// is its own sample. Two seconds of 1080p coded into 720p at the default options is what two
-// processor cores get through in about three seconds (bench/size_estimate.cpp); the key frame
-// each stretch opens with is taken out of the rate (sample_model).
+// Video: four stretches of a second each, spread over the clip; a clip up to four seconds is
+// its own sample. Half-second stretches cost half as much but read high by 7 to 12 % on film-like
+// clips (bench/size_estimate.cpp): a short stretch is mostly the encoder settling in after its
+// key frame.
 constexpr int VIDEO_SAMPLE_COUNT = 4;
-constexpr double VIDEO_SAMPLE_SECONDS = 0.5;
+constexpr double VIDEO_SAMPLE_SECONDS = 1.0;
 // GIF: as the fit samples a stretch: four stretches, a fifth of it, 2 to 6 seconds in all; a
 // stretch up to four seconds is made whole, exactly as the job makes it.
 constexpr int GIF_SAMPLE_COUNT = 4;
