@@ -50,8 +50,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("shape");
         // A change below the original's size shows as a percentage, a growth says so.
-        const QString change =
-            u"(larger than the original \\(\\+[0-9]+ %\\)|−[0-9]+ %|0 %)$"_s;
+        const QString change = u"(larger than the original \\(\\+[0-9]+ %\\)|−[0-9]+ %|0 %)$"_s;
         QTest::newRow("video") << QStringList{u"video"_s, u"--resolution"_s, u"480p"_s}
                                << u"^clip\\.mp4 → ≈ [0-9.]+ [KM]?B · "_s + change;
         QTest::newRow("gif") << QStringList{u"gif"_s, u"--length"_s, u"3"_s}

@@ -31,8 +31,7 @@ QStringList key_frame_inputs(const QString& input_path, const ClipSamples& sampl
     QStringList args;
     for (const double start : samples.starts) {
         args << QStringLiteral("-noaccurate_seek") << QStringLiteral("-ss")
-             << QString::number(start, 'f', 3) << QStringLiteral("-i")
-             << path_argument(input_path);
+             << QString::number(start, 'f', 3) << QStringLiteral("-i") << path_argument(input_path);
     }
     return args;
 }

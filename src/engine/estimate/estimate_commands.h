@@ -12,9 +12,10 @@
 
 namespace quarnel::engine::detail {
 
-// The samples (each from the key frame at or before its start) one after the other through the video job's filter and encoder, without sound;
-// every coded frame's size is listed on standard output ("framecrc") and nothing is written.
-// Program path first. Throws FfmpegNotFoundError when no ffmpeg can be located.
+// The samples (each from the key frame at or before its start) one after the other through the
+// video job's filter and encoder, without sound; every coded frame's size is listed on standard
+// output ("framecrc") and nothing is written. Program path first. Throws FfmpegNotFoundError when
+// no ffmpeg can be located.
 QStringList build_video_estimate_args(const QString& input_path, const EncodeOptions& opts,
                                       const ClipSamples& samples);
 

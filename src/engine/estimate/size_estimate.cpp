@@ -29,8 +29,7 @@ using namespace std::chrono_literals;
 
 // Video: four stretches of a second each, spread over the clip; a clip up to four seconds is
 // its own sample. Half-second stretches cost half as much but read high by 7 to 12 % on film-like
-// clips (bench/size_estimate.cpp): a short stretch is mostly the encoder settling in after its
-// key frame.
+// clips (bench/size_estimate.cpp).
 constexpr int VIDEO_SAMPLE_COUNT = 4;
 constexpr double VIDEO_SAMPLE_SECONDS = 1.0;
 // GIF: as the fit samples a stretch: four stretches, a fifth of it, 2 to 6 seconds in all; a
