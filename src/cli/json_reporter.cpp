@@ -76,4 +76,16 @@ void JsonReporter::run_ended(const QList<queue::FileRow>& files) {
     Q_UNUSED(files);
 }
 
+void JsonReporter::estimated(const QString& file, qint64 input_bytes, qint64 bytes, bool bound) {
+    QJsonObject fields{{u"input_bytes"_s, input_bytes}, {u"estimate_bytes"_s, bytes}};
+    if (bound) {
+        fields.insert(u"limit_bytes"_s, bytes);
+    }
+    write_event(u"estimate"_s, file, fields);
+}
+
+void JsonReporter::estimate_failed(const QString& file, const QString& message) {
+    write_event(u"failed"_s, file, {{u"message"_s, message}});
+}
+
 } // namespace quarnel::cli

@@ -3,6 +3,7 @@
 #include "cli/console.h"
 #include "cli/summary_text.h"
 #include "engine/jobs/time_left.h"
+#include "engine/text/size_text.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -66,6 +67,32 @@ void PeopleReporter::run_ended(const QList<queue::FileRow>& files) {
         write_out(file_summary_line(i18n_, file) + u'\n');
     }
     write_out(total_line(i18n_, files) + u'\n');
+}
+
+void PeopleReporter::estimated(const QString& file, qint64 input_bytes, qint64 bytes, bool bound) {
+    const QString name = QDir::toNativeSeparators(file);
+    const QString size = engine::size_text(bytes);
+    if (bound) {
+        write_out(i18n_.text(u"cli_estimate_bound"_s, {{u"name"_s, name}, {u"size"_s, size}}) +
+                  u'\n');
+        return;
+    }
+    const double change = input_bytes > 0 ? (static_cast<double>(bytes) / input_bytes - 1.0) : 0.0;
+    const auto percent = static_cast<qint64>(std::llround(change * 100.0));
+    // A typographic minus, as the summary writes it.
+    const QString change_text = (percent < 0   ? u"\u2212"_s + QString::number(-percent)
+                                 : percent > 0 ? u"+"_s + QString::number(percent)
+                                               : u"0"_s) +
+                                u" %"_s;
+    const QString key = percent > 0 ? u"cli_estimate_larger"_s : u"cli_estimate_smaller"_s;
+    write_out(i18n_.text(key, {{u"name"_s, name}, {u"size"_s, size}, {u"change"_s, change_text}}) +
+              u'\n');
+}
+
+void PeopleReporter::estimate_failed(const QString& file, const QString& message) {
+    write_out(i18n_.text(u"cli_estimate_failed"_s,
+                         {{u"name"_s, QDir::toNativeSeparators(file)}, {u"message"_s, message}}) +
+              u'\n');
 }
 
 QString PeopleReporter::file_line(const QString& state, const queue::FileRow& file) const {

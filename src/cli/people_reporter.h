@@ -21,6 +21,8 @@ public:
     void log_line(const QString& line) override;
     void stopping() override;
     void run_ended(const QList<queue::FileRow>& files) override;
+    void estimated(const QString& file, qint64 input_bytes, qint64 bytes, bool bound) override;
+    void estimate_failed(const QString& file, const QString& message) override;
 
 private:
     // "[2/5] " before the state and the file's name, fitted to the terminal's width.

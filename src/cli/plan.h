@@ -27,6 +27,8 @@ struct Plan {
     bool json = false;
     std::optional<QString> log_path;
     bool verbose = false;
+    // Tell the size each file would come to, and make none.
+    bool estimate = false;
 };
 
 // What the plan does to each file, as the pages would do it, with the results beside the inputs

@@ -242,6 +242,7 @@ std::variant<Plan, EarlyExit> read_command(const QStringList& arguments, Command
     plan.lang = i18n.lang();
     plan.files = parser.positionalArguments().mid(1);
     plan.json = parser.isSet(options.json);
+    plan.estimate = parser.isSet(options.estimate);
     plan.verbose = parser.isSet(options.verbose);
 
     OptionReader reader(parser, i18n);

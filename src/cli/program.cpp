@@ -1,6 +1,7 @@
 #include "cli/program.h"
 
 #include "cli/console.h"
+#include "cli/estimate_run.h"
 #include "cli/exit_codes.h"
 #include "cli/interrupts.h"
 #include "cli/json_reporter.h"
@@ -35,7 +36,22 @@ std::unique_ptr<Reporter> reporter_for(const Plan& plan, const config::I18n& i18
     return std::make_unique<PeopleReporter>(i18n, stdout_is_terminal());
 }
 
+// --estimate: the sizes only; no log, no file.
+int estimate_plan(QCoreApplication& app, const Plan& plan, const config::I18n& i18n) {
+    const std::unique_ptr<Reporter> reporter = reporter_for(plan, i18n);
+    const InterruptWatch interrupts;
+    EstimateRun run(plan, i18n, *reporter);
+    QObject::connect(&interrupts, &InterruptWatch::interrupted, &run, &EstimateRun::interrupt);
+    QObject::connect(&run, &EstimateRun::finished, &app,
+                     [&run] { QCoreApplication::exit(run.exit_code()); });
+    QTimer::singleShot(0, &run, &EstimateRun::start);
+    return app.exec();
+}
+
 int run_plan(QCoreApplication& app, const Plan& plan, const config::I18n& i18n) {
+    if (plan.estimate) {
+        return estimate_plan(app, plan, i18n);
+    }
     LogFile log;
     if (plan.log_path) {
         if (const std::optional<QString> error = log.open(*plan.log_path)) {

@@ -28,6 +28,10 @@ public:
     // An interrupt came: the running job is being stopped and no other starts.
     virtual void stopping() = 0;
     virtual void run_ended(const QList<queue::FileRow>& files) = 0;
+    // --estimate: the size the file would come to (`bound`: the most a fit may make, the limit),
+    // or why it has none.
+    virtual void estimated(const QString& file, qint64 input_bytes, qint64 bytes, bool bound) = 0;
+    virtual void estimate_failed(const QString& file, const QString& message) = 0;
 };
 
 } // namespace quarnel::cli

@@ -60,6 +60,11 @@ constexpr TextRow CLI_TEXTS[] = {
      u"Print one JSON object per line on standard output, for programs"},
     {u"cli_opt_log", u"FFmpeg의 로그와 작업 로그를 이 파일 끝에 덧붙입니다",
      u"Append FFmpeg's log and the job's own log lines to this file"},
+    {u"cli_opt_estimate",
+     u"변환하지 않고 결과의 예상 크기만 알려 줍니다 (짧은 구간 몇 개를 인코딩해 추정, 파일은 "
+     u"만들지 않음)",
+     u"Tell the size each result would come to, without converting (a few short stretches are "
+     u"encoded to judge it; no file is written)"},
     {u"cli_opt_verbose", u"FFmpeg의 로그와 작업 로그를 표준 오류에 씁니다",
      u"Print FFmpeg's log and the job's own log lines on standard error"},
     // Usage errors.
@@ -112,6 +117,16 @@ constexpr TextRow CLI_TEXTS[] = {
      u"--log: '{path}' cannot be written ({error})."},
     // The run and its summary.
     {u"cli_log_file", u"[파일 {number}/{total}] {path}", u"[file {number}/{total}] {path}"},
+    {u"cli_estimate_smaller", u"{name} \u2192 \u2248 {size} \u00B7 {change}",
+     u"{name} \u2192 \u2248 {size} \u00B7 {change}"},
+    {u"cli_estimate_larger", u"{name} \u2192 \u2248 {size} \u00B7 원본보다 큼 ({change})",
+     u"{name} \u2192 \u2248 {size} \u00B7 larger than the original ({change})"},
+    {u"cli_estimate_bound", u"{name} \u2192 {size} 이하 (크기 제한)",
+     u"{name} \u2192 at most {size} (the size limit)"},
+    {u"cli_estimate_failed", u"{name} \u2192 크기를 추정하지 못했습니다: {message}",
+     u"{name} \u2192 no estimate: {message}"},
+    {u"cli_estimate_unknown", u"FFmpeg가 이 파일의 표본을 인코딩하지 못했습니다",
+     u"FFmpeg could not encode samples of this file"},
     {u"cli_stopping", u"중지하는 중\u2026", u"Stopping\u2026"},
     {u"cli_not_started", u"시작 안 함", u"Not started"},
     {u"cli_total", u"완료 {done}개, 실패 {failed}개", u"{done} done, {failed} failed"},

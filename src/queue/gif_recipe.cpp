@@ -50,4 +50,10 @@ QString GifRecipe::output_beside(const QString& input) const {
     return engine::gif_output_path_for(input, opts_.goal_id, opts_.width_id, opts_.fit_limit_bytes);
 }
 
+std::optional<engine::SizeEstimate>
+GifRecipe::estimate(const QString& input, const std::optional<engine::ClipFacts>& facts,
+                    const engine::StopToken& stop) const {
+    return engine::estimate_size(input, opts_, facts, stop);
+}
+
 } // namespace quarnel::queue

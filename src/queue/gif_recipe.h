@@ -23,6 +23,9 @@ public:
     std::optional<Refusal> refusal(const std::optional<engine::MediaFacts>& facts) const override;
     std::unique_ptr<engine::Job> make_job(const engine::JobFiles& files,
                                           const QString& lang) const override;
+    std::optional<engine::SizeEstimate> estimate(const QString& input,
+                                                 const std::optional<engine::ClipFacts>& facts,
+                                                 const engine::StopToken& stop) const override;
 
 protected:
     QString output_beside(const QString& input) const override;

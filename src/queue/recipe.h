@@ -2,6 +2,7 @@
 
 #include "queue/file_row.h"
 
+#include "engine/estimate/size_estimate.h"
 #include "engine/jobs/job.h"
 #include "engine/media/frame_size.h"
 #include "engine/tools/input_checks.h"
@@ -34,6 +35,12 @@ public:
     // The job that makes one file; not started.
     virtual std::unique_ptr<engine::Job> make_job(const engine::JobFiles& files,
                                                   const QString& lang) const = 0;
+    // The size the job would make of the input, worked out from samples; blocks until then.
+    // `facts`: the clip's, when a probe has found them. Nothing when the file cannot be
+    // estimated or the stop was requested.
+    virtual std::optional<engine::SizeEstimate>
+    estimate(const QString& input, const std::optional<engine::ClipFacts>& facts,
+             const engine::StopToken& stop) const = 0;
 
     // Where the results go instead of beside each input.
     std::optional<QString> output_folder;

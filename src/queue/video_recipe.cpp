@@ -30,4 +30,10 @@ QString VideoRecipe::output_beside(const QString& input) const {
                                    opts_.goal_id, opts_.fit_limit_bytes);
 }
 
+std::optional<engine::SizeEstimate>
+VideoRecipe::estimate(const QString& input, const std::optional<engine::ClipFacts>& facts,
+                      const engine::StopToken& stop) const {
+    return engine::estimate_size(input, opts_, facts, stop);
+}
+
 } // namespace quarnel::queue

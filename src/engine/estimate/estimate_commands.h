@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/fit/clip_samples.h"
+#include "engine/gif/gif_command.h"
+#include "engine/video/encode_profiles.h"
+
+#include <QString>
+#include <QStringList>
+
+// The ffmpeg runs of an estimate. They take the job's own picture filter and encoder settings
+// (video_command, gif_command), so a sample is coded as the whole clip would be.
+
+namespace quarnel::engine::detail {
+
+// The samples (each from the key frame at or before its start) one after the other through the
+// video job's filter and encoder, without sound; every coded frame's size is listed on standard
+// output ("framecrc") and nothing is written. Program path first. Throws FfmpegNotFoundError when
+// no ffmpeg can be located.
+QStringList build_video_estimate_args(const QString& input_path, const EncodeOptions& opts,
+                                      const ClipSamples& samples);
+
+// The samples' frames at the GIF's frame rate and width (the job's own frames filter), kept
+// whole (lossless) in one file, to be made into a GIF as the job makes one. Program path first.
+QStringList build_gif_estimate_sample_args(const QString& input_path, const QString& output_path,
+                                           const GifOptions& opts, const ClipSamples& samples);
+
+// ffprobe's list of a file's first video stream's packets, for frames_from_probe_csv; after the
+// program path.
+QStringList gif_frame_list_args(const QString& gif_path);
+
+} // namespace quarnel::engine::detail

@@ -1,0 +1,248 @@
+#include "engine/estimate/size_estimate.h"
+
+#include "engine/estimate/estimate_commands.h"
+#include "engine/estimate/frame_sizes.h"
+#include "engine/estimate/sample_model.h"
+#include "engine/fit/clip_samples.h"
+#include "engine/media/goals.h"
+#include "engine/tools/child_process.h"
+#include "engine/tools/engine_error.h"
+#include "engine/tools/input_checks.h"
+#include "engine/tools/temp_file.h"
+#include "engine/tools/tool_location.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace quarnel::engine {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Video: four stretches of a second each, spread over the clip; a clip up to four seconds is
+// its own sample. Half-second stretches cost half as much but read high by 7 to 12 % on film-like
+// clips (bench/size_estimate.cpp).
+constexpr int VIDEO_SAMPLE_COUNT = 4;
+constexpr double VIDEO_SAMPLE_SECONDS = 1.0;
+// GIF: as the fit samples a stretch: four stretches, a fifth of it, 2 to 6 seconds in all; a
+// stretch up to four seconds is made whole, exactly as the job makes it.
+constexpr int GIF_SAMPLE_COUNT = 4;
+constexpr double GIF_SAMPLED_SHARE = 0.2;
+constexpr double GIF_SAMPLED_MIN = 2.0;
+constexpr double GIF_SAMPLED_MAX = 6.0;
+constexpr double GIF_WHOLE_MAX_SECONDS = 4.0;
+// What the container adds: its header and index, and a few bytes per frame of each stream.
+constexpr double CONTAINER_FIXED_BYTES = 2000.0;
+constexpr double CONTAINER_BYTES_PER_FRAME = 12.0;
+// AAC codes 1024 samples a frame, at 48 kHz for most clips.
+constexpr double AAC_FRAMES_PER_SECOND = 48000.0 / 1024.0;
+constexpr double ASSUMED_FPS = 25.0;
+// No run of an estimate should take this long; one that does is stuck.
+constexpr std::chrono::milliseconds RUN_LIMIT = 10min;
+
+// Runs a child to its end; its standard output when it succeeded.
+std::optional<QString> run_to_end(const QStringList& argv, const StopToken& stop) {
+    const detail::CapturedRun run = detail::run_captured(argv, RUN_LIMIT, stop);
+    if (!run.started || run.stopped || run.timed_out || run.exit_code != 0) {
+        return std::nullopt;
+    }
+    return run.standard_output;
+}
+
+// The facts given, or those a probe finds; nothing when the length is unknown.
+std::optional<ClipFacts> facts_for(const QString& input, const std::optional<ClipFacts>& given,
+                                   const StopToken& stop) {
+    ClipFacts facts = given ? *given : probe_clip_facts(input, stop);
+    if (stop.stop_requested() || !facts.seconds || !plausible_duration(*facts.seconds)) {
+        return std::nullopt;
+    }
+    return facts;
+}
+
+// A folder of the estimate's own for what it writes on the way.
+std::optional<QTemporaryDir> scratch_folder() {
+    const std::optional<QString> folder = detail::temp_folder();
+    if (!folder) {
+        return std::nullopt;
+    }
+    std::optional<QTemporaryDir> dir;
+    dir.emplace(QDir(*folder).filePath(QStringLiteral("kxest_XXXXXX")));
+    if (!dir->isValid()) {
+        return std::nullopt;
+    }
+    return dir;
+}
+
+// Runs the body with the time it took; nothing when it gives nothing, stops or throws (no
+// ffmpeg, no temporary folder).
+std::optional<SizeEstimate> timed(const StopToken& stop,
+                                  const std::function<std::optional<SizeEstimate>()>& body) {
+    QElapsedTimer clock;
+    clock.start();
+    std::optional<SizeEstimate> estimate;
+    try {
+        estimate = body();
+    } catch (const EngineError&) {
+        return std::nullopt;
+    }
+    if (!estimate || stop.stop_requested()) {
+        return std::nullopt;
+    }
+    estimate->took = std::chrono::milliseconds(clock.elapsed());
+    return estimate;
+}
+
+std::optional<SizeEstimate> measured(double bytes) {
+    if (!std::isfinite(bytes) || bytes <= 0.0) {
+        return std::nullopt;
+    }
+    return SizeEstimate{static_cast<qint64>(std::llround(bytes)), false, {}};
+}
+
+std::optional<SizeEstimate> estimate_video(const QString& input, const EncodeOptions& opts,
+                                           const ClipFacts& facts, const StopToken& stop) {
+    const double seconds = *facts.seconds;
+    const bool whole = seconds <= VIDEO_SAMPLE_COUNT * VIDEO_SAMPLE_SECONDS;
+    const ClipSamples samples =
+        whole ? spread_samples(0.0, seconds, 1, seconds)
+              : spread_samples(0.0, seconds, VIDEO_SAMPLE_COUNT, VIDEO_SAMPLE_SECONDS);
+    const std::optional<QString> listing =
+        run_to_end(detail::build_video_estimate_args(input, opts, samples), stop);
+    if (!listing) {
+        return std::nullopt;
+    }
+    const QList<detail::CodedFrame> frames = detail::frames_from_framecrc(*listing);
+    const double fps = facts.fps.value_or(ASSUMED_FPS);
+    const detail::SampleLayout layout{static_cast<int>(samples.starts.size()),
+                                      samples.seconds_each};
+    const double video = detail::whole_video_bytes(frames, layout, seconds, fps);
+    if (video <= 0.0) {
+        return std::nullopt;
+    }
+    double frames_muxed = seconds * fps;
+    double audio = 0.0;
+    if (facts.has_audio) {
+        audio = opts.audio_kbps * 1000.0 / 8.0 * seconds;
+        frames_muxed += seconds * AAC_FRAMES_PER_SECOND;
+    }
+    return measured(video + audio + CONTAINER_FIXED_BYTES +
+                    CONTAINER_BYTES_PER_FRAME * frames_muxed);
+}
+
+// The GIF passes of the job over `source` into `gif`, the optimiser's pass included; false when
+// one fails or is stopped.
+bool make_gif(const QString& source, const QString& gif, const GifOptions& opts,
+              const QDir& scratch, const StopToken& stop) {
+    const QString progress = scratch.filePath(QStringLiteral("progress.txt"));
+    QFile(progress).open(QIODevice::WriteOnly);
+    const QString palette = scratch.filePath(QStringLiteral("palette.png"));
+    const QStringList optimiser = detail::gif_goal_settings(opts.goal_id).optimiser_options;
+    const QString mapped = optimiser.isEmpty() ? gif : scratch.filePath(QStringLiteral("map.gif"));
+    if (!run_to_end(build_gif_palette_args(source, palette, opts, progress), stop) ||
+        !run_to_end(build_gif_map_args(source, palette, mapped, opts, progress), stop)) {
+        return false;
+    }
+    if (optimiser.isEmpty()) {
+        return true;
+    }
+    const std::optional<QString> gifsicle = gifsicle_exe();
+    return gifsicle && run_to_end(build_gif_optimiser_args(*gifsicle, mapped, gif, opts), stop);
+}
+
+std::optional<SizeEstimate> estimate_gif(const QString& input, const GifOptions& opts,
+                                         const ClipFacts& facts, const StopToken& stop) {
+    const std::optional<double> stretch = gif_stretch_seconds(opts, facts.seconds);
+    if (!stretch || *stretch <= 0.0) {
+        return std::nullopt;
+    }
+    std::optional<QTemporaryDir> scratch_dir = scratch_folder();
+    if (!scratch_dir) {
+        return std::nullopt;
+    }
+    const QDir scratch(scratch_dir->path());
+    const QString gif = scratch.filePath(QStringLiteral("sample.gif"));
+    if (*stretch <= GIF_WHOLE_MAX_SECONDS) {
+        // Short enough to make as the job would: the estimate is the GIF's own size.
+        if (!make_gif(input, gif, opts, scratch, stop)) {
+            return std::nullopt;
+        }
+        return measured(static_cast<double>(QFileInfo(gif).size()));
+    }
+    const double start = gif_has_start(opts) ? opts.start_sec : 0.0;
+    const double sampled =
+        std::clamp(*stretch * GIF_SAMPLED_SHARE, GIF_SAMPLED_MIN, GIF_SAMPLED_MAX);
+    const ClipSamples samples =
+        spread_samples(start, *stretch, GIF_SAMPLE_COUNT, sampled / GIF_SAMPLE_COUNT);
+    const QString frames_file = scratch.filePath(QStringLiteral("samples.mkv"));
+    if (!run_to_end(detail::build_gif_estimate_sample_args(input, frames_file, opts, samples),
+                    stop)) {
+        return std::nullopt;
+    }
+    // The samples are already at the GIF's rate and width: the job's filters leave them so.
+    GifOptions over_samples = opts;
+    over_samples.start_sec = 0.0;
+    over_samples.duration_sec = 0.0;
+    if (!make_gif(frames_file, gif, over_samples, scratch, stop)) {
+        return std::nullopt;
+    }
+    const qint64 gif_bytes = QFileInfo(gif).size();
+    const double fps = std::clamp(opts.fps, GIF_FPS_MIN, GIF_FPS_MAX);
+    const std::optional<QString> ffprobe = detail::resolve_ffprobe_path();
+    std::optional<QString> listing;
+    if (ffprobe) {
+        listing = run_to_end(QStringList{*ffprobe} + detail::gif_frame_list_args(gif), stop);
+    }
+    const QList<detail::CodedFrame> frames =
+        listing ? detail::frames_from_probe_csv(*listing) : QList<detail::CodedFrame>{};
+    if (frames.isEmpty()) {
+        // Without the frames' sizes, the samples' rate alone.
+        return measured(static_cast<double>(gif_bytes) * *stretch / samples.seconds());
+    }
+    const detail::SampleLayout layout{static_cast<int>(samples.starts.size()),
+                                      samples.seconds_each};
+    return measured(detail::whole_gif_bytes(frames, gif_bytes, layout, *stretch, fps));
+}
+
+} // namespace
+
+std::optional<SizeEstimate> estimate_size(const QString& input, const EncodeOptions& opts,
+                                          const std::optional<ClipFacts>& facts,
+                                          const StopToken& stop) {
+    return timed(stop, [&]() -> std::optional<SizeEstimate> {
+        if (fits_under_a_size(opts.goal_id)) {
+            // The fit keeps the result under the limit, and never above the clip's own size.
+            const qint64 input_bytes = QFileInfo(input).size();
+            if (!QFileInfo(input).isFile() || input_bytes <= 0) {
+                return std::nullopt;
+            }
+            return SizeEstimate{std::min(opts.fit_limit_bytes, input_bytes), true, {}};
+        }
+        const std::optional<ClipFacts> known = facts_for(input, facts, stop);
+        return known ? estimate_video(input, opts, *known, stop) : std::nullopt;
+    });
+}
+
+std::optional<SizeEstimate> estimate_size(const QString& input, const GifOptions& opts,
+                                          const std::optional<ClipFacts>& facts,
+                                          const StopToken& stop) {
+    return timed(stop, [&]() -> std::optional<SizeEstimate> {
+        if (fits_under_a_size(opts.goal_id)) {
+            if (!QFileInfo(input).isFile() || QFileInfo(input).size() <= 0) {
+                return std::nullopt;
+            }
+            return SizeEstimate{opts.fit_limit_bytes, true, {}};
+        }
+        const std::optional<ClipFacts> known = facts_for(input, facts, stop);
+        return known ? estimate_gif(input, opts, *known, stop) : std::nullopt;
+    });
+}
+
+} // namespace quarnel::engine
