@@ -105,7 +105,7 @@ private Q_SLOTS:
         room_.use_ffmpeg(room_.path(u"no-such-ffmpeg"_s));
         const CliRun run = this->run({u"video"_s, u"--estimate"_s, u"clip.mp4"_s});
         QCOMPARE(run.exit_code, 1);
-        QVERIFY2(run.out.contains(u"clip.mp4 → no estimate: "_s), qPrintable(run.out));
+        QVERIFY2(run.err.contains(u"clip.mp4 → no estimate: "_s), qPrintable(run.err));
         QVERIFY(!run.out.contains(u"≈"_s));
     }
 };

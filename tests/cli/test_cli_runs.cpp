@@ -176,7 +176,8 @@ private Q_SLOTS:
     }
 
     // Not on a terminal: no redrawn line, one line for each file as it ends, then one line for
-    // each file and the total.
+    // each file and the total. What failed is told on standard error, the rest on standard
+    // output.
     void people_read_one_line_per_file() {
         clip();
         const CliRun run = this->run({u"gif"_s, u"clip.mp4"_s, u"gone.mp4"_s});
@@ -185,14 +186,17 @@ private Q_SLOTS:
         const QString gif_sizes =
             engine::size_change_text(QFileInfo(room_.path(u"clip.mp4"_s)).size(),
                                      QFileInfo(room_.path(u"clip_QNo480.gif"_s)).size());
-        const QStringList expected{
+        const QStringList results{
             u"[1/2] Done \u00B7 clip.mp4"_s,
-            u"[2/2] Failed \u00B7 gone.mp4"_s,
             u"clip.mp4 \u2192 clip_QNo480.gif \u00B7 "_s + gif_sizes,
-            u"gone.mp4 \u00B7 Failed: "_s + engine_message(engine::message_keys::FILE_MISSING),
             u"1 done, 1 failed: "_s + gif_sizes,
         };
-        QCOMPARE(run.out.split(u'\n', Qt::SkipEmptyParts), expected);
+        QCOMPARE(run.out.split(u'\n', Qt::SkipEmptyParts), results);
+        const QStringList failures{
+            u"[2/2] Failed \u00B7 gone.mp4"_s,
+            u"gone.mp4 \u00B7 Failed: "_s + engine_message(engine::message_keys::FILE_MISSING),
+        };
+        QCOMPARE(run.err.split(u'\n', Qt::SkipEmptyParts), failures);
     }
 
     // On a terminal, the file's line is redrawn in place, never wider than the terminal (a
@@ -417,7 +421,7 @@ private Q_SLOTS:
         const QStringList before = room_.entries();
         const CliRun run = this->run(QStringList{u"gif"_s, u"clip.mp4"_s} + arguments);
         QCOMPARE(run.exit_code, 1);
-        QVERIFY2(run.out.contains(u"clip.mp4 \u00B7 Failed: "_s + message), qPrintable(run.out));
+        QVERIFY2(run.err.contains(u"clip.mp4 \u00B7 Failed: "_s + message), qPrintable(run.err));
         QCOMPARE(room_.entries(), before);
     }
 
