@@ -3,6 +3,7 @@
 #include "cli/command_options.h"
 #include "cli/environment_language.h"
 #include "cli/exit_codes.h"
+#include "cli/help_text.h"
 #include "engine/media/goals.h"
 #include "engine/media/size_limit.h"
 #include "engine/text/time_text.h"
@@ -60,12 +61,6 @@ std::optional<Command> command_named(const QString& word) {
 
 EarlyExit usage_error(const QString& message) {
     return {EXIT_USAGE, {}, message + u'\n'};
-}
-
-QString program_help(const CommandOptions& options, const I18n& i18n) {
-    QCommandLineParser parser;
-    set_up_program_parser(parser, options, i18n);
-    return parser.helpText();
 }
 
 // Reads the options of a parsed command line into a plan's fields; the first value that is not
@@ -338,12 +333,9 @@ std::variant<Plan, EarlyExit> parse_arguments(const QStringList& arguments, cons
                          {}};
     }
     if (look.help) {
-        if (!command) {
-            return EarlyExit{EXIT_ALL_DONE, program_help(options, i18n), {}};
-        }
-        QCommandLineParser parser;
-        set_up_command_parser(parser, *command, options, i18n);
-        return EarlyExit{EXIT_ALL_DONE, parser.helpText(), {}};
+        return EarlyExit{EXIT_ALL_DONE,
+                         command ? command_help(*command, options, i18n) : program_help(i18n),
+                         {}};
     }
     if (look.command.isEmpty()) {
         const QString first = look.error.isEmpty() ? QString() : look.error + u'\n';

@@ -60,8 +60,6 @@ private Q_SLOTS:
         for (auto match = option.globalMatch(help.out); match.hasNext();) {
             listed.append(match.next().captured(1));
         }
-        // Qt's own "--help-all" shows nothing more for a program without a window.
-        listed.removeAll(u"--help-all"_s);
         QStringList offered = completions({u"quarnel-cli"_s, command, u"--"_s});
         listed.sort();
         offered.sort();

@@ -57,6 +57,10 @@ private Q_SLOTS:
                              << u"^clip\\.mp4 → ≈ [0-9.]+ [KM]?B · "_s + change;
         QTest::newRow("fit") << QStringList{u"gif"_s, u"--fit"_s, u"200KB"_s}
                              << u"^clip\\.mp4 → at most 200 KB \\(the size limit\\)$"_s;
+        // As in the window's size entry, a number without a unit is megabytes.
+        QTest::newRow("fit, a bare number")
+            << QStringList{u"gif"_s, u"--fit=0.2"_s}
+            << u"^clip\\.mp4 → at most 200 KB \\(the size limit\\)$"_s;
     }
     void people_read_one_line_per_file() {
         QFETCH(QStringList, options);
