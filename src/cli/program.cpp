@@ -13,6 +13,7 @@
 #include "engine/tools/tool_location.h"
 #include "queue/encoder_checks.h"
 
+#include <QDateTime>
 #include <QTimer>
 
 #include <memory>
@@ -60,6 +61,10 @@ int run_plan(QCoreApplication& app, const Plan& plan, const config::I18n& i18n) 
                       u'\n');
             return EXIT_USAGE;
         }
+        log.begin_run(
+            i18n.text(u"cli_log_run"_s,
+                      {{u"time"_s, QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s)},
+                       {u"command"_s, shell_words(QCoreApplication::arguments().mid(1))}}));
     }
     const std::unique_ptr<Reporter> reporter = reporter_for(plan, i18n);
     const InterruptWatch interrupts;

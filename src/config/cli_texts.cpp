@@ -136,6 +136,8 @@ constexpr TextRow CLI_TEXTS[] = {
     {u"cli_log_unwritable", u"--log: '{path}'에 쓸 수 없습니다 ({error}).",
      u"--log: '{path}' cannot be written ({error})."},
     // The run and its summary.
+    {u"cli_log_run", u"[실행] {time} \u00B7 quarnel-cli {command}",
+     u"[run] {time} \u00B7 quarnel-cli {command}"},
     {u"cli_log_file", u"[파일 {number}/{total}] {path}", u"[file {number}/{total}] {path}"},
     {u"cli_estimate_smaller", u"{name} \u2192 \u2248 {size} \u00B7 {change}",
      u"{name} \u2192 \u2248 {size} \u00B7 {change}"},
