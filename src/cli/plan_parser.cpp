@@ -32,13 +32,25 @@ struct FirstLook {
     std::optional<QString> lang;
 };
 
+// The parser's complaint, with an unknown option as it was typed, with its dashes; the
+// parser's own words drop them.
+QString parse_error(const QCommandLineParser& parser, const I18n& i18n) {
+    const QStringList unknown = parser.unknownOptionNames();
+    if (unknown.isEmpty()) {
+        return parser.errorText();
+    }
+    return i18n.text(
+        u"cli_unknown_option"_s,
+        {{u"option"_s, (unknown.first().size() > 1 ? u"--"_s : u"-"_s) + unknown.first()}});
+}
+
 FirstLook first_look(const QStringList& arguments, const CommandOptions& options,
                      const I18n& i18n) {
     QCommandLineParser parser;
     set_up_program_parser(parser, options, i18n);
     FirstLook look;
     if (!parser.parse(arguments)) {
-        look.error = parser.errorText();
+        look.error = parse_error(parser, i18n);
     }
     look.command = parser.positionalArguments().value(0);
     look.help = parser.isSet(u"help"_s) || parser.isSet(u"help-all"_s);
@@ -222,15 +234,8 @@ std::variant<Plan, EarlyExit> read_command(const QStringList& arguments, Command
     set_up_command_parser(parser, command, options, i18n);
     const QString word = QLatin1String(command == Command::Video ? VIDEO_COMMAND : GIF_COMMAND);
     if (!parser.parse(arguments)) {
-        // The option as it was typed, with its dashes; the parser's own words drop them.
-        const QStringList unknown = parser.unknownOptionNames();
-        const QString error =
-            unknown.isEmpty()
-                ? parser.errorText()
-                : i18n.text(u"cli_unknown_option"_s,
-                            {{u"option"_s,
-                              (unknown.first().size() > 1 ? u"--"_s : u"-"_s) + unknown.first()}});
-        return usage_error(error + u' ' + parse_error_hint(parser, command, options, word, i18n));
+        return usage_error(parse_error(parser, i18n) + u' ' +
+                           parse_error_hint(parser, command, options, word, i18n));
     }
     Plan plan;
     plan.command = command;
@@ -338,7 +343,8 @@ std::variant<Plan, EarlyExit> parse_arguments(const QStringList& arguments, cons
                          {}};
     }
     if (look.command.isEmpty()) {
-        const QString first = look.error.isEmpty() ? QString() : look.error + u'\n';
+        // One line: what was wrong, then what is missing.
+        const QString first = look.error.isEmpty() ? QString() : look.error + u' ';
         return usage_error(first + i18n.t(u"cli_no_command"_s));
     }
     if (!command) {

@@ -95,6 +95,9 @@ private Q_SLOTS:
             << QStringList{u"video"_s, u"--frobnicate"_s, clip}
             << QStringList{u"Unknown option '--frobnicate'."_s, u"video takes: --resolution"_s};
         QTest::newRow("no command") << QStringList{} << QStringList{u"video"_s, u"gif"_s};
+        QTest::newRow("an unknown option and no command")
+            << QStringList{u"--bogus"_s}
+            << QStringList{u"Unknown option '--bogus'."_s, u"video"_s, u"gif"_s};
         QTest::newRow("an unknown command")
             << QStringList{u"resize"_s, clip} << QStringList{u"'resize'"_s, u"video"_s, u"gif"_s};
         QTest::newRow("no file") << QStringList{u"gif"_s, u"--fps"_s, u"10"_s}
