@@ -333,6 +333,16 @@ private Q_SLOTS:
         QVERIFY(!help.out.contains(u"Qt"_s));
     }
 
+    // The help tells the language a run takes without --lang: the locale's over the stored one.
+    void the_help_tells_the_language_in_effect() {
+        room_.store_language(u"ko"_s);
+        room_.use_locale({u"LANG=en_US.UTF-8"_s});
+        const CliRun run = room_.run({u"video"_s, u"--help"_s});
+        QVERIFY2(run.out.simplified().contains(u"(default: the terminal's locale, else the "
+                                               u"window's language; now en)"_s),
+                 qPrintable(run.out));
+    }
+
     void the_gif_commands_help_lacks_the_video_options() {
         const CliRun run = room_.run({u"--lang"_s, u"en"_s, u"gif"_s, u"--help"_s});
         for (const QString& option : {u"--resolution"_s, u"--encoder"_s, u"--audio"_s}) {
