@@ -27,9 +27,10 @@ QDBusMessage service_call(const char* method) {
         QLatin1String(NOTIFICATIONS_INTERFACE), QLatin1String(method));
 }
 
-QStringList capabilities_in(const QDBusMessage& reply) {
+// What the service says it can do; nothing when it did not answer (it may not run yet).
+std::optional<QStringList> capabilities_in(const QDBusMessage& reply) {
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        return {};
+        return std::nullopt;
     }
     return reply.arguments().constFirst().toStringList();
 }
@@ -77,7 +78,7 @@ void NotificationClient::show(const QString& summary, const QString& body,
     }
     const Notice notice{summary, body, click_label};
     if (capabilities_) {
-        send(*bus, notice);
+        send(*bus, notice, *capabilities_);
         return;
     }
     waiting_.append(notice);
@@ -92,16 +93,20 @@ void NotificationClient::ask_capabilities(QDBusConnection bus) {
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, bus](QDBusPendingCallWatcher* call) {
                 call->deleteLater();
-                // A service that does not answer gets plain notices without actions.
+                // A service that does not answer gets plain notices without actions, and is
+                // asked again with the next notice.
                 capabilities_ = capabilities_in(call->reply());
+                const QStringList capabilities = capabilities_.value_or(QStringList());
                 for (const Notice& notice : std::exchange(waiting_, {})) {
-                    send(bus, notice);
+                    send(bus, notice, capabilities);
                 }
             });
 }
 
-void NotificationClient::send(QDBusConnection bus, const Notice& notice) {
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(notify_message(notice)), this);
+void NotificationClient::send(QDBusConnection bus, const Notice& notice,
+                              const QStringList& capabilities) {
+    auto* watcher =
+        new QDBusPendingCallWatcher(bus.asyncCall(notify_message(notice, capabilities)), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this](QDBusPendingCallWatcher* call) {
                 call->deleteLater();
@@ -123,13 +128,14 @@ bool NotificationClient::show_and_wait(const QString& summary, const QString& bo
         capabilities_ = capabilities_in(bus->call(service_call("GetCapabilities"), QDBus::Block,
                                                   static_cast<int>(deadline.remainingTime())));
     }
-    const QDBusMessage reply = bus->call(notify_message({summary, body, QString()}), QDBus::Block,
-                                         static_cast<int>(deadline.remainingTime()));
+    const QDBusMessage reply =
+        bus->call(notify_message({summary, body, QString()}, capabilities_.value_or(QStringList())),
+                  QDBus::Block, static_cast<int>(deadline.remainingTime()));
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
-QDBusMessage NotificationClient::notify_message(const Notice& notice) const {
-    const QStringList capabilities = capabilities_.value_or(QStringList());
+QDBusMessage NotificationClient::notify_message(const Notice& notice,
+                                                const QStringList& capabilities) const {
     QStringList actions;
     if (!notice.click_label.isEmpty() && capabilities.contains(QStringLiteral("actions"))) {
         actions << QLatin1String(DEFAULT_ACTION) << notice.click_label;

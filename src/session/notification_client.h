@@ -65,16 +65,16 @@ private:
 
     // The connection to the bus, made at the first notice; nothing when the bus is not there.
     std::optional<QDBusConnection> connection();
-    QDBusMessage notify_message(const Notice& notice) const;
+    QDBusMessage notify_message(const Notice& notice, const QStringList& capabilities) const;
     void ask_capabilities(QDBusConnection bus);
-    void send(QDBusConnection bus, const Notice& notice);
+    void send(QDBusConnection bus, const Notice& notice, const QStringList& capabilities);
 
     QString address_;
     NoticeSender sender_;
     QString connection_name_;
     // What the service says it can do ("actions", "body-markup"…), once it has answered.
+    // Notices that come while it is asked wait for the answer.
     std::optional<QStringList> capabilities_;
-    // Notices that wait for that answer.
     QList<Notice> waiting_;
     QSet<uint> shown_;
     QHash<uint, QString> tokens_;

@@ -118,6 +118,21 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(service.notices().size(), 3, SERVICE_WAIT_MS);
     }
 
+    // A service that starts after the first notice (the desktop still starting) is asked what
+    // it can do again: the next notice can be clicked.
+    void a_service_that_comes_later_is_asked_again() {
+        session::NotificationClient client(bus_->address(), SENDER);
+        client.show(u"lost"_s, QString(), u"Show window"_s);
+        QTest::qWait(300);
+        FakeNotifications service(bus_->address());
+        QVERIFY(service.serving());
+        client.show(u"Done"_s, QString(), u"Show window"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(service.notices().size(), 1, SERVICE_WAIT_MS);
+        QCOMPARE(service.notices().constFirst().summary, u"Done"_s);
+        QCOMPARE(service.notices().constFirst().actions,
+                 (QStringList{u"default"_s, u"Show window"_s}));
+    }
+
     // A click on the client's notice is heard once, with the service's activation token; a
     // click on another program's notice is not this client's.
     void a_click_on_its_notice_is_heard() {
