@@ -56,6 +56,7 @@ CommandOptions::CommandOptions(const I18n& tr)
       log(value_option(u"log"_s, u"file"_s, tr.t(u"cli_opt_log"_s))),
       verbose(flag_option(tr, u"verbose"_s, "cli_opt_verbose")),
       estimate(flag_option(tr, u"estimate"_s, "cli_opt_estimate")),
+      notify(flag_option(tr, u"notify"_s, "cli_opt_notify")),
       resolution(choice_option(tr, u"resolution"_s, u"size"_s, "cli_opt_resolution", resolutions,
                                queue::video_defaults().resolution_id)),
       video_goal(choice_option(tr, u"goal"_s, u"goal"_s, "cli_opt_goal", video_goals,
@@ -84,7 +85,7 @@ CommandOptions::CommandOptions(const I18n& tr)
       enlarge(flag_option(tr, u"enlarge"_s, "cli_opt_enlarge")) {}
 
 QList<QCommandLineOption> CommandOptions::shared() const {
-    return {output_dir, lang, json, log, verbose, estimate};
+    return {output_dir, lang, json, log, verbose, estimate, notify};
 }
 
 QList<QCommandLineOption> CommandOptions::of(Command command) const {

@@ -25,7 +25,7 @@ struct CommandOptions {
     OptionNames widths, colours, gif_goals, languages;
 
     // Every command's.
-    QCommandLineOption output_dir, lang, json, log, verbose, estimate;
+    QCommandLineOption output_dir, lang, json, log, verbose, estimate, notify;
     // The video page's.
     QCommandLineOption resolution, video_goal, encoder, format, audio_kbps;
     // The GIF page's.

@@ -244,6 +244,7 @@ std::variant<Plan, EarlyExit> read_command(const QStringList& arguments, Command
     plan.json = parser.isSet(options.json);
     plan.estimate = parser.isSet(options.estimate);
     plan.verbose = parser.isSet(options.verbose);
+    plan.notify = parser.isSet(options.notify);
 
     OptionReader reader(parser, i18n);
     if (command == Command::Video) {

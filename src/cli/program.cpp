@@ -8,6 +8,7 @@
 #include "cli/log_file.h"
 #include "cli/people_reporter.h"
 #include "cli/plan_parser.h"
+#include "cli/run_notice.h"
 #include "cli/runner.h"
 #include "config/qt_translations.h"
 #include "engine/tools/tool_location.h"
@@ -70,8 +71,13 @@ int run_plan(QCoreApplication& app, const Plan& plan, const config::I18n& i18n) 
     const InterruptWatch interrupts;
     Runner runner(plan, i18n, *reporter, log, &InterruptWatch::has_fired);
     QObject::connect(&interrupts, &InterruptWatch::interrupted, &runner, &Runner::interrupt);
-    QObject::connect(&runner, &Runner::finished, &app,
-                     [&runner] { QCoreApplication::exit(runner.exit_code()); });
+    QObject::connect(&runner, &Runner::finished, &app, [&runner, &plan, &i18n] {
+        // An interrupt came from the user at the terminal, who needs no word of it.
+        if (plan.notify && !runner.interrupted()) {
+            notify_run_end(i18n, runner.results());
+        }
+        QCoreApplication::exit(runner.exit_code());
+    });
     QTimer::singleShot(0, &runner, &Runner::start);
     return app.exec();
 }

@@ -87,6 +87,10 @@ constexpr TextRow CLI_TEXTS[] = {
      u"encoded to judge it; no file is written)"},
     {u"cli_opt_verbose", u"FFmpeg의 로그와 작업 로그를 표준 오류에 씁니다",
      u"Print FFmpeg's log and the job's own log lines on standard error"},
+    {u"cli_opt_notify",
+     u"변환이 끝나면 데스크톱 알림으로 결과를 알려 줍니다 (데스크톱 세션에서 실행할 때)",
+     u"Show a desktop notification summing up the run when it ends (when run in a desktop "
+     u"session)"},
     // Usage errors.
     {u"cli_no_command", u"명령을 적어 주세요: video 또는 gif (quarnel-cli --help 참고).",
      u"Name a command: video or gif (see quarnel-cli --help)."},

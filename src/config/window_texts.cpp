@@ -240,6 +240,10 @@ constexpr TextRow WINDOW_TEXTS[] = {
     {u"step_estimate", u"크기 예측", u"estimating the size"},
     {u"step_retry", u"한 번 더 시도", u"one more try"},
     {u"within_limit", u"{size} (제한 {limit})", u"{size} (limit {limit})"},
+    // A desktop notification when a job or a list ends while the window is out of sight.
+    {u"notice_done", u"완료 \u00B7 {name}", u"Done \u00B7 {name}"},
+    {u"notice_failed", u"실패 \u00B7 {name}", u"Failed \u00B7 {name}"},
+    {u"notice_show_window", u"창 보기", u"Show window"},
 };
 
 } // namespace
