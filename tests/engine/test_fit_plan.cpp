@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <vector>
 
 using namespace quarnel::engine;
 
@@ -241,7 +242,30 @@ private Q_SLOTS:
         // Under the target, only the width comes back, never past the choice.
         s = next_gif_settings({300, 15, 256}, 1e5, 1e6, chosen, model);
         QCOMPARE(s, (GifFitSettings{480, 15, 256}));
-        QCOMPARE(learned_power(400, 4e6, 200, 1e6, 1.6), 2.0);
+    }
+
+    // The power of the size's law through every size seen; the fallback when they span nothing.
+    void gif_size_power_is_fitted_data() {
+        QTest::addColumn<QList<double>>("widths");
+        QTest::addColumn<QList<double>>("sizes");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("area") << QList<double>{400, 200} << QList<double>{4e6, 1e6} << 2.0;
+        // The last two alone, a noisy step, would say 0.8; all of them together say about 2.3.
+        QTest::newRow("a close pair among wider ones")
+            << QList<double>{480, 320, 358, 364} << QList<double>{15e6, 5.9e6, 7.4e6, 7.5e6} << 2.3;
+        QTest::newRow("one width") << QList<double>{300, 300} << QList<double>{2e6, 3e6} << 1.6;
+        QTest::newRow("steeper than any GIF")
+            << QList<double>{200, 400} << QList<double>{1e5, 1e7} << 2.5;
+    }
+    void gif_size_power_is_fitted() {
+        QFETCH(QList<double>, widths);
+        QFETCH(QList<double>, sizes);
+        QFETCH(double, expected);
+        std::vector<SizeAt> seen;
+        for (qsizetype i = 0; i < widths.size(); ++i) {
+            seen.push_back({widths.at(i), sizes.at(i)});
+        }
+        QVERIFY(std::abs(fitted_power(seen, 1.6) - expected) < 0.1);
     }
 
     // A GIF of samples judges the whole GIF from its frames, each sample's lead-in (a whole frame
