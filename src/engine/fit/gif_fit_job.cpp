@@ -30,6 +30,11 @@ constexpr int MAX_ESTIMATES = 8;
 // A sampled estimate within these shares of the target is close enough to make the whole GIF.
 constexpr double ESTIMATE_SLACK = 1.03;
 constexpr double ESTIMATE_SHORTFALL = 0.97;
+// Within these shares of the target, once two estimates have taught the model, its step is
+// taken without an estimate of its own: the samples miss the whole GIF by more than so short a
+// step of the model does, and the whole GIF is measured anyway.
+constexpr double MODEL_STEP_SLACK = 1.10;
+constexpr double MODEL_STEP_SHORTFALL = 0.90;
 // A whole GIF filling less than this share of the limit is made once more, wider.
 constexpr double LEAST_FILL = 0.90;
 // How a picture's area follows its width.
@@ -177,6 +182,13 @@ private:
         return bytes <= ESTIMATE_SLACK * target_ && bytes >= ESTIMATE_SHORTFALL * target_;
     }
 
+    // Whether the model, taught by at least two estimates, may take the step from one this close
+    // to the target without another.
+    bool model_step_will_do(double bytes) const {
+        return seen_.size() >= 2 && bytes <= MODEL_STEP_SLACK * target_ &&
+               bytes >= MODEL_STEP_SHORTFALL * target_;
+    }
+
     // The settings whose samples promise a GIF near the target, under the limit; nothing when the
     // job has ended (stopped, failed, or refused because even the smallest settings cannot fit).
     // Each estimate teaches the model how the size follows the setting that moved, so the
@@ -207,6 +219,10 @@ private:
             }
             if (next == current || made == MAX_ESTIMATES) {
                 break;
+            }
+            if (model_step_will_do(*bytes)) {
+                bar_ = ESTIMATES_END;
+                return next;
             }
             const std::optional<double> next_bytes = estimate(next);
             if (!next_bytes) {

@@ -11,7 +11,7 @@ namespace quarnel::engine::detail {
 namespace {
 
 // How far the width may move, as a share, for a palette to be kept.
-constexpr double PALETTE_WIDTH_SLACK = 0.1;
+constexpr double PALETTE_WIDTH_SLACK = 0.15;
 
 PassPlan ffmpeg_pass(const QString& input_path, const QStringList& argv, const QString& output,
                      double from, double to) {

@@ -14,8 +14,8 @@
 // and the frames mapped onto it in one graph: the samples are few enough to wait in memory while
 // the palette is built, and they are decoded and scaled once instead of twice. The whole GIF is
 // made as any GIF is, a palette pass and then a map pass; a try after it keeps that palette when
-// only the width moved a little, since the palette costs about half of a GIF and a picture a few
-// per cent narrower or wider has much the same colours.
+// only the width moved, by at most 15 %: the palette costs about half of a GIF, and a picture a
+// little narrower or wider has much the same colours (its GIF comes out about 1 % larger).
 
 namespace quarnel::engine::detail {
 
@@ -29,7 +29,7 @@ bool make_samples_gif(JobRun& run, const QString& samples_path, const QString& o
                       const GifOptions& opts, double from, double to, double seconds);
 
 // Whether a palette built at `built` serves a GIF at `wanted`: the same frames and colours, the
-// width within a tenth.
+// width within 15 %.
 bool palette_serves(const GifOptions& built, const GifOptions& wanted);
 
 // The whole GIF, try after try, its palette kept between them.
