@@ -92,14 +92,15 @@ private:
         return true;
     }
 
-    // The samples' frames at the chosen rate and width, whole, into the samples file.
+    // The samples' frames at the chosen rate, whole, into the samples file.
     bool make_samples() {
         const double start = gif_has_start(opts_) ? opts_.start_sec : 0.0;
         samples_ = plan_gif_samples(start, stretch_, chosen_.fps);
         const TempFile progress(QStringLiteral("kxprog_"), QStringLiteral(".txt"));
         PassPlan plan;
         plan.argv =
-            build_gif_sample_args(input_, samples_path_, samples_, chosen_.width, progress.path());
+            build_gif_sample_args(input_, samples_path_, samples_,
+                                  gif_samples_width(chosen_.width, clip_width()), progress.path());
         plan.input_path = input_;
         plan.output_path = samples_path_;
         plan.progress_to = SAMPLE_PASS_END;
@@ -111,6 +112,8 @@ private:
         bar_ = SAMPLE_PASS_END;
         return run_pass(plan, progress.path(), run_);
     }
+
+    int clip_width() const { return input_frame_ ? input_frame_->width : 0; }
 
     GifOptions options_for(const GifFitSettings& settings) const {
         GifOptions opts = opts_;
