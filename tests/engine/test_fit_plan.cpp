@@ -1,4 +1,6 @@
+#include "engine/fit/gif_fit_passes.h"
 #include "engine/fit/gif_fit_plan.h"
+#include "engine/fit/gif_fit_samples.h"
 #include "engine/fit/gif_frame_bytes.h"
 #include "engine/fit/video_fit_budget.h"
 #include "engine/fit/video_fit_command.h"
@@ -266,6 +268,51 @@ private Q_SLOTS:
             seen.push_back({widths.at(i), sizes.at(i)});
         }
         QVERIFY(std::abs(fitted_power(seen, 1.6) - expected) < 0.1);
+    }
+
+    // A whole GIF made again keeps the palette of the one before only when the same frames and
+    // colours are mapped, a little wider or narrower.
+    void a_palette_serves_only_a_near_width_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("fps");
+        QTest::addColumn<int>("colors");
+        QTest::addColumn<bool>("serves");
+        QTest::newRow("the same") << 400 << 15 << 256 << true;
+        QTest::newRow("narrower by a tenth") << 360 << 15 << 256 << true;
+        QTest::newRow("wider by 15 %") << 460 << 15 << 256 << true;
+        QTest::newRow("wider by a fifth") << 480 << 15 << 256 << false;
+        QTest::newRow("another rate") << 400 << 12 << 256 << false;
+        QTest::newRow("fewer colours") << 400 << 15 << 128 << false;
+    }
+    void a_palette_serves_only_a_near_width() {
+        QFETCH(int, width);
+        QFETCH(int, fps);
+        QFETCH(int, colors);
+        QFETCH(bool, serves);
+        GifOptions built;
+        built.width_px = 400;
+        built.fps = 15;
+        built.colors = 256;
+        GifOptions wanted = built;
+        wanted.width_px = width;
+        wanted.fps = fps;
+        wanted.colors = colors;
+        QCOMPARE(detail::palette_serves(built, wanted), serves);
+    }
+
+    // The samples are kept at twice the GIF's width, never wider than the clip, and even.
+    void samples_are_kept_at_twice_the_width_data() {
+        QTest::addColumn<int>("clip");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("a 1080p clip") << 1920 << 960;
+        QTest::newRow("a narrower clip") << 854 << 854;
+        QTest::newRow("an odd width") << 855 << 854;
+        QTest::newRow("a width unknown") << 0 << 960;
+    }
+    void samples_are_kept_at_twice_the_width() {
+        QFETCH(int, clip);
+        QFETCH(int, expected);
+        QCOMPARE(gif_samples_width(480, clip), expected);
     }
 
     // A GIF of samples judges the whole GIF from its frames, each sample's lead-in (a whole frame

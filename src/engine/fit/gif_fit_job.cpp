@@ -33,8 +33,8 @@ constexpr double ESTIMATE_SHORTFALL = 0.97;
 // Within these shares of the target, once two estimates have taught the model, its step is
 // taken without an estimate of its own: the samples miss the whole GIF by more than so short a
 // step of the model does, and the whole GIF is measured anyway.
-constexpr double MODEL_STEP_SLACK = 1.10;
-constexpr double MODEL_STEP_SHORTFALL = 0.90;
+constexpr double MODEL_STEP_SLACK = 1.15;
+constexpr double MODEL_STEP_SHORTFALL = 0.85;
 // A whole GIF filling less than this share of the limit is made once more, wider.
 constexpr double LEAST_FILL = 0.90;
 // How a picture's area follows its width.
