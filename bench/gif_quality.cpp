@@ -6,18 +6,20 @@
 // gradient and a face-like patch of skin tones, where banding shows first.
 // Prints for each the size, the SSIM against the source's frames at the GIF's size and frame
 // rate, the same after a Gaussian blur of sigma 1.5 on both (which forgives a dither pattern's
-// fine noise, as the eye does), the wall time and the peak resident memory of the job's children.
+// fine noise, as the eye does), the wall time, the children's processor time (user and system,
+// which other work on the machine sways less) and the peak resident memory of the job's children.
 // Then each goal's size against "optimal" (geometric mean over the clips) and whether "smallest"
 // is at least as like the source as "optimal" on every clip (target: size <= 0.6 of optimal's,
-// both SSIMs >= optimal's), and its time against optimal's (median over the clips).
+// both SSIMs >= optimal's), and its time against optimal's (median over the clips, target <= 2).
 //
 // Each job's bar is followed as the window shows it: "left err" is the largest gap between the
 // time left told (TimeLeft, from the job's percentages) and the time that was really left, over
 // the job's last three quarters; "still s" the longest time the bar did not move.
 //
 // It also prints the children's peak memory of a GIF at the defaults from a generated 10-minute
-// clip (target <= 300 MB), and whether the job's GIF of "optimal" and "quality" has the very
-// bytes of the same GIF made in one ffmpeg run, palette and frames in one filter graph.
+// clip (target <= 300 MB; "quick" leaves that out), and whether the job's GIF of "optimal" and
+// "quality" has the very bytes of the same GIF made in one ffmpeg run, palette and frames in one
+// filter graph.
 //
 // The peak memory of children is the largest over every child a process has waited for, so
 // each job runs in a fresh process of this program: `--one <goal> <input> <output>` runs one job

@@ -20,17 +20,21 @@ namespace quarnel::engine {
 namespace {
 
 // How the bar is shared among the passes: the palette pass reads the stretch once and the map
-// pass reads it again, at about the same speed. With the optimiser after them, each part is about
-// its share of the time (bench/gif_quality.cpp, processor time, median over its clips), so the
-// bar moves at one pace through all of them and the time left holds: the look at the first
-// seconds, then ffmpeg up to OPTIMISED_MAP_SHARE, then the optimiser.
+// pass reads it again, at about the same speed.
 constexpr double PALETTE_SHARE = 50.0;
+// With the optimiser after them, each part is about its share of the processor time
+// (bench/gif_quality.cpp, its clips at the defaults), so the bar moves at one pace through all of
+// them and the time left holds: the look at the first seconds, then ffmpeg, then the optimiser.
+// On a still stretch gifsicle -O2 takes about half the time (a third to three fifths); in motion
+// the palette per frame makes ffmpeg's part far longer and -O1 takes about a tenth.
 constexpr double MOTION_SHARE = 4.0;
-constexpr double OPTIMISED_MAP_SHARE = 80.0;
-constexpr double OPTIMISED_PALETTE_SHARE = (MOTION_SHARE + OPTIMISED_MAP_SHARE) / 2.0;
-// How many bytes of GIF the optimiser gets through in a second (measured as above). It reports
-// no progress, so the bar follows this prediction.
-constexpr double OPTIMISER_BYTES_PER_SECOND = 4'000'000.0;
+constexpr double STILL_MAP_SHARE = 55.0;
+constexpr double MOVING_MAP_SHARE = 88.0;
+// How many bytes of mapped GIF the optimiser gets through in a second (measured as above): -O2
+// looks for transparency, -O1 does not. It reports no progress, so the bar follows this
+// prediction.
+constexpr double STILL_OPTIMISER_BYTES_PER_SECOND = 3'500'000.0;
+constexpr double MOVING_OPTIMISER_BYTES_PER_SECOND = 7'000'000.0;
 // Up to this share of its part the bar moves at the predicted pace; past it, it slows down
 // smoothly and never reaches the end, for a GIF that takes longer than predicted.
 constexpr double OPTIMISER_STEADY_SHARE = 0.8;
@@ -46,9 +50,9 @@ PassPlan gif_ffmpeg_pass(const QString& input_path, const GifOptions& opts) {
 // The optimiser's share of its work after `elapsed` milliseconds on a GIF of `bytes`: the
 // predicted pace up to OPTIMISER_STEADY_SHARE, then a tail with the same pace at its start that
 // approaches the end without reaching it.
-double optimiser_share(qint64 bytes, qint64 elapsed) {
+double optimiser_share(qint64 bytes, double bytes_per_second, qint64 elapsed) {
     const double expected_ms =
-        std::max(1.0, static_cast<double>(bytes)) / OPTIMISER_BYTES_PER_SECOND * 1000.0;
+        std::max(1.0, static_cast<double>(bytes)) / bytes_per_second * 1000.0;
     const double steady = static_cast<double>(elapsed) / expected_ms;
     if (steady <= OPTIMISER_STEADY_SHARE) {
         return steady;
@@ -115,14 +119,15 @@ void gif_body(detail::JobRun& run, const JobFiles& files, const GifOptions& opts
 
     // The mapped GIF is a step on the way, kept apart.
     const TempFile mapped(QStringLiteral("kxgif_"), QStringLiteral(".gif"));
+    const bool moving = route == GifPaletteRoute::PerFrame;
+    const double map_share = moving ? MOVING_MAP_SHARE : STILL_MAP_SHARE;
     const bool made =
-        route == GifPaletteRoute::PerFrame
+        moving
             ? detail::run_gif_single_pass(run, files.input, mapped.path(), opts,
-                                          detail::GifPassSpan{from, from, OPTIMISED_MAP_SHARE},
-                                          false)
-            : detail::run_gif_passes(
-                  run, files.input, mapped.path(), opts,
-                  detail::GifPassSpan{from, OPTIMISED_PALETTE_SHARE, OPTIMISED_MAP_SHARE}, false);
+                                          detail::GifPassSpan{from, from, map_share}, false)
+            : detail::run_gif_passes(run, files.input, mapped.path(), opts,
+                                     detail::GifPassSpan{from, (from + map_share) / 2.0, map_share},
+                                     false);
     if (!made) {
         return;
     }
@@ -133,12 +138,14 @@ void gif_body(detail::JobRun& run, const JobFiles& files, const GifOptions& opts
     optimise_pass.tool = GIFSICLE_TOOL;
     optimise_pass.input_path = mapped.path();
     optimise_pass.output_path = files.output;
-    optimise_pass.progress_from = OPTIMISED_MAP_SHARE;
+    optimise_pass.progress_from = map_share;
     optimise_pass.success_line = detail::LogText::GifDone;
     optimise_pass.announce_length = false;
     const qint64 mapped_bytes = QFileInfo(mapped.path()).size();
-    optimise_pass.estimated_share = [mapped_bytes](qint64 elapsed) {
-        return optimiser_share(mapped_bytes, elapsed);
+    const double pace =
+        moving ? MOVING_OPTIMISER_BYTES_PER_SECOND : STILL_OPTIMISER_BYTES_PER_SECOND;
+    optimise_pass.estimated_share = [mapped_bytes, pace](qint64 elapsed) {
+        return optimiser_share(mapped_bytes, pace, elapsed);
     };
     run.log(detail::LogText::Encode, optimise_pass.argv.join(QLatin1Char(' ')));
     run_pass(optimise_pass, QString(), run);
