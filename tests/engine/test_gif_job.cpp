@@ -506,9 +506,10 @@ private Q_SLOTS:
         // A moving test picture with a little grain, as a camera gives it.
         QTest::newRow("grainy test picture")
             << "testsrc2=size=640x360:rate=25:duration=2,noise=alls=8:allf=t" << false;
-        // A smooth gradient, where a coarse palette bands and a dither hides it.
+        // A smooth gradient, where a coarse palette bands and a dither hides it: the benchmark's,
+        // shorter.
         QTest::newRow("smooth gradient")
-            << "gradients=s=640x360:r=25:c0=0x1a2a4a:c1=0x4a78b0:c2=0xe8b888:c3=0x7a4a6a:n=4:"
+            << "gradients=s=854x480:r=25:c0=0x1a2a4a:c1=0x4a78b0:c2=0xe8b888:c3=0x7a4a6a:n=4:"
                "speed=0.01:seed=3:d=2"
             << true;
     }
