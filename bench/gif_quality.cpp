@@ -1,18 +1,25 @@
 // What each GIF goal makes: how large, how like the source, at what cost.
 //
 // Makes a GIF of every goal ("optimal", "quality", "smallest") at the GIF page's defaults
-// (480 px, 15 frames a second, 256 colours, the whole clip) out of four generated 7-second clips:
-// film-like motion, grainy footage, a screen recording and a slow pan over a detailed still.
+// (480 px, 15 frames a second, 256 colours, the whole clip) out of six generated 7-second clips:
+// film-like motion, grainy footage, a screen recording, a slow pan over a detailed still, a smooth
+// gradient and a face-like patch of skin tones, where banding shows first.
 // Prints for each the size, the SSIM against the source's frames at the GIF's size and frame
 // rate, the same after a Gaussian blur of sigma 1.5 on both (which forgives a dither pattern's
-// fine noise, as the eye does), the wall time and the peak resident memory of the job's children.
+// fine noise, as the eye does), the wall time, the children's processor time (user and system,
+// which other work on the machine sways less) and the peak resident memory of the job's children.
 // Then each goal's size against "optimal" (geometric mean over the clips) and whether "smallest"
 // is at least as like the source as "optimal" on every clip (target: size <= 0.6 of optimal's,
-// both SSIMs >= optimal's).
+// both SSIMs >= optimal's), and its time against optimal's (median over the clips, target <= 2).
+//
+// Each job's bar is followed as the window shows it: "left err" is the largest gap between the
+// time left told (TimeLeft, from the job's percentages) and the time that was really left, over
+// the job's last three quarters; "still s" the longest time the bar did not move.
 //
 // It also prints the children's peak memory of a GIF at the defaults from a generated 10-minute
-// clip (target <= 300 MB), and whether the job's GIF of "optimal" and "quality" has the very
-// bytes of the same GIF made in one ffmpeg run, palette and frames in one filter graph.
+// clip (target <= 300 MB; "quick" leaves that out), and whether the job's GIF of "optimal" and
+// "quality" has the very bytes of the same GIF made in one ffmpeg run, palette and frames in one
+// filter graph.
 //
 // The peak memory of children is the largest over every child a process has waited for, so
 // each job runs in a fresh process of this program: `--one <goal> <input> <output>` runs one job
@@ -21,6 +28,7 @@
 
 #include "engine/gif/gif_command.h"
 #include "engine/gif/gif_job.h"
+#include "engine/jobs/time_left.h"
 #include "engine/tools/temp_file.h"
 
 #include "bench_support.h"
@@ -32,10 +40,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -153,6 +163,33 @@ bool make_pan(const QString& dir, const QString& name) {
             clean_h264(name));
 }
 
+// A smooth gradient slowly turning: four colours from dark blue to peach, nothing else, where
+// a coarse palette shows its steps as bands.
+bool make_gradient(const QString& dir, const QString& name) {
+    return run_ffmpeg_in(
+        dir, QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                         QStringLiteral("gradients=s=854x480:r=25:c0=0x1a2a4a:c1=0x4a78b0:"
+                                        "c2=0xe8b888:c3=0x7a4a6a:n=4:speed=0.01:seed=3:d=7")} +
+                 clean_h264(name));
+}
+
+// A face-like patch of warm skin tones, lit softly from the front, drifting slowly over a warm
+// background, with a camera's faint grain: the tones whose bands and shifts a viewer sees first.
+bool make_skin(const QString& dir, const QString& name) {
+    const QString light = QStringLiteral("exp(-(pow((X-427-60*sin(T*0.5))/190,2)+"
+                                         "pow((Y-250-20*sin(T*0.7))/230,2))*1.2)");
+    const QString channel =
+        QStringLiteral("'clip(%1+%2*Y/H+%3*") + light + QStringLiteral(",0,255)'");
+    const QString skin =
+        QStringLiteral("color=c=black:s=854x480:r=25:d=7,format=gbrp,geq=r=%1:g=%2:"
+                       "b=%3,noise=alls=3:allf=t")
+            .arg(channel.arg(90).arg(60).arg(150), channel.arg(60).arg(40).arg(110),
+                 channel.arg(50).arg(30).arg(85));
+    return run_ffmpeg_in(dir, QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"),
+                                          QStringLiteral("-i"), skin} +
+                                  clean_h264(name));
+}
+
 // Ten minutes at 1280x720, 25 frames a second, encoded quickly.
 bool make_long(const QString& dir, const QString& name) {
     return run_ffmpeg_in(dir, {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
@@ -181,14 +218,67 @@ std::optional<long> children_peak_kib() {
 #endif
 }
 
-// The `--one` mode: the job, then "<wall seconds> <children's peak KiB>" on a line (-1 when the
-// system does not tell); on failure the outcome's message and exit code 1.
+// The processor time (user and system) of this process's children that have ended, in seconds;
+// -1 when the system does not tell. Less swayed by other work on the machine than the wall time.
+double children_cpu_seconds() {
+#if defined(Q_OS_UNIX)
+    rusage usage{};
+    if (getrusage(RUSAGE_CHILDREN, &usage) != 0) {
+        return -1.0;
+    }
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+#else
+    return -1.0;
+#endif
+}
+
+// The job's bar as the window follows it: every percentage with its moment.
+struct BarReport {
+    qint64 ms = 0;
+    double percent = 0.0;
+};
+
+// How truthfully the bar told the time left: the largest gap, in seconds, between the time left
+// TimeLeft gave at each report and the time really left, over the last three quarters of the
+// job; and the longest time, in seconds, between two moves of the bar.
+std::pair<double, double> bar_truth(const std::vector<BarReport>& reports, qint64 end_ms) {
+    TimeLeft told;
+    told.set_length_known();
+    double worst_gap = 0.0;
+    qint64 longest_still = 0;
+    qint64 last_move = 0;
+    for (const BarReport& report : reports) {
+        told.add(report.ms, report.percent);
+        longest_still = std::max(longest_still, report.ms - last_move);
+        last_move = report.ms;
+        const std::optional<qint64> left = told.seconds_left(report.ms);
+        if (left && report.ms * 4 >= end_ms) {
+            const double real = static_cast<double>(end_ms - report.ms) / 1000.0;
+            worst_gap = std::max(worst_gap, std::abs(static_cast<double>(*left) - real));
+        }
+    }
+    longest_still = std::max(longest_still, end_ms - last_move);
+    return {worst_gap, static_cast<double>(longest_still) / 1000.0};
+}
+
+// The `--one` mode: the job, then "<wall seconds> <children's peak KiB> <time-left gap s>
+// <longest still s>" on a line (-1 for the memory when the system does not tell); on failure the
+// outcome's message and exit code 1.
 int run_one(const QString& goal, const QString& input, const QString& output) {
     bench::OutcomeWaiter waiter;
     QElapsedTimer clock;
     clock.start();
     GifJob job(JobFiles{input, output, {}}, defaults_with_goal(goal), QStringLiteral("en"));
     waiter.watch(job);
+    QMutex reports_mutex;
+    std::vector<BarReport> reports;
+    QObject::connect(&job, &Job::progressed, [&](double percent) {
+        const QMutexLocker lock(&reports_mutex);
+        reports.push_back({clock.elapsed(), percent});
+    });
     job.start();
     const JobOutcome outcome = waiter.wait();
     const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
@@ -196,7 +286,10 @@ int run_one(const QString& goal, const QString& input, const QString& output) {
         std::fprintf(stderr, "%s\n", qPrintable(outcome.message));
         return 1;
     }
-    std::printf("%.3f %ld\n", seconds, children_peak_kib().value_or(-1));
+    const QMutexLocker lock(&reports_mutex);
+    const auto [gap, still] = bar_truth(reports, clock.elapsed());
+    std::printf("%.3f %ld %.1f %.1f %.3f\n", seconds, children_peak_kib().value_or(-1), gap, still,
+                children_cpu_seconds());
     return 0;
 }
 
@@ -204,6 +297,9 @@ struct JobRun {
     double seconds = 0.0;
     long peak_kib = -1;
     qint64 bytes = 0;
+    double time_left_gap = 0.0;
+    double longest_still = 0.0;
+    double cpu_seconds = -1.0;
 };
 
 // One GIF job through this program's `--one` mode.
@@ -218,10 +314,11 @@ std::optional<JobRun> run_fresh(const QString& goal, const QString& input, const
     }
     const QStringList fields =
         QString::fromLocal8Bit(one.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
-    if (fields.size() != 2) {
+    if (fields.size() != 5) {
         return std::nullopt;
     }
-    return JobRun{fields.at(0).toDouble(), fields.at(1).toLong(), QFileInfo(output).size()};
+    return JobRun{fields.at(0).toDouble(), fields.at(1).toLong(),   QFileInfo(output).size(),
+                  fields.at(2).toDouble(), fields.at(3).toDouble(), fields.at(4).toDouble()};
 }
 
 // ---- likeness ----------------------------------------------------------------------------------
@@ -310,27 +407,42 @@ int main(int argc, char** argv) {
         return 1;
     }
     const QString dir = temp.path();
+    // "quick" leaves out the 10-minute clip's memory check.
+    const bool quick = arguments.contains(QStringLiteral("quick"));
     std::printf("goals at the defaults (480 px, 15 frames a second, 256 colours, whole clip):\n");
     for (const QString& goal : GOALS) {
         const GifOptions opts = defaults_with_goal(goal);
-        const QStringList optimiser = detail::gif_goal_settings(goal).optimiser_options;
-        std::printf(
-            "  %-8s %s | %s | %s%s\n", qPrintable(goal),
-            qPrintable(detail::gif_frames_filter(opts)),
-            qPrintable(detail::gif_palette_filter(opts)), qPrintable(detail::gif_map_filter(opts)),
-            optimiser.isEmpty() ? ""
-                                : qPrintable(QStringLiteral(" | gifsicle ") + optimiser.join(' ')));
+        const bool follows_motion = detail::gif_goal_settings(goal).palette_per_frame_in_motion;
+        for (const GifPaletteRoute route : {GifPaletteRoute::Shared, GifPaletteRoute::PerFrame}) {
+            if (route == GifPaletteRoute::PerFrame && !follows_motion) {
+                continue;
+            }
+            const QStringList optimiser = detail::gif_optimiser_options(opts, route);
+            std::printf("  %-8s %s%s | %s | %s%s\n", qPrintable(goal),
+                        !follows_motion                    ? ""
+                        : route == GifPaletteRoute::Shared ? "still:  "
+                                                           : "moving: ",
+                        qPrintable(detail::gif_frames_filter(opts)),
+                        qPrintable(detail::gif_palette_filter(opts, route)),
+                        qPrintable(detail::gif_map_filter(opts, route)),
+                        optimiser.isEmpty()
+                            ? ""
+                            : qPrintable(QStringLiteral(" | gifsicle ") + optimiser.join(' ')));
+        }
     }
 
-    std::printf("generating four 7-second clips ...\n");
+    std::printf("generating six 7-second clips ...\n");
     std::fflush(stdout);
     bool with_text = false;
-    const QStringList clips{QStringLiteral("film"), QStringLiteral("noise"),
-                            QStringLiteral("screen"), QStringLiteral("pan")};
+    const QStringList clips{QStringLiteral("film"),     QStringLiteral("noise"),
+                            QStringLiteral("screen"),   QStringLiteral("pan"),
+                            QStringLiteral("gradient"), QStringLiteral("skin")};
     if (!make_film(dir, QStringLiteral("film.mp4")) ||
         !make_noise(dir, QStringLiteral("noise.mp4")) ||
         !make_screen(dir, QStringLiteral("screen.mp4"), with_text) ||
-        !make_pan(dir, QStringLiteral("pan.mp4"))) {
+        !make_pan(dir, QStringLiteral("pan.mp4")) ||
+        !make_gradient(dir, QStringLiteral("gradient.mp4")) ||
+        !make_skin(dir, QStringLiteral("skin.mp4"))) {
         std::fprintf(stderr, "could not generate the clips\n");
         return 1;
     }
@@ -339,11 +451,14 @@ int main(int argc, char** argv) {
     std::printf("  screen 854x480 25 fps: %s\n",
                 with_text ? "an editor's code scrolling by lines, a moving pointer"
                           : "NO TEXT DRAWING in this ffmpeg: test pattern and a moving pointer");
-    std::printf("  pan    1280x720 25 fps: a window moving over a large Mandelbrot still\n\n");
+    std::printf("  pan    1280x720 25 fps: a window moving over a large Mandelbrot still\n");
+    std::printf("  gradient 854x480 25 fps: a smooth four-colour gradient turning slowly\n");
+    std::printf(
+        "  skin   854x480 25 fps: a softly lit patch of skin tones drifting, faint grain\n\n");
 
     std::map<QString, std::map<QString, Result>> results; // goal, clip
-    std::printf("%-7s %-9s %10s %8s %8s %8s %8s %7s\n", "clip", "goal", "size kB", "SSIM",
-                "blurred", "time s", "peak MB", "frames");
+    std::printf("%-8s %-9s %10s %8s %8s %8s %8s %8s %7s %8s %7s\n", "clip", "goal", "size kB",
+                "SSIM", "blurred", "time s", "cpu s", "peak MB", "frames", "left err", "still s");
     for (const QString& clip : clips) {
         const QString source = QDir(dir).filePath(clip + QStringLiteral(".mp4"));
         for (const QString& goal : GOALS) {
@@ -359,9 +474,11 @@ int main(int argc, char** argv) {
                 continue;
             }
             results[goal][clip] = Result{*job, *plain, *blurred};
-            std::printf("%-7s %-9s %10.1f %8.4f %8.4f %8.2f %8.1f %7d\n", qPrintable(clip),
-                        qPrintable(goal), static_cast<double>(job->bytes) / 1000.0, plain->ssim,
-                        blurred->ssim, job->seconds, megabytes(job->peak_kib), plain->frames);
+            std::printf("%-8s %-9s %10.1f %8.4f %8.4f %8.2f %8.2f %8.1f %7d %8.1f %7.1f\n",
+                        qPrintable(clip), qPrintable(goal),
+                        static_cast<double>(job->bytes) / 1000.0, plain->ssim, blurred->ssim,
+                        job->seconds, job->cpu_seconds, megabytes(job->peak_kib), plain->frames,
+                        job->time_left_gap, job->longest_still);
             std::fflush(stdout);
         }
     }
@@ -400,6 +517,20 @@ int main(int argc, char** argv) {
     }
     std::printf("\nsmallest's SSIM >= optimal's on every clip: %s; blurred SSIM: %s\n",
                 plain_holds ? "yes" : "NO", blurred_holds ? "yes" : "NO");
+    std::vector<double> time_ratios;
+    std::vector<double> cpu_ratios;
+    for (const QString& clip : clips) {
+        if (smallest.contains(clip) && optimal.contains(clip)) {
+            time_ratios.push_back(smallest.at(clip).job.seconds / optimal.at(clip).job.seconds);
+            cpu_ratios.push_back(smallest.at(clip).job.cpu_seconds /
+                                 optimal.at(clip).job.cpu_seconds);
+        }
+    }
+    if (!time_ratios.empty()) {
+        std::printf("smallest's time against optimal's, median over the clips: processor %.2f, "
+                    "wall %.2f (target <= 2)\n",
+                    bench::median(cpu_ratios), bench::median(time_ratios));
+    }
 
     std::printf("\nthe job against one ffmpeg run with palette and frames in one graph:\n");
     for (const QString& goal : {QStringLiteral("optimal"), QStringLiteral("quality")}) {
@@ -422,6 +553,9 @@ int main(int argc, char** argv) {
         }
     }
     std::fflush(stdout);
+    if (quick) {
+        return 0;
+    }
 
     std::printf("\ngenerating a 10-minute 1280x720 clip ...\n");
     std::fflush(stdout);

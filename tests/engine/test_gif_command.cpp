@@ -36,6 +36,7 @@ GifOptions gif(const QString& width_id, int fps, int colors, const QString& goal
 } // namespace
 
 Q_DECLARE_METATYPE(quarnel::engine::GifOptions)
+Q_DECLARE_METATYPE(quarnel::engine::GifPaletteRoute)
 
 class TestGifCommand : public QObject {
     Q_OBJECT
@@ -89,20 +90,14 @@ private Q_SLOTS:
             << bounded << "fps=10,scale='min(480,iw)':-2:flags=bilinear"
             << "palettegen=max_colors=128:stats_mode=diff:reserve_transparent=1"
             << "paletteuse=dither=bayer:bayer_scale=3";
-        const detail::GifGoalSettings smallest = detail::gif_goal_settings(u"smallest"_s);
-        QTest::newRow("smallest keeps to its colours")
-            << gif(u"w480"_s, 15, 256, u"smallest"_s)
-            << "fps=15,scale=480:-2:flags=" + smallest.scale_flags
-            << QString("palettegen=max_colors=%1:stats_mode=%2:reserve_transparent=1")
-                   .arg(smallest.max_colors)
-                   .arg(smallest.stats_mode)
-            << "paletteuse=dither=" + smallest.dither;
-        QTest::newRow("smallest never above the colours chosen")
-            << gif(u"w480"_s, 15, 64, u"smallest"_s)
-            << "fps=15,scale=480:-2:flags=" + smallest.scale_flags
-            << QString("palettegen=max_colors=64:stats_mode=%1:reserve_transparent=1")
-                   .arg(smallest.stats_mode)
-            << "paletteuse=dither=" + smallest.dither;
+        QTest::newRow("smallest, still: one palette, only the changes mapped, no dither")
+            << gif(u"w480"_s, 15, 256, u"smallest"_s) << "fps=15,scale=480:-2:flags=bilinear"
+            << "palettegen=max_colors=256:stats_mode=diff:reserve_transparent=1"
+            << "paletteuse=dither=none:diff_mode=rectangle";
+        QTest::newRow("smallest keeps to the colours chosen")
+            << gif(u"w480"_s, 15, 64, u"smallest"_s) << "fps=15,scale=480:-2:flags=bilinear"
+            << "palettegen=max_colors=64:stats_mode=diff:reserve_transparent=1"
+            << "paletteuse=dither=none:diff_mode=rectangle";
     }
     void filters() {
         QFETCH(GifOptions, opts);
@@ -349,14 +344,92 @@ private Q_SLOTS:
                  filled(map_pass));
     }
 
+    // Only "smallest" follows motion; every other goal maps the same way on either route.
+    void routes_data() {
+        QTest::addColumn<QString>("goal");
+        QTest::addColumn<QString>("palette");
+        QTest::addColumn<QString>("map");
+        QTest::addColumn<QStringList>("optimiser");
+        QTest::newRow("smallest in motion: a palette of each frame's own")
+            << u"smallest"_s << "palettegen=max_colors=256:stats_mode=single:reserve_transparent=1"
+            << "paletteuse=dither=none:new=1" << QStringList{u"-O1"_s, u"--lossy=5"_s};
+        QTest::newRow("optimal ignores the route")
+            << u"optimal"_s << "palettegen=max_colors=256:stats_mode=diff:reserve_transparent=1"
+            << "paletteuse=dither=bayer:bayer_scale=3" << QStringList{};
+    }
+    void routes() {
+        QFETCH(QString, goal);
+        QFETCH(QString, palette);
+        QFETCH(QString, map);
+        QFETCH(QStringList, optimiser);
+        const GifOptions opts = gif(u"w480"_s, 15, 256, goal);
+        QCOMPARE(detail::gif_palette_filter(opts, GifPaletteRoute::PerFrame), palette);
+        QCOMPARE(detail::gif_map_filter(opts, GifPaletteRoute::PerFrame), map);
+        QCOMPARE(detail::gif_optimiser_options(opts, GifPaletteRoute::PerFrame), optimiser);
+    }
+
+    void the_route_follows_the_pixels_that_change_data() {
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<GifPaletteRoute>("route");
+        const auto frames = [](std::initializer_list<int> unchanged) {
+            QString text;
+            for (const int percent : unchanged) {
+                text += u"frame:0    pts:0       pts_time:0\nlavfi.blackframe.pblack=%1\n"_s.arg(
+                    percent);
+            }
+            return text;
+        };
+        QTest::newRow("a screen: almost every pixel stays")
+            << frames({0, 99, 99, 72, 99}) << GifPaletteRoute::Shared;
+        QTest::newRow("film: a third of the pixels change")
+            << frames({0, 70, 66, 71}) << GifPaletteRoute::PerFrame;
+        QTest::newRow("the first frame, compared with nothing, does not count")
+            << frames({0, 95, 95}) << GifPaletteRoute::Shared;
+        QTest::newRow("exactly at the limit stays still")
+            << frames({0, 80, 80}) << GifPaletteRoute::Shared;
+        QTest::newRow("one frame only") << frames({0}) << GifPaletteRoute::Shared;
+        QTest::newRow("no report") << QString() << GifPaletteRoute::Shared;
+    }
+    void the_route_follows_the_pixels_that_change() {
+        QFETCH(QString, report);
+        QFETCH(GifPaletteRoute, route);
+        QCOMPARE(detail::gif_route_from_motion_report(report), route);
+    }
+
+    void paths_inside_a_filter_graph_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("escaped");
+        QTest::newRow("plain") << u"/tmp/kxgif_a.txt"_s << u"/tmp/kxgif_a.txt"_s;
+        QTest::newRow("a drive letter") << u"C:/Temp/kxgif_a.txt"_s << u"C\\\\:/Temp/kxgif_a.txt"_s;
+        QTest::newRow("quote, comma, brackets")
+            << u"/tmp/it's,[a];b"_s << u"/tmp/it\\\\\\'s\\,\\[a\\]\\;b"_s;
+    }
+    void paths_inside_a_filter_graph() {
+        QFETCH(QString, path);
+        QFETCH(QString, escaped);
+        QCOMPARE(detail::filter_graph_path(path), escaped);
+    }
+
+    void the_optimiser_packs_the_mapped_gif_into_the_output_data() {
+        QTest::addColumn<GifPaletteRoute>("route");
+        QTest::addColumn<QStringList>("version_options");
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("still, as measured")
+            << GifPaletteRoute::Shared << QStringList{} << QStringList{u"-O2"_s, u"--lossy=5"_s};
+        QTest::newRow("in motion, a version that needs more")
+            << GifPaletteRoute::PerFrame << QStringList{u"--gamma=1"_s}
+            << QStringList{u"-O1"_s, u"--lossy=5"_s, u"--gamma=1"_s};
+    }
     void the_optimiser_packs_the_mapped_gif_into_the_output() {
+        QFETCH(GifPaletteRoute, route);
+        QFETCH(QStringList, version_options);
+        QFETCH(QStringList, options);
         const GifOptions opts = gif(u"w480"_s, 15, 256, u"smallest"_s);
         const QStringList expected =
-            QStringList{u"/usr/bin/gifsicle"_s} +
-            detail::gif_goal_settings(u"smallest"_s).optimiser_options +
+            QStringList{u"/usr/bin/gifsicle"_s} + options +
             QStringList{u"-o"_s, u"./-clip_QNs480.gif"_s, u"/tmp/kxgif_a.gif"_s};
         QCOMPARE(build_gif_optimiser_args(u"/usr/bin/gifsicle"_s, u"/tmp/kxgif_a.gif"_s,
-                                          u"-clip_QNs480.gif"_s, opts),
+                                          u"-clip_QNs480.gif"_s, opts, route, version_options),
                  expected);
     }
 

@@ -13,11 +13,13 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 using namespace quarnel::engine;
 
@@ -65,6 +67,42 @@ QList<Rgb> global_colour_table(const QString& gif_path) {
         colours.append(Rgb{at(0), at(1), at(2)});
     }
     return colours;
+}
+
+// A fake gifsicle that tells `version` when asked and otherwise runs `body`.
+QString fake_gifsicle(const QString& path, const QString& version, const QString& body) {
+    return fake_tools::write_script(
+        path, QString("if [ \"$1\" = --version ]; then printf '%1\\n'; exit 0; fi\n%2")
+                  .arg(version, body));
+}
+
+// A fake gifsicle's body that writes its arguments, one a line, to `record` and packs nothing:
+// the GIF it is given becomes its output as it is.
+QString packing_body(const QString& record = "/dev/null") {
+    return QString("for a in \"$@\"; do echo \"$a\" >> '%1'; last=$a; done\n"
+                   "while [ $# -gt 0 ]; do [ \"$1\" = -o ] && out=$2; shift; done\n"
+                   "cp \"$last\" \"$out\"\n")
+        .arg(record);
+}
+
+// The SSIM of the GIF against the clip's frames at the GIF's width and frame rate, after a
+// Gaussian blur of sigma 1.5 on both, which forgives a dither's fine pattern as the eye does but
+// not a band; nothing when ffmpeg fails.
+std::optional<double> blurred_ssim(const QString& gif_path, const QString& clip, int fps) {
+    const QString graph = QString("[0:v]setpts=N/%1/TB,format=gbrp,gblur=sigma=1.5[gif];"
+                                  "[1:v]fps=%1,scale=480:-2:flags=lanczos,setpts=N/%1/TB,"
+                                  "format=gbrp,gblur=sigma=1.5[src];[gif][src]ssim=shortest=1")
+                              .arg(fps);
+    QProcess ffmpeg;
+    ffmpeg.start(media::system_ffmpeg(), {"-hide_banner", "-nostdin", "-i", gif_path, "-i", clip,
+                                          "-filter_complex", graph, "-f", "null", "-"});
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0) {
+        return std::nullopt;
+    }
+    const QRegularExpressionMatch all =
+        QRegularExpression(R"(SSIM .* All:([0-9.]+))")
+            .match(QString::fromLocal8Bit(ffmpeg.readAllStandardError()));
+    return all.hasMatch() ? std::optional<double>(all.captured(1).toDouble()) : std::nullopt;
 }
 
 } // namespace
@@ -336,11 +374,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("written");
         QTest::newRow("none to be found")
             << QString() << detail::t(QString(message_keys::GIFSICLE_MISSING), "en") << false;
-        QTest::newRow("one that packs the GIF")
-            << "for a in \"$@\"; do last=$a; done\n"
-               "while [ $# -gt 0 ]; do [ \"$1\" = -o ] && out=$2; shift; done\n"
-               "cp \"$last\" \"$out\"\n"
-            << QString() << true;
+        QTest::newRow("one that packs the GIF") << packing_body() << QString() << true;
         QTest::newRow("one that fails") << "echo 'gifsicle: read error' >&2\nexit 1\n"
                                         << detail::t(QString(message_keys::GENERIC), "en") << false;
     }
@@ -350,7 +384,7 @@ private Q_SLOTS:
         QFETCH(bool, written);
         const QString tool = path(QString("gifsicle_%1").arg(QTest::currentDataTag()));
         if (!gifsicle.isEmpty()) {
-            fake_tools::write_script(tool, gifsicle);
+            fake_gifsicle(tool, "LCDF Gifsicle 1.93", gifsicle);
         }
         const EnvGuard env(GIFSICLE_OVERRIDE_VAR, tool.toUtf8());
         const QString output = path(QString("small_%1.gif").arg(QTest::currentDataTag()));
@@ -365,8 +399,94 @@ private Q_SLOTS:
         }
     }
 
+    // Every gifsicle the goal accepts is told what makes its --lossy act alike; one it cannot
+    // steer is refused before the GIF is made.
+    void gifsicle_is_steered_by_its_version_data() {
+        QTest::addColumn<QString>("told");      // what `gifsicle --version` prints
+        QTest::addColumn<QStringList>("added"); // the options after the goal's own
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("1.93, as measured")
+            << "LCDF Gifsicle 1.93\nCopyright (C) 1997-2019" << QStringList{} << true;
+        QTest::newRow("1.92, the first with --lossy")
+            << "LCDF Gifsicle 1.92" << QStringList{} << true;
+        QTest::newRow("1.95") << "LCDF Gifsicle 1.95" << QStringList{} << true;
+        QTest::newRow("1.96 weighs errors by gamma")
+            << "LCDF Gifsicle 1.96" << QStringList{"--gamma=1"} << true;
+        QTest::newRow("a later major version")
+            << "LCDF Gifsicle 2.0" << QStringList{"--gamma=1"} << true;
+        QTest::newRow("1.91, without --lossy") << "LCDF Gifsicle 1.91" << QStringList{} << false;
+        QTest::newRow("no version told") << "gifsicle: unknown option" << QStringList{} << false;
+    }
+    void gifsicle_is_steered_by_its_version() {
+        QFETCH(QString, told);
+        QFETCH(QStringList, added);
+        QFETCH(bool, accepted);
+        const QString tag = QString(QTest::currentDataTag()).replace(' ', '_');
+        const QString record = path("gifsicle_args_" + tag);
+        const QString tool = fake_gifsicle(path("gifsicle_" + tag), told, packing_body(record));
+        const EnvGuard env(GIFSICLE_OVERRIDE_VAR, tool.toUtf8());
+        const QString output = path("steered_" + tag + ".gif");
+        const Recorder rec = start_gif(clip_, output, gif("w480", 10, 256, "smallest", 0, 0), "en");
+        FINISH_JOB(rec);
+        QCOMPARE(QFile::exists(output), accepted);
+        if (!accepted) {
+            QCOMPARE(rec->message(),
+                     std::optional(detail::t(QString(message_keys::GIFSICLE_UNSUPPORTED), "en")));
+            QVERIFY(!QFile::exists(record));
+            return;
+        }
+        QFile args(record);
+        QVERIFY(args.open(QIODevice::ReadOnly));
+        const QStringList given = QString::fromUtf8(args.readAll()).split('\n', Qt::SkipEmptyParts);
+        const qsizetype out = given.indexOf("-o");
+        QVERIFY(out >= added.size());
+        QCOMPARE(given.mid(out - added.size(), added.size()), added);
+        QVERIFY(added.contains("--gamma=1") || !given.contains("--gamma=1"));
+    }
+
+    // A still stretch keeps one palette and gifsicle keeps its transparency (-O2); one in motion
+    // gets a palette per frame, which -O1 packs as small.
+    void the_route_follows_the_clip_data() {
+        QTest::addColumn<QString>("source"); // a lavfi source
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("a still picture with a small square moving")
+            << "color=c=0x3060a0:s=640x360:r=25:d=2[bg];color=c=red:s=40x40:r=25:d=2[box];"
+               "[bg][box]overlay=x='t*100':y=100[out0]"
+            << detail::gif_optimiser_options(gif("w480", 10, 256, "smallest", 0, 0),
+                                             GifPaletteRoute::Shared);
+        QTest::newRow("grain moving everywhere")
+            << "testsrc2=size=640x360:rate=25:duration=2,noise=alls=8:allf=t"
+            << detail::gif_optimiser_options(gif("w480", 10, 256, "smallest", 0, 0),
+                                             GifPaletteRoute::PerFrame);
+    }
+    void the_route_follows_the_clip() {
+        QFETCH(QString, source);
+        QFETCH(QStringList, options);
+        const QString tag = QString(QTest::currentDataTag()).replace(' ', '_');
+        const QString input = path("route_" + tag + ".mp4");
+        QProcess make;
+        make.start(media::system_ffmpeg(),
+                   {"-v", "error", "-y", "-f", "lavfi", "-i", source, "-c:v", "libx264", "-crf",
+                    "18", "-pix_fmt", "yuv420p", input});
+        QVERIFY(make.waitForFinished(60000) && make.exitCode() == 0);
+        const QString record = path("route_args_" + tag);
+        const QString tool = fake_gifsicle(path("gifsicle_route_" + tag), "LCDF Gifsicle 1.93",
+                                           packing_body(record));
+        const EnvGuard env(GIFSICLE_OVERRIDE_VAR, tool.toUtf8());
+        const QString output = path("route_" + tag + ".gif");
+        const Recorder rec = start_gif(input, output, gif("w480", 10, 256, "smallest", 0, 0), "en");
+        FINISH_JOB(rec);
+        QVERIFY2(!rec->message().has_value(), qPrintable(rec->log_text()));
+        QFile args(record);
+        QVERIFY(args.open(QIODevice::ReadOnly));
+        const QStringList given = QString::fromUtf8(args.readAll()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(given.mid(0, options.size()), options);
+        QCOMPARE(media::probe(output, true).frames, 20);
+    }
+
     void a_stop_ends_gifsicle_too() {
-        const QString tool = fake_tools::write_script(path("gifsicle_hangs"), "exec sleep 60\n");
+        const QString tool =
+            fake_gifsicle(path("gifsicle_hangs"), "LCDF Gifsicle 1.93", "exec sleep 60\n");
         const EnvGuard env(GIFSICLE_OVERRIDE_VAR, tool.toUtf8());
         const QString output = path("stopped_small.gif");
         const Recorder rec = start_gif(clip_, output, gif("w480", 10, 256, "smallest", 0, 0), "en",
@@ -380,33 +500,57 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(output));
     }
 
+    void smallest_is_much_smaller_and_keeps_every_frame_data() {
+        QTest::addColumn<QString>("source"); // a lavfi source
+        QTest::addColumn<bool>("no_bands");  // compare the blurred SSIM with optimal's
+        // A moving test picture with a little grain, as a camera gives it.
+        QTest::newRow("grainy test picture")
+            << "testsrc2=size=640x360:rate=25:duration=2,noise=alls=8:allf=t" << false;
+        // A smooth gradient, where a coarse palette bands and a dither hides it: the benchmark's,
+        // shorter.
+        QTest::newRow("smooth gradient")
+            << "gradients=s=854x480:r=25:c0=0x1a2a4a:c1=0x4a78b0:c2=0xe8b888:c3=0x7a4a6a:n=4:"
+               "speed=0.01:seed=3:d=2"
+            << true;
+    }
     void smallest_is_much_smaller_and_keeps_every_frame() {
+        QFETCH(QString, source);
+        QFETCH(bool, no_bands);
         if (!gifsicle_exe()) {
             QSKIP("gifsicle is not installed (scripts/ensure-deps installs it)");
         }
-        // A moving test picture with a little grain, as a camera gives it.
-        const QString input = path("grain.mp4");
+        const QString tag = QString(QTest::currentDataTag()).replace(' ', '_');
+        const QString input = path(tag + ".mp4");
         QProcess make;
         make.start(media::system_ffmpeg(),
-                   {"-v", "error", "-y", "-f", "lavfi", "-i",
-                    "testsrc2=size=640x360:rate=25:duration=2,noise=alls=8:allf=t", "-c:v",
-                    "libx264", "-crf", "18", "-pix_fmt", "yuv420p", input});
+                   {"-v", "error", "-y", "-f", "lavfi", "-i", source, "-c:v", "libx264", "-crf",
+                    "18", "-pix_fmt", "yuv420p", input});
         QVERIFY(make.waitForFinished(60000) && make.exitCode() == 0);
         QMap<QString, media::ProbeInfo> made;
         QMap<QString, qint64> sizes;
+        QMap<QString, double> likeness;
         for (const QString goal : {"optimal", "smallest"}) {
-            const QString output = path(goal + "_real.gif");
+            const QString output = path(goal + "_" + tag + ".gif");
             const Recorder rec = start_gif(input, output, gif("w480", 15, 256, goal, 0, 0), "en");
             FINISH_JOB(rec);
             QVERIFY2(!rec->message().has_value(), qPrintable(rec->log_text()));
             made[goal] = media::probe(output, true);
             sizes[goal] = QFileInfo(output).size();
+            if (no_bands) {
+                const std::optional<double> ssim = blurred_ssim(output, input, 15);
+                QVERIFY(ssim.has_value());
+                likeness[goal] = *ssim;
+            }
         }
         QVERIFY2(sizes["smallest"] < sizes["optimal"],
                  qPrintable(QString("%1 against %2").arg(sizes["smallest"]).arg(sizes["optimal"])));
         QCOMPARE(made["smallest"].frames, made["optimal"].frames);
         QVERIFY(qAbs(made["smallest"].duration - made["optimal"].duration) < 0.01);
         QCOMPARE(made["smallest"].width, 480);
+        QVERIFY2(likeness["smallest"] >= likeness["optimal"],
+                 qPrintable(QString("blurred SSIM %1 against %2")
+                                .arg(likeness["smallest"])
+                                .arg(likeness["optimal"])));
     }
 
     void a_rejected_input_ends_at_the_preflight() {

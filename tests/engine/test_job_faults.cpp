@@ -39,7 +39,8 @@ QString ffmpeg_missing_en() {
 }
 
 // Shell lines for the fake ffmpeg.
-const QString WRITE_OUTPUT = QStringLiteral("printf 'data' > \"$out\"\n");
+// "-", the null output of a pass that only studies its input, gets nothing, as from ffmpeg.
+const QString WRITE_OUTPUT = QStringLiteral("[ \"$out\" = - ] || printf 'data' > \"$out\"\n");
 QString progress_lines(const QString& lines) {
     return QStringLiteral("printf '%1' >> \"$progress\"\n").arg(lines);
 }
@@ -306,7 +307,8 @@ private Q_SLOTS:
             << QRegularExpression::escape("[heartbeat] still running · 0:42 of 2:10 encoded");
         QTest::newRow("gifsicle, which tells nothing")
             << WRITE_OUTPUT + "exit 0\n"
-            << "sleep 8.6\nfor a in \"$@\"; do last=$a; done\n"
+            << "if [ \"$1\" = --version ]; then echo 'LCDF Gifsicle 1.93'; exit 0; fi\n"
+               "sleep 8.6\nfor a in \"$@\"; do last=$a; done\n"
                "while [ $# -gt 0 ]; do [ \"$1\" = -o ] && out=$2; shift; done\n"
                "cp \"$last\" \"$out\"\n"
             << "^\\[heartbeat\\] still running · \\d+:\\d\\d since it started$";

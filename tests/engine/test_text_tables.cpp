@@ -20,23 +20,15 @@ constexpr LogText LAST_LOG_TEXT = LogText::GoalFit;
 constexpr FitText LAST_FIT_TEXT = FitText::LengthUnknown;
 
 const QList<QLatin1StringView> MESSAGE_KEYS{
-    message_keys::INVALID_DATA,
-    message_keys::NO_VIDEO,
-    message_keys::FILE_MISSING,
-    message_keys::INPUT_IS_FOLDER,
-    message_keys::FILE_EMPTY,
-    message_keys::UNREADABLE,
-    message_keys::HW_NVENC,
-    message_keys::HW_VTB,
-    message_keys::GENERIC,
-    message_keys::DISK_FULL,
-    message_keys::OUTPUT_UNWRITABLE,
-    message_keys::FFMPEG_MISSING,
-    message_keys::KILLED_BY_SYSTEM,
-    message_keys::KILLED_BY_SYSTEM_VIDEO,
-    message_keys::GIFSICLE_MISSING,
-    message_keys::EMPTY_OUTPUT,
-    message_keys::EMPTY_OUTPUT_VIDEO,
+    message_keys::INVALID_DATA,      message_keys::NO_VIDEO,
+    message_keys::FILE_MISSING,      message_keys::INPUT_IS_FOLDER,
+    message_keys::FILE_EMPTY,        message_keys::UNREADABLE,
+    message_keys::HW_NVENC,          message_keys::HW_VTB,
+    message_keys::GENERIC,           message_keys::DISK_FULL,
+    message_keys::OUTPUT_UNWRITABLE, message_keys::FFMPEG_MISSING,
+    message_keys::KILLED_BY_SYSTEM,  message_keys::KILLED_BY_SYSTEM_VIDEO,
+    message_keys::GIFSICLE_MISSING,  message_keys::GIFSICLE_UNSUPPORTED,
+    message_keys::EMPTY_OUTPUT,      message_keys::EMPTY_OUTPUT_VIDEO,
 };
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "engine/tools/command_head.h"
 #include "engine/tools/input_checks.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -17,25 +19,45 @@ namespace detail {
 
 GifGoalSettings gif_goal_settings(const QString& goal_id) {
     if (goal_id == QLatin1String("quality")) {
-        return {
-            QStringLiteral("lanczos"), QStringLiteral("full"), QStringLiteral("bayer"), 5, 0, {}};
+        return {QStringLiteral("lanczos"),
+                QStringLiteral("full"),
+                QStringLiteral("bayer"),
+                5,
+                0,
+                {},
+                false,
+                false,
+                {}};
     }
     if (goal_id == QLatin1String("smallest")) {
-        // Chosen by measurement (bench/gif_quality.cpp, on film-like, grainy, screen and panning
-        // clips): under 0.6 of "optimal"'s size with an SSIM at least as high on each. Flat
-        // colours without dither noise compress far better; a very light lossy pass still saves
-        // about 15 %, where stronger ones smear grain. A palette of every pixel, not only the
-        // changes, keeps a pan's colours; the bilinear scaler smooths grain, which a small
-        // palette then renders better than lanczos's sharper copy of it. The price: smooth
-        // gradients band where "optimal"'s dither hides it, seen in the SSIM after a blur.
+        // Chosen by measurement (bench/gif_quality.cpp: film-like, grainy, screen, panning,
+        // gradient and skin-tone clips): no dither, whose noise costs the most bytes, then
+        // gifsicle's light lossy pass. A still stretch keeps one palette, built from the pixels
+        // that change, and maps only the changed rectangle of each frame, so the rest stays
+        // transparent; -O2 keeps that transparency (-O1 rewrites the frames whole, four times
+        // the bytes on a screen recording). A stretch in motion gets a palette of each frame's
+        // own, which follows drifting colours where one palette for the stretch bands them;
+        // there -O1 packs as small as -O2, faster. --lossy=5: stronger levels streak skin and
+        // gradients, weaker ones save too little.
         return {QStringLiteral("bilinear"),
-                QStringLiteral("full"),
+                QStringLiteral("diff"),
                 QStringLiteral("none"),
                 0,
-                128,
-                {QStringLiteral("-O3"), QStringLiteral("--lossy=3")}};
+                0,
+                {QStringLiteral("-O2"), QStringLiteral("--lossy=5")},
+                true,
+                true,
+                {QStringLiteral("-O1"), QStringLiteral("--lossy=5")}};
     }
-    return {QStringLiteral("bilinear"), QStringLiteral("diff"), QStringLiteral("bayer"), 3, 0, {}};
+    return {QStringLiteral("bilinear"),
+            QStringLiteral("diff"),
+            QStringLiteral("bayer"),
+            3,
+            0,
+            {},
+            false,
+            false,
+            {}};
 }
 
 QString gif_frames_filter(const GifOptions& opts) {
@@ -48,20 +70,72 @@ QString gif_frames_filter(const GifOptions& opts) {
              goal.scale_flags);
 }
 
-QString gif_palette_filter(const GifOptions& opts) {
+namespace {
+
+bool per_frame(const GifGoalSettings& goal, GifPaletteRoute route) {
+    return goal.palette_per_frame_in_motion && route == GifPaletteRoute::PerFrame;
+}
+
+} // namespace
+
+QString gif_palette_filter(const GifOptions& opts, GifPaletteRoute route) {
     const GifGoalSettings goal = gif_goal_settings(opts.goal_id);
     const int colors = goal.max_colors > 0 ? std::min(opts.colors, goal.max_colors) : opts.colors;
     return QStringLiteral("palettegen=max_colors=%1:stats_mode=%2:reserve_transparent=1")
-        .arg(QString::number(colors), goal.stats_mode);
+        .arg(QString::number(colors),
+             per_frame(goal, route) ? QStringLiteral("single") : goal.stats_mode);
 }
 
-QString gif_map_filter(const GifOptions& opts) {
+QString gif_map_filter(const GifOptions& opts, GifPaletteRoute route) {
     const GifGoalSettings goal = gif_goal_settings(opts.goal_id);
-    if (goal.dither == QLatin1String("bayer")) {
-        return QStringLiteral("paletteuse=dither=bayer:bayer_scale=%1")
-            .arg(QString::number(goal.bayer_scale));
+    QString filter = goal.dither == QLatin1String("bayer")
+                         ? QStringLiteral("paletteuse=dither=bayer:bayer_scale=%1")
+                               .arg(QString::number(goal.bayer_scale))
+                         : QStringLiteral("paletteuse=dither=%1").arg(goal.dither);
+    if (per_frame(goal, route)) {
+        filter += QStringLiteral(":new=1");
+    } else if (goal.map_changes_only) {
+        filter += QStringLiteral(":diff_mode=rectangle");
     }
-    return QStringLiteral("paletteuse=dither=%1").arg(goal.dither);
+    return filter;
+}
+
+QStringList gif_optimiser_options(const GifOptions& opts, GifPaletteRoute route) {
+    const GifGoalSettings goal = gif_goal_settings(opts.goal_id);
+    return per_frame(goal, route) ? goal.motion_optimiser_options : goal.optimiser_options;
+}
+
+GifPaletteRoute gif_route_from_motion_report(const QString& report) {
+    static const QRegularExpression unchanged(
+        QStringLiteral(R"(lavfi\.blackframe\.pblack=([0-9.]+))"));
+    double changed_sum = 0.0;
+    int frames = 0;
+    QRegularExpressionMatchIterator it = unchanged.globalMatch(report);
+    if (it.hasNext()) {
+        it.next(); // the first frame, compared with nothing
+    }
+    while (it.hasNext()) {
+        changed_sum += 100.0 - it.next().captured(1).toDouble();
+        ++frames;
+    }
+    return frames > 0 && changed_sum / frames > GIF_STILL_CHANGED_PERCENT_MAX
+               ? GifPaletteRoute::PerFrame
+               : GifPaletteRoute::Shared;
+}
+
+QString filter_graph_path(const QString& path) {
+    // The option's level first, then the graph's: each escapes its own special characters.
+    const auto escape = [](const QString& text, QStringView specials) {
+        QString escaped;
+        for (const QChar c : text) {
+            if (specials.contains(c)) {
+                escaped += QLatin1Char('\\');
+            }
+            escaped += c;
+        }
+        return escaped;
+    };
+    return escape(escape(path, u"\\':"), u"\\'[],;");
 }
 
 QString seconds_text(double seconds) {
@@ -203,9 +277,39 @@ QStringList build_gif_map_args(const QString& input_path, const QString& palette
     return args;
 }
 
+QStringList build_gif_single_run_args(const QString& input_path, const QString& output_path,
+                                      const GifOptions& opts, const QString& progress_file) {
+    QStringList args = gif_input_args(input_path, opts, progress_file);
+    args << QStringLiteral("-lavfi")
+         << QStringLiteral("[0:v]%1,split[frames][all];[all]%2[palette];[frames][palette]%3")
+                .arg(detail::gif_frames_filter(opts),
+                     detail::gif_palette_filter(opts, GifPaletteRoute::PerFrame),
+                     detail::gif_map_filter(opts, GifPaletteRoute::PerFrame))
+         << QStringLiteral("-loop") << QStringLiteral("0") << path_argument(output_path);
+    return args;
+}
+
+QStringList build_gif_motion_args(const QString& input_path, const QString& report_path,
+                                  const GifOptions& opts, const QString& progress_file) {
+    GifOptions sample = opts;
+    sample.duration_sec = gif_has_length(opts) ? std::min(opts.duration_sec, GIF_MOTION_SAMPLE_SEC)
+                                               : GIF_MOTION_SAMPLE_SEC;
+    QStringList args = gif_input_args(input_path, sample, progress_file);
+    args << QStringLiteral("-vf")
+         << QStringLiteral("%1,format=gray,tblend=all_mode=difference,"
+                           "blackframe=amount=0:threshold=%2,"
+                           "metadata=mode=print:key=lavfi.blackframe.pblack:file=%3")
+                .arg(detail::gif_frames_filter(opts), QString::number(GIF_UNCHANGED_LEVEL_MAX + 1),
+                     detail::filter_graph_path(report_path))
+         << QStringLiteral("-f") << QStringLiteral("null") << QStringLiteral("-");
+    return args;
+}
+
 QStringList build_gif_optimiser_args(const QString& optimiser_path, const QString& mapped_path,
-                                     const QString& output_path, const GifOptions& opts) {
-    return QStringList{optimiser_path} + detail::gif_goal_settings(opts.goal_id).optimiser_options +
+                                     const QString& output_path, const GifOptions& opts,
+                                     GifPaletteRoute route, const QStringList& version_options) {
+    return QStringList{optimiser_path} + detail::gif_optimiser_options(opts, route) +
+           version_options +
            QStringList{QStringLiteral("-o"), path_argument(output_path),
                        path_argument(mapped_path)};
 }

@@ -59,19 +59,59 @@ struct GifGoalSettings {
     int max_colors = 0;  // the most colours the goal wants, below the user's choice (0: no limit)
     // The options of the optimiser's pass over the finished GIF; empty: no such pass.
     QStringList optimiser_options;
+    // Whether only the rectangle that changed since the frame before is mapped again, so that
+    // the pixels around it keep their colours and the GIF leaves them out.
+    bool map_changes_only = false;
+    // Whether a stretch in motion (GifPaletteRoute) gets a palette of each frame's own, and the
+    // optimiser's options then.
+    bool palette_per_frame_in_motion = false;
+    QStringList motion_optimiser_options;
     bool operator==(const GifGoalSettings&) const = default;
 };
 // The row of the goal id; "optimal"'s for any id the table lacks.
 GifGoalSettings gif_goal_settings(const QString& goal_id);
+
+} // namespace detail
+
+// Which palette a GIF's frames are mapped onto. One palette for the stretch lets a frame leave out
+// every pixel that did not change, which a still picture (a screen, a slide, a face) gains most
+// from; a palette of each frame's own follows colours that drift (film), where few pixels stay
+// the same anyway.
+enum class GifPaletteRoute { Shared, PerFrame };
+
+// How much of a frame may change, in percent of its pixels on average, for the stretch to count as
+// still and keep one palette.
+inline constexpr double GIF_STILL_CHANGED_PERCENT_MAX = 20.0;
+// How many seconds from the stretch's start are looked at to tell.
+inline constexpr double GIF_MOTION_SAMPLE_SEC = 3.0;
+// A pixel whose grey level moves by less than this from one frame to the next counts as unchanged:
+// the camera's or the codec's faint noise is no motion.
+inline constexpr int GIF_UNCHANGED_LEVEL_MAX = 2;
+
+namespace detail {
 
 // "fps=..,scale=<width>:-2:flags=..": the frames of the GIF; never enlarging, the width is
 // "'min(<width>,iw)'".
 QString gif_frames_filter(const GifOptions& opts);
 // "palettegen=max_colors=..:stats_mode=..:reserve_transparent=1" (one entry kept for
 // transparency); the colours are the user's, within the goal's limit.
-QString gif_palette_filter(const GifOptions& opts);
-// "paletteuse=dither=bayer:bayer_scale=.." or "paletteuse=dither=none".
-QString gif_map_filter(const GifOptions& opts);
+// On the per-frame route, stats_mode=single: a palette of each frame's own.
+QString gif_palette_filter(const GifOptions& opts, GifPaletteRoute route = GifPaletteRoute::Shared);
+// "paletteuse=dither=bayer:bayer_scale=.." or "paletteuse=dither=none", with
+// ":diff_mode=rectangle" for a goal that maps only the changes; on the per-frame route ":new=1"
+// takes each frame's own palette.
+QString gif_map_filter(const GifOptions& opts, GifPaletteRoute route = GifPaletteRoute::Shared);
+// The options of the goal's optimiser on that route; empty: no optimiser.
+QStringList gif_optimiser_options(const GifOptions& opts,
+                                  GifPaletteRoute route = GifPaletteRoute::Shared);
+
+// The route from the percentages of changed pixels of the sample's frames
+// (build_gif_motion_args's report, "lavfi.blackframe.pblack=<unchanged %>" lines). The first
+// frame, compared with nothing, is left out; a report without frames keeps one palette.
+GifPaletteRoute gif_route_from_motion_report(const QString& report);
+// A path as the value of a filter's option inside a filter graph: escaped for the option's
+// value and again for the graph, so that a drive letter's colon or a quote stays part of it.
+QString filter_graph_path(const QString& path);
 
 // The fewest significant digits that read back as the same number, written out in plain
 // decimal, always with a point: 10.0 stays "10.0", 1e17 is "100000000000000000.0", 0.00005 is
@@ -125,9 +165,22 @@ QStringList build_gif_palette_args(const QString& input_path, const QString& pal
 QStringList build_gif_map_args(const QString& input_path, const QString& palette_path,
                                const QString& output_path, const GifOptions& opts,
                                const QString& progress_file);
+// The one pass of the per-frame route: the frames split, one copy giving each frame its palette
+// and the other mapped onto it, into the GIF. Memory stays flat: each palette is done with its
+// frame.
+QStringList build_gif_single_run_args(const QString& input_path, const QString& output_path,
+                                      const GifOptions& opts, const QString& progress_file);
+// The look at the stretch's first GIF_MOTION_SAMPLE_SEC that chooses a goal's route: the frames
+// in grey, each one's difference from the one before, and the share of its pixels that stayed
+// (blackframe) written to `report_path` frame by frame. No output file.
+QStringList build_gif_motion_args(const QString& input_path, const QString& report_path,
+                                  const GifOptions& opts, const QString& progress_file);
 // Pass 3 of a goal with an optimiser: the GIF of pass 2 made smaller into the output, by the
-// optimiser at `optimiser_path`.
+// optimiser at `optimiser_path`, told the route's options and then `version_options`, what its
+// version needs to act as the goal was measured (gifsicle_lossy_options).
 QStringList build_gif_optimiser_args(const QString& optimiser_path, const QString& mapped_path,
-                                     const QString& output_path, const GifOptions& opts);
+                                     const QString& output_path, const GifOptions& opts,
+                                     GifPaletteRoute route = GifPaletteRoute::Shared,
+                                     const QStringList& version_options = {});
 
 } // namespace quarnel::engine

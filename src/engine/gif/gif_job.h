@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // A GIF made of a stretch of a video: a palette pass and a map pass, and for a goal with an
 // optimiser its pass over the finished GIF.
 
@@ -41,6 +43,15 @@ struct GifPassSpan {
 // on; false when the job has made its completion report.
 bool run_gif_passes(JobRun& run, const QString& input_path, const QString& output_path,
                     const GifOptions& opts, const GifPassSpan& span, bool last);
+
+// The look at the stretch's first seconds that chooses the route of a goal whose palette follows
+// motion (build_gif_motion_args), moving the bar from 0 to `to`. Nothing when the job has made
+// its completion report.
+std::optional<GifPaletteRoute> run_gif_motion_pass(JobRun& run, const QString& input_path,
+                                                   const GifOptions& opts, double to);
+// The per-frame route's one ffmpeg run over the stretch, from span.from to span.to.
+bool run_gif_single_pass(JobRun& run, const QString& input_path, const QString& output_path,
+                         const GifOptions& opts, const GifPassSpan& span, bool last);
 
 // The "[설정]" ("[settings]") lines of a GIF job in the job's language.
 QStringList gif_settings_lines(const GifOptions& opts, const QString& goal_label,

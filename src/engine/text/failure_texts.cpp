@@ -81,6 +81,12 @@ constexpr BilingualText<QLatin1StringView> FAILURE_TEXTS[] = {
      u"'Smallest' needs the gifsicle program.\n"
      u"Install it (e.g. \"sudo apt install gifsicle\", or \"brew install gifsicle\" on macOS) or "
      u"set the QUARNEL_GIFSICLE variable to its path."},
+    {message_keys::GIFSICLE_UNSUPPORTED,
+     u"'가장 작게'에는 gifsicle 1.92 이상이 필요한데, 찾은 gifsicle은 더 오래되었거나 버전을 "
+     u"알려 주지 않습니다.\n새 버전을 설치하거나 QUARNEL_GIFSICLE 환경 변수에 그 경로를 지정해 "
+     u"주세요.",
+     u"'Smallest' needs gifsicle 1.92 or newer; the gifsicle found is older or does not tell its "
+     u"version.\nInstall a newer one or set the QUARNEL_GIFSICLE variable to its path."},
 };
 
 } // namespace

@@ -37,6 +37,8 @@ inline constexpr QLatin1StringView EMPTY_OUTPUT{"empty_output"};
 inline constexpr QLatin1StringView EMPTY_OUTPUT_VIDEO{"empty_output_video"};
 // The "smallest" GIF goal's optimiser, gifsicle, was not found or cannot be run.
 inline constexpr QLatin1StringView GIFSICLE_MISSING{"gifsicle_missing"};
+// The gifsicle found is older than the goal needs, or does not tell its version.
+inline constexpr QLatin1StringView GIFSICLE_UNSUPPORTED{"gifsicle_unsupported"};
 } // namespace message_keys
 
 namespace detail {

@@ -77,6 +77,7 @@ constexpr BilingualText<LogText> LOG_TEXTS[] = {
     {LogText::GifsicleStarted, u"[gifsicle] 프로세스 시작 pid=%1",
      u"[gifsicle] process started pid=%1"},
     {LogText::GifsicleExitCode, u"[gifsicle] 종료 코드: %1", u"[gifsicle] exited with code %1"},
+    {LogText::GifsicleVersion, u"[gifsicle] 버전 %1", u"[gifsicle] version %1"},
     {LogText::GifsicleStartFailed, u"[오류] gifsicle 실행 실패: %1",
      u"[error] gifsicle could not be started: %1"},
     {LogText::StartFailed, u"[오류] FFmpeg 실행 실패: %1",

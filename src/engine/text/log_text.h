@@ -42,6 +42,7 @@ enum class LogText {
     GifsicleStarted,     // process id
     GifsicleExitCode,    // exit code
     GifsicleStartFailed, // the system's error text
+    GifsicleVersion,     // the version gifsicle told, "?" when it told none
     StartFailed,         // the system's error text
     Failed,              // the user-facing message
     VideoDone,
