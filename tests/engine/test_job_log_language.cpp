@@ -260,16 +260,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QStringList>("tags"); // in English
         QTest::addColumn<QStringList>("lines");
-        // What the result keeps of the input's tags, after the settings; the result's date,
-        // after its success.
-        const QStringList video_tags{"[start]",    "[start]",  "[start]", "[start]", "[settings]",
-                                     "[note]",     "[note]",   "[note]",  "[encode]", "[ffmpeg]",
-                                     "[meta]",     "[ffmpeg]", "[done]",  "[note]"};
+        // What the result keeps of the input's tags, after the settings.
+        const QStringList video_tags{"[start]", "[start]",  "[start]", "[start]",  "[settings]",
+                                     "[note]",  "[note]",   "[note]",  "[encode]", "[ffmpeg]",
+                                     "[meta]",  "[ffmpeg]", "[done]"};
         // Two passes: the palette, then the frames mapped onto it.
-        const QStringList gif_tags{"[start]",    "[start]",  "[start]",  "[settings]",
-                                   "[settings]", "[settings]", "[note]", "[encode]",
-                                   "[ffmpeg]",   "[meta]",   "[ffmpeg]", "[encode]",
-                                   "[ffmpeg]",   "[ffmpeg]", "[done]",   "[note]"};
+        const QStringList gif_tags{"[start]",    "[start]",  "[start]",  "[settings]", "[settings]",
+                                   "[settings]", "[note]",   "[encode]", "[ffmpeg]",   "[meta]",
+                                   "[ffmpeg]",   "[encode]", "[ffmpeg]", "[ffmpeg]",   "[done]"};
         QTest::newRow("video, English")
             << false << "en" << video_tags
             << QStringList{"[settings] goal=optimal (fast, smaller) · encoder=cpu_h264 · "

@@ -83,9 +83,9 @@ private Q_SLOTS:
         QCOMPARE(with_metadata_tags(muxer_args(QStringLiteral("a.MOV"))),
                  (QStringList{"-movflags", "+faststart+use_metadata_tags"}));
         QVERIFY(with_metadata_tags(muxer_args(QStringLiteral("a.mkv"))).isEmpty());
-        const QStringList args = build_ffmpeg_args(QStringLiteral("in.mov"),
-                                                   QStringLiteral("out.mp4"), EncodeOptions(),
-                                                   QStringLiteral("/tmp/progress.txt"));
+        const QStringList args =
+            build_ffmpeg_args(QStringLiteral("in.mov"), QStringLiteral("out.mp4"), EncodeOptions(),
+                              QStringLiteral("/tmp/progress.txt"));
         QCOMPARE(args.count(QStringLiteral("-movflags")), 1);
     }
 
@@ -114,10 +114,8 @@ private Q_SLOTS:
         opts.output_format_id = format;
         opts.never_enlarge = true;
         opts.keep_location = keep_location;
-        const QString out = fresh_output(QStringLiteral("kept_%1_%2_%3.%4")
-                                             .arg(goal)
-                                             .arg(keep_location)
-                                             .arg(format, format));
+        const QString out = fresh_output(
+            QStringLiteral("kept_%1_%2_%3.%4").arg(goal).arg(keep_location).arg(format, format));
         const Recorder rec = start_video(camera_, out, opts, QStringLiteral("en"));
         QCOMPARE(finish_job(*rec), QString());
         QVERIFY2(rec->ending() == JobRecorder::Ending::Succeeded,
@@ -133,8 +131,7 @@ private Q_SLOTS:
             QCOMPARE(tags.format.value("make"), QString(media::camera::MAKE));
             QCOMPARE(tags.format.value("model"), QString(media::camera::MODEL));
             QCOMPARE(tags.format.value("software"), QString(media::camera::SOFTWARE));
-            QCOMPARE(tags.format.value("com.apple.quicktime.model"),
-                     QString(media::camera::MODEL));
+            QCOMPARE(tags.format.value("com.apple.quicktime.model"), QString(media::camera::MODEL));
             // The result has its own file type, not the input's brands as tags.
             QCOMPARE(tags.format.value("major_brand") == QLatin1String("qt  "), format == "mov");
         } else {
@@ -161,8 +158,7 @@ private Q_SLOTS:
 
         QCOMPARE(QFileInfo(out).lastModified().toUTC(), FILMED);
         QCOMPARE(QFileInfo(camera_).lastModified().toUTC(), FILMED);
-        QCOMPARE(rec->lines_starting("[note] The result's modified time is the original's").size(),
-                 1);
+        QVERIFY(rec->lines_starting("[note] The result's modified time").isEmpty());
         QCOMPARE(rec->log_lines().contains(kept_metadata_line(out, keep_location, "en")), true);
     }
 
@@ -205,7 +201,6 @@ private Q_SLOTS:
         QCOMPARE(finish_job(*rec), QString());
         QVERIFY(rec->was_stopped());
         QVERIFY(!QFileInfo::exists(out));
-        QVERIFY(rec->lines_starting("[note] The result's modified time").isEmpty());
         QCOMPARE(QFileInfo(camera_).lastModified().toUTC(), FILMED);
     }
 

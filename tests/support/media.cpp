@@ -212,28 +212,33 @@ bool make_camera_clip(const QString& path) {
     // ffmpeg turns the picture upright when it encodes, so the matrix goes on in a second run
     // that copies the stream.
     const QString plain = path + QStringLiteral(".plain.mov");
-    const Run picture = run(
-        system_ffmpeg(),
-        {QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
-         QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
-         QStringLiteral("lavfi"), QStringLiteral("-i"),
-         // Grain and a high quality make the clip larger than any conversion of it, as a
-         // phone's clips are, so that a result fitted under a size may stay below it.
-         QStringLiteral("color=c=gray:size=64x48:rate=10:duration=1,"
-                        "drawbox=x=0:y=0:w=32:h=24:color=white:t=fill,noise=alls=40:allf=t"),
-         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-         QStringLiteral("sine=frequency=440:sample_rate=22050:duration=1"),
-         QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-crf"),
-         QStringLiteral("2"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
-         QStringLiteral("-t"), QStringLiteral("1"), plain});
+    const Run picture =
+        run(system_ffmpeg(),
+            {QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"),
+             QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+             QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+             // Grain and a high quality make the clip larger than any conversion of it, as a
+             // phone's clips are, so that a result fitted under a size may stay below it.
+             QStringLiteral("color=c=gray:size=64x48:rate=10:duration=1,"
+                            "drawbox=x=0:y=0:w=32:h=24:color=white:t=fill,noise=alls=40:allf=t"),
+             QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+             QStringLiteral("sine=frequency=440:sample_rate=22050:duration=1"),
+             QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-crf"),
+             QStringLiteral("2"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+             QStringLiteral("-t"), QStringLiteral("1"), plain});
     if (!ran_ok(picture, path)) {
         return false;
     }
-    QStringList args{QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"),
-                     QStringLiteral("-loglevel"),    QStringLiteral("error"),
-                     QStringLiteral("-y"),           QStringLiteral("-i"),
-                     plain,                          QStringLiteral("-c"),
-                     QStringLiteral("copy"),         QStringLiteral("-metadata:s:v:0"),
+    QStringList args{QStringLiteral("-hide_banner"),
+                     QStringLiteral("-nostdin"),
+                     QStringLiteral("-loglevel"),
+                     QStringLiteral("error"),
+                     QStringLiteral("-y"),
+                     QStringLiteral("-i"),
+                     plain,
+                     QStringLiteral("-c"),
+                     QStringLiteral("copy"),
+                     QStringLiteral("-metadata:s:v:0"),
                      QStringLiteral("rotate=90")};
     args << tag_args(QStringLiteral("creation_time"), QLatin1String(camera::CREATION_TIME))
          << tag_args(QStringLiteral("com.apple.quicktime.creationdate"),
@@ -257,19 +262,17 @@ bool make_camera_clip(const QString& path) {
 TagInfo probe_tags(const QString& path) {
     TagInfo info;
     const Run result =
-        run(system_ffprobe(), {QStringLiteral("-v"), QStringLiteral("error"),
-                               QStringLiteral("-show_entries"),
-                               QStringLiteral("format_tags:stream_tags:stream_side_data:"
-                                              "stream=codec_type,width,height"),
-                               QStringLiteral("-of"), QStringLiteral("json"), path});
+        run(system_ffprobe(),
+            {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+             QStringLiteral("format_tags:stream_tags:stream_side_data:"
+                            "stream=codec_type,width,height"),
+             QStringLiteral("-of"), QStringLiteral("json"), path});
     if (result.exit_code != 0) {
         return info;
     }
     const QJsonObject root = QJsonDocument::fromJson(result.out).object();
-    info.format = lower_keys(root.value(QStringLiteral("format"))
-                                 .toObject()
-                                 .value(QStringLiteral("tags"))
-                                 .toObject());
+    info.format = lower_keys(
+        root.value(QStringLiteral("format")).toObject().value(QStringLiteral("tags")).toObject());
     for (const QJsonValue& value : root.value(QStringLiteral("streams")).toArray()) {
         const QJsonObject stream = value.toObject();
         if (stream.value(QStringLiteral("codec_type")).toString() != QLatin1String("video")) {
@@ -298,9 +301,9 @@ int brightest_quarter(const QString& path, bool autorotate) {
         args << QStringLiteral("-noautorotate");
     }
     args << QStringLiteral("-i") << path << QStringLiteral("-frames:v") << QStringLiteral("1")
-         << QStringLiteral("-vf") << QStringLiteral("scale=2:2:flags=area")
-         << QStringLiteral("-f") << QStringLiteral("rawvideo") << QStringLiteral("-pix_fmt")
-         << QStringLiteral("gray") << QStringLiteral("-");
+         << QStringLiteral("-vf") << QStringLiteral("scale=2:2:flags=area") << QStringLiteral("-f")
+         << QStringLiteral("rawvideo") << QStringLiteral("-pix_fmt") << QStringLiteral("gray")
+         << QStringLiteral("-");
     const Run result = run(system_ffmpeg(), args);
     if (result.exit_code != 0 || result.out.size() != 4) {
         return -1;

@@ -75,9 +75,9 @@ bool make_camera_clip(const QString& path);
 struct TagInfo {
     bool ok = false;
     QMap<QString, QString> format;
-    QMap<QString, QString> video;   // the first video stream's
-    std::optional<int> rotation;    // the first video stream's display matrix, in degrees
-    int width = 0;                  // as stored, before any display matrix
+    QMap<QString, QString> video; // the first video stream's
+    std::optional<int> rotation;  // the first video stream's display matrix, in degrees
+    int width = 0;                // as stored, before any display matrix
     int height = 0;
 };
 TagInfo probe_tags(const QString& path);

@@ -2,7 +2,6 @@
 
 #include "engine/tools/file_times.h"
 
-
 namespace quarnel::engine::detail {
 
 JobRun::JobRun(std::shared_ptr<JobLink> link, QString lang, QString encoder_id)
@@ -74,11 +73,9 @@ void JobRun::date_result() {
         return;
     }
     try {
+        // Only a failure is told: the note on what the result keeps has promised the date.
         const FileTimesCopied copied = copy_file_times(result_input_, result_output_);
-        if (copied.modified) {
-            log(LogText::FileTimeKept,
-                copied.modified->toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-        } else if (!copied.error.isEmpty()) {
+        if (!copied.modified && !copied.error.isEmpty()) {
             log(LogText::FileTimeNotKept, copied.error);
         }
     } catch (...) {

@@ -35,8 +35,7 @@ enum class LogText {
     MetadataKept, // what becomes of the location
     MetadataKeptAvi,
     MetadataKeptGif,
-    FileTimeKept,    // the input's modified time, as local date and time
-    FileTimeNotKept, // the system's error text
+    FileTimeNotKept,     // the system's error text
     Encode,              // arguments
     FfmpegStarted,       // process id
     InputLength,         // seconds with two decimals
