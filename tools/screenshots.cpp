@@ -1,14 +1,15 @@
 // Renders the real window to PNG files for the README: both pages after a finished export, a
-// portrait clip before Export, and the video page running a list of files, in Korean and English, light and dark. Runs on the offscreen platform with a settings folder of
-// its own and a clip it makes with FFmpeg; scripts/screenshots builds and runs it.
+// portrait clip before Export, and the video page running a list of files, in Korean and English,
+// light and dark. Runs on the offscreen platform with a settings folder of its own and a clip it
+// makes with FFmpeg; scripts/screenshots builds and runs it.
 
+#include "config/qt_translations.h"
 #include "config/settings.h"
 #include "ui/desktop/dialogs.h"
-#include "config/qt_translations.h"
-#include "ui/pages/gif_tab.h"
-#include "ui/window/main_app.h"
-#include "ui/pages/mp4_tab.h"
 #include "ui/look/theme.h"
+#include "ui/pages/gif_tab.h"
+#include "ui/pages/mp4_tab.h"
+#include "ui/window/main_app.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -43,7 +44,7 @@ class ScriptedDialogs : public ui::Dialogs {
 public:
     explicit ScriptedDialogs(QString clip) : clip_(std::move(clip)) {}
 
-    QString box_shot; // where the next message box goes as a picture, if set
+    QString box_shot;  // where the next message box goes as a picture, if set
     QStringList files; // what a choice of several files brings; the clip alone when empty
 
     std::optional<QString> open_file(QWidget*, const QString&, const QString&,
@@ -88,12 +89,14 @@ bool wait_until(const std::function<bool()>& done, int timeout_ms = 120000) {
     return true;
 }
 
-bool make_clip(const QString& path, int seconds = 4, const QString& size = QStringLiteral("1280x720")) {
+bool make_clip(const QString& path, int seconds = 4,
+               const QString& size = QStringLiteral("1280x720")) {
     const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
     QProcess proc;
     // A camera-like clip: a little noise keeps it from compressing to nothing.
-    const QString video =
-        QStringLiteral("testsrc2=size=%2:rate=30:duration=%1,noise=alls=6:allf=t").arg(seconds).arg(size);
+    const QString video = QStringLiteral("testsrc2=size=%2:rate=30:duration=%1,noise=alls=6:allf=t")
+                              .arg(seconds)
+                              .arg(size);
     proc.start(ffmpeg,
                QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
                            QStringLiteral("error"), QStringLiteral("-y")} +
@@ -105,7 +108,7 @@ bool make_clip(const QString& path, int seconds = 4, const QString& size = QStri
                                QStringLiteral("-crf"), QStringLiteral("18"),
                                QStringLiteral("-preset"), QStringLiteral("veryfast"),
                                QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), path});
-    return proc.waitForFinished(60000) && proc.exitCode() == 0;
+    return proc.waitForFinished(600000) && proc.exitCode() == 0;
 }
 
 // Picks an entry of a combo box as a user does: the box reports it as the user's choice.
@@ -169,8 +172,8 @@ bool shoot_list(ui::MainApp& window, ScriptedDialogs& dialogs, const QString& fo
     return wait_until([video] { return !video->busy(); }) && settled;
 }
 
-bool shoot(const QString& source, const QString& long_source, const QString& portrait_source, const QString& out_dir,
-           const QString& lang, const QString& mode) {
+bool shoot(const QString& source, const QString& long_source, const QString& portrait_source,
+           const QString& out_dir, const QString& lang, const QString& mode) {
     // A folder of its own for each set, so every set shows the same output names.
     QTemporaryDir folder;
     const QString clip = folder.filePath(QFileInfo(source).fileName());
@@ -239,6 +242,10 @@ bool shoot(const QString& source, const QString& long_source, const QString& por
     body->ensureWidgetVisible(video->findChild<QComboBox*>(QStringLiteral("size_limit")));
     wait_until([] { return false; }, 300);
     window.grab().save(stem + QStringLiteral("-fit.png"));
+    // The last option: whether the result keeps where the clip was filmed.
+    body->ensureWidgetVisible(video->findChild<QWidget*>(QStringLiteral("keep_location")));
+    wait_until([] { return false; }, 300);
+    window.grab().save(stem + QStringLiteral("-location.png"));
     body->verticalScrollBar()->setValue(0);
 
     auto* gif_segment = window.findChildren<QPushButton*>().value(0);
@@ -275,7 +282,8 @@ int main(int argc, char* argv[]) {
     // The running file of the list: long enough to be caught running.
     const QString long_clip = work.filePath(QStringLiteral("party.mp4"));
     const QString phone_clip = work.filePath(QStringLiteral("phone.mp4"));
-    if (!make_clip(clip) || !make_clip(long_clip, 30) || !make_clip(phone_clip, 4, QStringLiteral("1080x1920"))) {
+    if (!make_clip(clip) || !make_clip(long_clip, 30) ||
+        !make_clip(phone_clip, 4, QStringLiteral("1080x1920"))) {
         std::fprintf(stderr, "could not make the clip with ffmpeg\n");
         return 1;
     }

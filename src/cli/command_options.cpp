@@ -82,7 +82,8 @@ CommandOptions::CommandOptions(const I18n& tr)
                                  {{u"examples"_s, QLatin1String(engine::TIME_TEXT_EXAMPLES)}}))),
       length(value_option(u"length"_s, u"time"_s, tr.t(u"cli_opt_length"_s))),
       fit(value_option(u"fit"_s, u"size"_s, tr.t(u"cli_opt_fit"_s))),
-      enlarge(flag_option(tr, u"enlarge"_s, "cli_opt_enlarge")) {}
+      enlarge(flag_option(tr, u"enlarge"_s, "cli_opt_enlarge")),
+      keep_location(flag_option(tr, u"keep-location"_s, "cli_opt_keep_location")) {}
 
 QList<QCommandLineOption> CommandOptions::shared() const {
     return {output_dir, lang, json, log, verbose, estimate, notify};
@@ -90,7 +91,7 @@ QList<QCommandLineOption> CommandOptions::shared() const {
 
 QList<QCommandLineOption> CommandOptions::of(Command command) const {
     if (command == Command::Video) {
-        return {resolution, video_goal, fit, enlarge, encoder, format, audio_kbps};
+        return {resolution, video_goal, fit, enlarge, encoder, format, audio_kbps, keep_location};
     }
     return {width, fps, colors, gif_goal, fit, enlarge, start, length};
 }

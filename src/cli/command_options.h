@@ -32,7 +32,7 @@ struct CommandOptions {
     QCommandLineOption width, fps, colors, gif_goal, start, length;
     // Both commands: fit under a size, which sets the goal "fit"; let the picture grow past the
     // input's size, as the resolution or width asks.
-    QCommandLineOption fit, enlarge;
+    QCommandLineOption fit, enlarge, keep_location;
 
     QList<QCommandLineOption> shared() const;
     QList<QCommandLineOption> of(Command command) const;

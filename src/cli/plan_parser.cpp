@@ -143,6 +143,12 @@ public:
         }
     }
 
+    void on_when_given(const QCommandLineOption& option, bool& field) {
+        if (given(option)) {
+            field = true;
+        }
+    }
+
     void text(const QCommandLineOption& option, std::optional<QString>& field) {
         if (given(option)) {
             field = value(option);
@@ -200,6 +206,7 @@ void read_video_options(OptionReader& reader, const CommandOptions& o, engine::E
     reader.choice(o.encoder, o.encoders, v.encoder_id);
     reader.choice(o.format, o.formats, v.output_format_id);
     reader.choice(o.audio_kbps, o.audio, v.audio_kbps);
+    reader.on_when_given(o.keep_location, v.keep_location);
 }
 
 void read_gif_options(OptionReader& reader, const CommandOptions& o, engine::GifOptions& g) {

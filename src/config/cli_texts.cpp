@@ -119,6 +119,12 @@ constexpr TextRow CLI_TEXTS[] = {
      u"원본보다 작은 영상도 고른 해상도·가로 크기로 키웁니다 (기본: 원본보다 크게 만들지 않음)",
      u"Let a picture smaller than the chosen resolution or width grow to it (default: never "
      u"enlarge)"},
+    {u"cli_opt_keep_location",
+     u"촬영 위치(GPS)도 결과에 남깁니다 (기본: 위치는 지우고 촬영 시각\u00b7제목\u00b7카메라 "
+     u"정보는 "
+     u"유지)",
+     u"Keep where the clip was filmed (GPS) in the result (default: the location is removed; the "
+     u"creation time, title and camera tags are kept)"},
     {u"cli_bad_size",
      u"{option}: '{value}'은(는) 크기가 아닙니다. 10MB, 800KB, 2.5GB처럼 적어 주세요 (단위 없는 "
      u"숫자는 MB, 100KB 이상).",

@@ -209,6 +209,25 @@ constexpr TextRow WINDOW_TEXTS[] = {
      u"변이 해상도의 가로 크기를 넘지 않습니다.",
      u"On, the resolution is the largest size: a smaller clip keeps its own size, and a portrait "
      u"clip's longer side stays within the resolution's width."},
+    {u"keep_location", u"위치 정보 유지", u"Keep location"},
+    {u"keep_location_tip",
+     u"켜면 촬영 위치(GPS)도 결과에 남깁니다. 끄면(기본) 공유한 영상이 찍은 곳을 알리지 않도록 "
+     u"위치만 지우고, 촬영 시각\u00B7제목\u00B7카메라 정보는 그대로 둡니다.",
+     u"On, the result keeps where the clip was filmed (GPS). Off (the default), only the location "
+     u"is removed, so that a shared clip does not tell the place; the creation time, title and "
+     u"camera tags stay."},
+    {u"kept_tip_video",
+     u"촬영 시각, 제목\u00B7설명, 카메라 정보(제조사\u00B7모델\u00B7소프트웨어)와 화면 방향을 "
+     u"유지하고, 파일 날짜도 원본과 같게 맞춥니다. 위치 정보는 '위치 정보 유지'를 켰을 때만 "
+     u"남깁니다. AVI에는 제목\u00B7설명만 담깁니다.",
+     u"Keeps the creation time, title, comment, camera tags (make, model, software) and the "
+     u"picture's orientation, and gives the file the original's date. The location stays only "
+     u"with 'Keep location'. AVI holds only the title and comment."},
+    {u"kept_tip_gif",
+     u"GIF에는 촬영 시각이나 카메라 정보를 담을 수 없어, 파일 날짜만 원본과 같게 맞춥니다. 위치 "
+     u"정보는 남지 않습니다.",
+     u"A GIF cannot hold the creation time or camera tags: the file gets the original's date. No "
+     u"location is kept."},
     {u"gif_never_enlarge_tip", u"켜 두면 더 좁은 영상은 제 가로 크기를 유지합니다.",
      u"On, a narrower clip keeps its own width."},
     {u"fit_resolution_note",

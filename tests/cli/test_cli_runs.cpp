@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -174,6 +176,42 @@ private Q_SLOTS:
         const qint64 input = QFileInfo(room_.path(u"clip.mp4"_s)).size();
         const QString sizes = engine::size_change_text(input, QFileInfo(room_.path(made)).size());
         QVERIFY2(run.out.endsWith(u"1 done, 0 failed: "_s + sizes + u'\n'), qPrintable(run.out));
+    }
+
+    // A phone's clip keeps its creation time, camera tags and file date; the location only with
+    // --keep-location.
+    void keeps_dates_and_drops_the_location_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<bool>("location_kept");
+        QTest::newRow("by default")
+            << QStringList{u"video"_s, u"--format"_s, u"mp4"_s, u"camera.mov"_s}
+            << u"camera_QNo720p.mp4"_s << false;
+        QTest::newRow("--keep-location")
+            << QStringList{u"video"_s, u"--keep-location"_s, u"camera.mov"_s}
+            << u"camera_QNo720p.mov"_s << true;
+    }
+    void keeps_dates_and_drops_the_location() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, made);
+        QFETCH(bool, location_kept);
+        const QString input = room_.path(u"camera.mov"_s);
+        QVERIFY(media::make_camera_clip(input));
+        const QDateTime filmed(QDate(2021, 6, 5), QTime(14, 30, 15), Qt::UTC);
+        {
+            QFile file(input);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(filmed, QFileDevice::FileModificationTime));
+        }
+        const CliRun run = this->run(arguments);
+        QCOMPARE(run.exit_code, 0);
+        const media::TagInfo tags = media::probe_tags(room_.path(made));
+        QVERIFY(tags.ok);
+        QCOMPARE(tags.format.value(u"creation_time"_s), QString(media::camera::CREATION_TIME));
+        QCOMPARE(tags.format.value(u"model"_s), QString(media::camera::MODEL));
+        QCOMPARE(tags.format.contains(u"location"_s), location_kept);
+        QCOMPARE(tags.format.contains(u"com.apple.quicktime.location.iso6709"_s), location_kept);
+        QCOMPARE(QFileInfo(room_.path(made)).lastModified().toUTC(), filmed);
     }
 
     // Not on a terminal: no redrawn line, one line for each file as it ends, then one line for

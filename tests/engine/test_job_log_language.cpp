@@ -260,13 +260,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QStringList>("tags"); // in English
         QTest::addColumn<QStringList>("lines");
-        const QStringList video_tags{"[start]",    "[start]", "[start]",  "[start]",
-                                     "[settings]", "[note]",  "[note]",   "[encode]",
-                                     "[ffmpeg]",   "[meta]",  "[ffmpeg]", "[done]"};
+        // What the result keeps of the input's tags, after the settings.
+        const QStringList video_tags{"[start]", "[start]",  "[start]", "[start]",  "[settings]",
+                                     "[note]",  "[note]",   "[note]",  "[encode]", "[ffmpeg]",
+                                     "[meta]",  "[ffmpeg]", "[done]"};
         // Two passes: the palette, then the frames mapped onto it.
         const QStringList gif_tags{"[start]",    "[start]",  "[start]",  "[settings]", "[settings]",
-                                   "[settings]", "[encode]", "[ffmpeg]", "[meta]",     "[ffmpeg]",
-                                   "[encode]",   "[ffmpeg]", "[ffmpeg]", "[done]"};
+                                   "[settings]", "[note]",   "[encode]", "[ffmpeg]",   "[meta]",
+                                   "[ffmpeg]",   "[encode]", "[ffmpeg]", "[ffmpeg]",   "[done]"};
         QTest::newRow("video, English")
             << false << "en" << video_tags
             << QStringList{"[settings] goal=optimal (fast, smaller) · encoder=cpu_h264 · "
@@ -363,10 +364,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QStringList>("tags"); // in English
         QTest::addColumn<QStringList>("lines");
-        const QStringList video_head{"[start]",    "[start]", "[start]", "[start]",
-                                     "[settings]", "[note]",  "[note]",  "[encode]"};
-        const QStringList gif_head{"[start]",    "[start]",    "[start]",
-                                   "[settings]", "[settings]", "[encode]"};
+        const QStringList video_head{"[start]", "[start]", "[start]", "[start]", "[settings]",
+                                     "[note]",  "[note]",  "[note]",  "[encode]"};
+        const QStringList gif_head{"[start]",    "[start]", "[start]", "[settings]",
+                                   "[settings]", "[note]",  "[encode]"};
         const QStringList failed_tail{"[ffmpeg]", "[ffmpeg]", "[ffmpeg]", "[failed]"};
         QTest::newRow("video, ffmpeg fails, English")
             << false << "en"

@@ -16,7 +16,7 @@ namespace {
 
 // The last value of each enum. A value added after it must be named here instead; its row
 // shows up as a fault until it is.
-constexpr LogText LAST_LOG_TEXT = LogText::GoalFit;
+constexpr LogText LAST_LOG_TEXT = LogText::MetadataLocationKept;
 constexpr FitText LAST_FIT_TEXT = FitText::LengthUnknown;
 
 const QList<QLatin1StringView> MESSAGE_KEYS{

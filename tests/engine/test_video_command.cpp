@@ -83,31 +83,48 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
         const char* head = "{ffmpeg} -hide_banner -nostdin -nostats -loglevel info -progress "
                            "{progress} -threads 0 -filter_threads 0 -y ";
-        QTest::newRow("720 quality cpu_h265 mp4 (36 elements)")
+        // The input's tags, without its file-type brands and its location.
+        const QStringList tags =
+            words("-map_metadata 0 -metadata major_brand= -metadata minor_version= "
+                  "-metadata compatible_brands= -metadata location= -metadata location-eng= "
+                  "-metadata com.apple.quicktime.location.ISO6709= "
+                  "-metadata com.apple.quicktime.location.accuracy.horizontal= "
+                  "-metadata com.apple.quicktime.location.name= "
+                  "-metadata com.apple.quicktime.location.body= "
+                  "-metadata com.apple.quicktime.location.note= "
+                  "-metadata com.apple.quicktime.location.role= "
+                  "-metadata com.apple.quicktime.location.date=");
+        QTest::newRow("720 quality cpu_h265 mp4 (62 elements)")
             << options(u"720"_s, u"quality"_s, u"cpu_h265"_s) << "out put_QNq720p.mp4" << Os::Linux
-            << words(head) + words("-i {input} -vf scale=1280:-2:flags=lanczos,format=yuv420p "
-                                   "-c:v libx265 -preset slow -crf 26 -profile:v main "
-                                   "-x265-params log=error:pmode=0:row-mt=1 -tag:v hvc1 "
-                                   "-movflags +faststart -c:a aac -b:a 128k {output}");
+            << words(head) +
+                   words("-i {input} -vf scale=1280:-2:flags=lanczos,format=yuv420p "
+                         "-c:v libx265 -preset slow -crf 26 -profile:v main "
+                         "-x265-params log=error:pmode=0:row-mt=1 -tag:v hvc1") +
+                   tags +
+                   words("-movflags +faststart+use_metadata_tags -c:a aac -b:a 128k {output}");
         QTest::newRow("original vtb_hevc quality mov")
             << options(u"original"_s, u"quality"_s, u"vtb_hevc"_s, 160) << "out.MOV" << Os::MacOS
-            << words(head) + words("-hwaccel videotoolbox -i {input} -pix_fmt yuv420p "
-                                   "-c:v hevc_videotoolbox -tag:v hvc1 -allow_sw 0 -q:v 59 "
-                                   "-movflags +faststart -c:a aac -b:a 160k {output}");
+            << words(head) +
+                   words("-hwaccel videotoolbox -i {input} -pix_fmt yuv420p "
+                         "-c:v hevc_videotoolbox -tag:v hvc1 -allow_sw 0 -q:v 59") +
+                   tags +
+                   words("-movflags +faststart+use_metadata_tags -c:a aac -b:a 160k {output}");
         QTest::newRow("1080 optimal nvenc_h264 mkv on Windows")
             << options(u"1080"_s, u"optimal"_s, u"nvenc_h264"_s, 64) << "out.mkv" << Os::Windows
-            << words(head) + words("-hwaccel cuda -i {input} "
-                                   "-vf scale=1920:-2:flags=fast_bilinear,format=yuv420p "
-                                   "-c:v h264_nvenc -preset p5 -rc vbr -cq 25 -b:v 0 "
-                                   "-rc-lookahead 0 -bf 0 -spatial-aq 0 -temporal-aq 0 "
-                                   "-c:a aac -b:a 64k {output}");
+            << words(head) +
+                   words("-hwaccel cuda -i {input} "
+                         "-vf scale=1920:-2:flags=fast_bilinear,format=yuv420p "
+                         "-c:v h264_nvenc -preset p5 -rc vbr -cq 25 -b:v 0 "
+                         "-rc-lookahead 0 -bf 0 -spatial-aq 0 -temporal-aq 0") +
+                   tags + words("-c:a aac -b:a 64k {output}");
         QTest::newRow("unlisted encoder, resolution and goal, avi")
             << options(u"2160"_s, u"fast"_s, u"av1"_s, 96) << "out.avi" << Os::Linux
-            << words(head) + words("-i {input} "
-                                   "-vf scale=1280:-2:flags=fast_bilinear,format=yuv420p "
-                                   "-c:v libx264 -preset medium -crf 23 -profile:v high "
-                                   "-x264-params sliced_threads=1:threads=0 "
-                                   "-c:a aac -b:a 96k {output}");
+            << words(head) +
+                   words("-i {input} "
+                         "-vf scale=1280:-2:flags=fast_bilinear,format=yuv420p "
+                         "-c:v libx264 -preset medium -crf 23 -profile:v high "
+                         "-x264-params sliced_threads=1:threads=0") +
+                   tags + words("-c:a aac -b:a 96k {output}");
     }
     void full_list() {
         QFETCH(EncodeOptions, opts);
@@ -125,10 +142,11 @@ private Q_SLOTS:
         QCOMPARE(args, expected);
     }
 
-    void the_example_has_36_elements() {
+    // 36 for the conversion, 26 for the tags it keeps and leaves out.
+    void the_example_has_62_elements() {
         const QStringList args = build_ffmpeg_args(
             u"a.mp4"_s, u"b.mp4"_s, options(u"720"_s, u"quality"_s, u"cpu_h265"_s), progress_);
-        QCOMPARE(args.size(), 36);
+        QCOMPARE(args.size(), 62);
     }
 
     void progress_path_is_canonical() {

@@ -124,12 +124,13 @@ private Q_SLOTS:
                          QFileInfo(QFileInfo(ffmpeg).canonicalPath() + "/ffprobe").filePath()}));
         QCOMPARE(log.at(4), QString("[설정] 목표=품질 우선 · 인코더=cpu_h265 · 해상도=720 · "
                                     "출력=.mkv · libx265 CRF 26, preset slow"));
-        QCOMPARE(log.at(5), QString("[안내] CPU libx264/libx265 CRF 모드(HandBrake Constant "
+        QVERIFY(log.at(5).startsWith("[안내] 촬영 시각, 제목\u00b7설명, 카메라 정보"));
+        QCOMPARE(log.at(6), QString("[안내] CPU libx264/libx265 CRF 모드(HandBrake Constant "
                                     "Quality). 해상도별 RF 표는 docs/ENCODING.md 참고."));
-        QVERIFY(log.at(6).startsWith("[안내] 상수 품질(CRF/CQ/-q:v)만 사용합니다."));
-        QCOMPARE(log.at(7), QString("[인코딩] -c:v libx265 -preset slow -crf 26 -profile:v main "
+        QVERIFY(log.at(7).startsWith("[안내] 상수 품질(CRF/CQ/-q:v)만 사용합니다."));
+        QCOMPARE(log.at(8), QString("[인코딩] -c:v libx265 -preset slow -crf 26 -profile:v main "
                                     "-x265-params log=error:pmode=0:row-mt=1 -tag:v hvc1"));
-        QVERIFY(log.at(8).startsWith("[ffmpeg] 프로세스 시작 pid="));
+        QVERIFY(log.at(9).startsWith("[ffmpeg] 프로세스 시작 pid="));
         const QStringList meta = rec->lines_starting("[meta]");
         QCOMPARE(meta, QStringList{"[meta] 입력 길이(Duration): 1.00s"});
         // The Duration line itself follows its meta line.

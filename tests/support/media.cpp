@@ -182,4 +182,140 @@ ProbeInfo probe(const QString& path, bool count_frames) {
     return info;
 }
 
+namespace {
+
+bool ran_ok(const Run& result, const QString& path) {
+    if (result.exit_code != 0) {
+        QTest::qFail(qPrintable(QStringLiteral("could not make clip %1: %2")
+                                    .arg(path, QString::fromUtf8(result.err))),
+                     __FILE__, __LINE__);
+        return false;
+    }
+    return true;
+}
+
+QStringList tag_args(const QString& key, const QString& value) {
+    return {QStringLiteral("-metadata"), key + QLatin1Char('=') + value};
+}
+
+QMap<QString, QString> lower_keys(const QJsonObject& tags) {
+    QMap<QString, QString> out;
+    for (auto it = tags.begin(); it != tags.end(); ++it) {
+        out.insert(it.key().toLower(), it.value().toString());
+    }
+    return out;
+}
+
+} // namespace
+
+bool make_camera_clip(const QString& path) {
+    // ffmpeg turns the picture upright when it encodes, so the matrix goes on in a second run
+    // that copies the stream.
+    const QString plain = path + QStringLiteral(".plain.mov");
+    const Run picture =
+        run(system_ffmpeg(),
+            {QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"),
+             QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+             QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+             // Grain and a high quality make the clip larger than any conversion of it, as a
+             // phone's clips are, so that a result fitted under a size may stay below it.
+             QStringLiteral("color=c=gray:size=64x48:rate=10:duration=1,"
+                            "drawbox=x=0:y=0:w=32:h=24:color=white:t=fill,noise=alls=40:allf=t"),
+             QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+             QStringLiteral("sine=frequency=440:sample_rate=22050:duration=1"),
+             QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-crf"),
+             QStringLiteral("2"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+             QStringLiteral("-t"), QStringLiteral("1"), plain});
+    if (!ran_ok(picture, path)) {
+        return false;
+    }
+    QStringList args{QStringLiteral("-hide_banner"),
+                     QStringLiteral("-nostdin"),
+                     QStringLiteral("-loglevel"),
+                     QStringLiteral("error"),
+                     QStringLiteral("-y"),
+                     QStringLiteral("-i"),
+                     plain,
+                     QStringLiteral("-c"),
+                     QStringLiteral("copy"),
+                     QStringLiteral("-metadata:s:v:0"),
+                     QStringLiteral("rotate=90")};
+    args << tag_args(QStringLiteral("creation_time"), QLatin1String(camera::CREATION_TIME))
+         << tag_args(QStringLiteral("com.apple.quicktime.creationdate"),
+                     QLatin1String(camera::QUICKTIME_DATE))
+         << tag_args(QStringLiteral("title"), QLatin1String(camera::TITLE))
+         << tag_args(QStringLiteral("comment"), QLatin1String(camera::COMMENT))
+         << tag_args(QStringLiteral("make"), QLatin1String(camera::MAKE))
+         << tag_args(QStringLiteral("model"), QLatin1String(camera::MODEL))
+         << tag_args(QStringLiteral("software"), QLatin1String(camera::SOFTWARE))
+         << tag_args(QStringLiteral("com.apple.quicktime.make"), QLatin1String(camera::MAKE))
+         << tag_args(QStringLiteral("com.apple.quicktime.model"), QLatin1String(camera::MODEL))
+         << tag_args(QStringLiteral("location"), QLatin1String(camera::LOCATION))
+         << tag_args(QStringLiteral("com.apple.quicktime.location.ISO6709"),
+                     QLatin1String(camera::LOCATION))
+         << QStringLiteral("-movflags") << QStringLiteral("use_metadata_tags") << path;
+    const Run tagged = run(system_ffmpeg(), args);
+    QFile::remove(plain);
+    return ran_ok(tagged, path);
+}
+
+TagInfo probe_tags(const QString& path) {
+    TagInfo info;
+    const Run result =
+        run(system_ffprobe(),
+            {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+             QStringLiteral("format_tags:stream_tags:stream_side_data:"
+                            "stream=codec_type,width,height"),
+             QStringLiteral("-of"), QStringLiteral("json"), path});
+    if (result.exit_code != 0) {
+        return info;
+    }
+    const QJsonObject root = QJsonDocument::fromJson(result.out).object();
+    info.format = lower_keys(
+        root.value(QStringLiteral("format")).toObject().value(QStringLiteral("tags")).toObject());
+    for (const QJsonValue& value : root.value(QStringLiteral("streams")).toArray()) {
+        const QJsonObject stream = value.toObject();
+        if (stream.value(QStringLiteral("codec_type")).toString() != QLatin1String("video")) {
+            continue;
+        }
+        info.video = lower_keys(stream.value(QStringLiteral("tags")).toObject());
+        info.width = stream.value(QStringLiteral("width")).toInt();
+        info.height = stream.value(QStringLiteral("height")).toInt();
+        for (const QJsonValue& side : stream.value(QStringLiteral("side_data_list")).toArray()) {
+            const QJsonObject data = side.toObject();
+            if (data.contains(QStringLiteral("rotation"))) {
+                info.rotation = data.value(QStringLiteral("rotation")).toInt();
+            }
+        }
+        break;
+    }
+    info.ok = true;
+    return info;
+}
+
+int brightest_quarter(const QString& path, bool autorotate) {
+    // Decoded to a fixed 2x2 grey picture: each pixel is the average of its quarter.
+    QStringList args{QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"),
+                     QStringLiteral("-loglevel"), QStringLiteral("error")};
+    if (!autorotate) {
+        args << QStringLiteral("-noautorotate");
+    }
+    args << QStringLiteral("-i") << path << QStringLiteral("-frames:v") << QStringLiteral("1")
+         << QStringLiteral("-vf") << QStringLiteral("scale=2:2:flags=area") << QStringLiteral("-f")
+         << QStringLiteral("rawvideo") << QStringLiteral("-pix_fmt") << QStringLiteral("gray")
+         << QStringLiteral("-");
+    const Run result = run(system_ffmpeg(), args);
+    if (result.exit_code != 0 || result.out.size() != 4) {
+        return -1;
+    }
+    int brightest = 0;
+    for (int i = 1; i < 4; ++i) {
+        if (static_cast<unsigned char>(result.out.at(i)) >
+            static_cast<unsigned char>(result.out.at(brightest))) {
+            brightest = i;
+        }
+    }
+    return brightest;
+}
+
 } // namespace media

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // Tiny media files made on the spot with FFmpeg's lavfi sources, so the tests never depend
 // on sample files.
@@ -46,5 +50,41 @@ struct ProbeInfo {
 };
 // What ffprobe says of a file (first video and audio stream, container duration).
 ProbeInfo probe(const QString& path, bool count_frames = false);
+
+// What a phone's clip carries besides its picture, as make_camera_clip writes it.
+namespace camera {
+inline constexpr char CREATION_TIME[] = "2021-06-05T14:30:15.000000Z";
+// The same instant in Seoul's time, as QuickTime writes it.
+inline constexpr char QUICKTIME_DATE[] = "2021-06-05T23:30:15+0900";
+inline constexpr char TITLE[] = "Beach day";
+inline constexpr char COMMENT[] = "first swim";
+inline constexpr char MAKE[] = "Apple";
+inline constexpr char MODEL[] = "iPhone 12";
+inline constexpr char SOFTWARE[] = "16.1";
+// ISO 6709, as phones write it.
+inline constexpr char LOCATION[] = "+37.5665+126.9780+038.000/";
+} // namespace camera
+
+// A MOV clip as a phone writes it, 1 s with sound: the stored picture is 64x48, grainy grey with a
+// white top-left quarter, and its display matrix turns it a quarter (shown 48x64); the
+// container holds the creation time, QuickTime's creation date with its zone, title, comment,
+// make, model, software and the location, both as plain and as QuickTime keys.
+bool make_camera_clip(const QString& path);
+
+// The tags ffprobe reads from a file, the keys in lower case (MKV writes them in upper case).
+struct TagInfo {
+    bool ok = false;
+    QMap<QString, QString> format;
+    QMap<QString, QString> video; // the first video stream's
+    std::optional<int> rotation;  // the first video stream's display matrix, in degrees
+    int width = 0;                // as stored, before any display matrix
+    int height = 0;
+};
+TagInfo probe_tags(const QString& path);
+
+// Which quarter of the first frame is the brightest, as ffmpeg decodes it (0 top left, 1 top
+// right, 2 bottom left, 3 bottom right); with `autorotate` the display matrix turns it first,
+// as a player does; without, as stored. -1 when it cannot be decoded.
+int brightest_quarter(const QString& path, bool autorotate);
 
 } // namespace media

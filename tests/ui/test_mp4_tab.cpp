@@ -174,6 +174,38 @@ private Q_SLOTS:
         QCOMPARE(status->text(), accept ? status->text() : u"Failed"_s);
     }
 
+    // "Keep location", ticked with the mouse as a user does, keeps where a phone's clip was
+    // filmed; unticked (the default) the result loses only that, and keeps the creation time.
+    void keep_location_from_the_page_data() {
+        QTest::addColumn<bool>("tick");
+        QTest::newRow("left unticked") << false;
+        QTest::newRow("ticked") << true;
+    }
+    void keep_location_from_the_page() {
+        QFETCH(bool, tick);
+        Host host;
+        const QString input = room_.path(u"camera.mov"_s);
+        QVERIFY(media::make_camera_clip(input));
+        auto* keep = host.find<QCheckBox>("keep_location");
+        QVERIFY(!keep->isChecked());
+        QVERIFY(!keep->toolTip().isEmpty());
+        QVERIFY(!host.find<QLabel>("output_title")->toolTip().isEmpty());
+        host.dialogs.next_file = input;
+        host.find<QPushButton>("browse_btn")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(out_path(host).endsWith(u"camera_QNo720p.mov"_s),
+                                 ui_test::PROCESS_WAIT_MS);
+        if (tick) {
+            click_in_view(keep);
+        }
+        QCOMPARE(keep->isChecked(), tick);
+        host.find<QPushButton>("export_btn")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!host.page->busy(), 60000);
+        const media::TagInfo tags = media::probe_tags(room_.path(u"camera_QNo720p.mov"_s));
+        QVERIFY(tags.ok);
+        QCOMPARE(tags.format.value(u"creation_time"_s), QString(media::camera::CREATION_TIME));
+        QCOMPARE(tags.format.contains(u"com.apple.quicktime.location.iso6709"_s), tick);
+    }
+
     void a_whole_export() {
         Host host;
         const QString input = clip(u"clip.mp4"_s, {160, 120, 1.0, 10, true, true});

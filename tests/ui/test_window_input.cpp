@@ -262,7 +262,7 @@ private Q_SLOTS:
         ui::MainApp& w = open_window();
         w.findChild<QWidget*>(u"lang_box"_s)->setFocus(Qt::TabFocusReason);
         QStringList visited;
-        for (int i = 0; i < 13; ++i) {
+        for (int i = 0; i < 14; ++i) {
             QWidget* focused = QApplication::focusWidget();
             QVERIFY(focused != nullptr);
             visited << (focused->objectName().isEmpty() ? focused->property("role").toString()
@@ -270,10 +270,11 @@ private Q_SLOTS:
             QTest::keyClick(focused, Qt::Key_Tab);
         }
         // The tab selector is one stop (its arrows move between the tabs), as a radio group is.
-        QCOMPARE(visited, (QStringList{u"lang_box"_s, u"appearance_box"_s, u"segment"_s,
-                                       u"browse_btn"_s, u"resolution"_s, u"never_enlarge"_s,
-                                       u"goal"_s, u"encoder"_s, u"output_format"_s, u"audio"_s,
-                                       u"export_btn"_s, u"log"_s, u"support_link"_s}));
+        QCOMPARE(visited,
+                 (QStringList{u"lang_box"_s, u"appearance_box"_s, u"segment"_s, u"browse_btn"_s,
+                              u"resolution"_s, u"never_enlarge"_s, u"goal"_s, u"encoder"_s,
+                              u"output_format"_s, u"audio"_s, u"keep_location"_s, u"export_btn"_s,
+                              u"log"_s, u"support_link"_s}));
     }
 
     void the_focus_is_seen_in_both_appearances_data() {

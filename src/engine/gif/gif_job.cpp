@@ -2,6 +2,7 @@
 
 #include "engine/jobs/pass.h"
 #include "engine/jobs/steps.h"
+#include "engine/media/kept_metadata.h"
 #include "engine/media/output_naming.h"
 #include "engine/tools/ffmpeg_errors.h"
 #include "engine/tools/gifsicle_version.h"
@@ -169,6 +170,7 @@ bool open_gif_job(JobRun& run, const JobFiles& files, const GifOptions& opts,
     run.enter_guard();
     log_start_lines(run, files.input, files.output);
     run.log(gif_settings_lines(opts, goal_label, run.lang()));
+    run.log(kept_metadata_line(files.output, false, run.lang()));
     return true;
 }
 

@@ -99,6 +99,7 @@ void Job::start() {
         return;
     }
     detail::JobRun run(link_, lang_, encoder_id_);
+    run.set_result(files_.input, files_.output);
     try {
         detail::start_job_thread([run, body = body_]() mutable {
             try {

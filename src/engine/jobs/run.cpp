@@ -1,5 +1,7 @@
 #include "engine/jobs/run.h"
 
+#include "engine/tools/file_times.h"
+
 namespace quarnel::engine::detail {
 
 JobRun::JobRun(std::shared_ptr<JobLink> link, QString lang, QString encoder_id)
@@ -52,6 +54,10 @@ void JobRun::done(JobOutcome outcome) {
     if (outcome.was_stopped()) {
         log(LogText::Stopped);
     }
+    if (outcome.ok()) {
+        // Settled: no stop can remove the result now, so its dates are touched only here.
+        date_result();
+    }
     if (!link_->control.begin_report()) {
         return;
     }
@@ -59,6 +65,21 @@ void JobRun::done(JobOutcome outcome) {
         link_->ended(outcome);
     } catch (...) {
         // A broken receiver must never stop a job.
+    }
+}
+
+void JobRun::date_result() {
+    if (result_output_.isEmpty()) {
+        return;
+    }
+    try {
+        // Only a failure is told: the note on what the result keeps has promised the date.
+        const FileTimesCopied copied = copy_file_times(result_input_, result_output_);
+        if (!copied.modified && !copied.error.isEmpty()) {
+            log(LogText::FileTimeNotKept, copied.error);
+        }
+    } catch (...) {
+        // The result stands without its dates.
     }
 }
 

@@ -82,6 +82,13 @@ public:
     // The length the job's percentages are measured against, once known.
     void length(double seconds);
 
+    // The result that a success leaves: it gets the input's file dates just before the success
+    // is reported, once nothing can take the file away any more.
+    void set_result(const QString& input, const QString& output) {
+        result_input_ = input;
+        result_output_ = output;
+    }
+
     // The one completion report. A stop requested before the outcome was settled replaces the
     // outcome and is logged; a second report is dropped.
     void done(JobOutcome outcome);
@@ -89,11 +96,14 @@ public:
 
 private:
     template <typename Fn> void tell(Fn&& fn);
+    void date_result();
 
     std::shared_ptr<JobLink> link_;
     QString lang_;
     QString encoder_id_;
     bool guarded_ = false;
+    QString result_input_;
+    QString result_output_;
 };
 
 } // namespace detail

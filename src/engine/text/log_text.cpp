@@ -63,6 +63,24 @@ constexpr BilingualText<LogText> LOG_TEXTS[] = {
      u"[note] Fitting under a size: a result at the goal's quality that fits is kept as it is; "
      u"otherwise an average bitrate with a capped peak aims at the limit (hardware encoders do no "
      u"two-pass encoding)."},
+    {LogText::MetadataKept,
+     u"[안내] 촬영 시각, 제목\u00b7설명, 카메라 정보(제조사\u00b7모델\u00b7소프트웨어)를 그대로 "
+     u"옮기고, 세로 영상은 바로 선 화면으로 저장하며, 파일의 수정 시각을 원본과 같게 맞춥니다. %1",
+     u"[note] The creation time, title, comment and camera tags (make, model, software) are "
+     u"kept, a turned clip is saved upright, and the file gets the original's modified time. %1"},
+    {LogText::MetadataKeptAvi,
+     u"[안내] AVI에는 촬영 시각, 카메라 정보, 위치를 담을 수 없어 제목\u00b7설명만 옮깁니다. "
+     u"세로 영상은 바로 선 화면으로 저장하고, 파일의 수정 시각을 원본과 같게 맞춥니다.",
+     u"[note] AVI cannot hold the creation time, camera tags or location: only the title and "
+     u"comment are kept. A turned clip is saved upright, and the file gets the original's "
+     u"modified time."},
+    {LogText::MetadataKeptGif,
+     u"[안내] GIF에는 촬영 시각, 제목, 카메라 정보를 담을 수 없어 파일의 수정 시각만 원본과 같게 "
+     u"맞춥니다.",
+     u"[note] A GIF cannot hold the creation time, title or camera tags: only the file's modified "
+     u"time follows the original's."},
+    {LogText::FileTimeNotKept, u"[안내] 결과 파일의 수정 시각을 원본과 같게 맞추지 못했습니다: %1",
+     u"[note] The result's modified time could not be set to the original's: %1"},
     {LogText::Encode, u"[인코딩] %1", u"[encode] %1"},
     {LogText::FfmpegStarted, u"[ffmpeg] 프로세스 시작 pid=%1", u"[ffmpeg] process started pid=%1"},
     {LogText::InputLength, u"[meta] 입력 길이(Duration): %1s",
@@ -93,6 +111,8 @@ constexpr BilingualText<LogText> LOG_TEXTS[] = {
     {LogText::GoalQuality, u"품질 우선", u"quality first"},
     {LogText::GoalSmallest, u"가장 작게(공유용)", u"smallest (for sharing)"},
     {LogText::GoalFit, u"제한에 맞추기", u"fit under a size"},
+    {LogText::MetadataLocationDropped, u"위치 정보는 지웁니다.", u"The location is removed."},
+    {LogText::MetadataLocationKept, u"위치 정보도 유지합니다.", u"The location is kept too."},
 };
 
 } // namespace

@@ -32,6 +32,10 @@ enum class LogText {
     NoteConstantQuality, // the hardware encoder of the system
     NoteFitTwoPass,
     NoteFitCapped,
+    MetadataKept, // what becomes of the location
+    MetadataKeptAvi,
+    MetadataKeptGif,
+    FileTimeNotKept,     // the system's error text
     Encode,              // arguments
     FfmpegStarted,       // process id
     InputLength,         // seconds with two decimals
@@ -55,6 +59,8 @@ enum class LogText {
     GoalQuality,
     GoalSmallest,
     GoalFit,
+    MetadataLocationDropped,
+    MetadataLocationKept,
 };
 
 // Every line in both languages, one row for each value of LogText.

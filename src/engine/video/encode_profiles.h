@@ -51,6 +51,9 @@ struct EncodeOptions {
     // and the width bounds a portrait picture's height. Off, the resolution fixes the width,
     // whatever the input. The page and the command line start with it on.
     bool never_enlarge = false;
+    // The result keeps where the clip was filmed. Off, the location tags are left out, so that
+    // a shared clip does not tell the place; every other tag is kept either way.
+    bool keep_location = false;
 };
 
 // The encoder a new video page starts with: H.265 on macOS, where the media engine makes it

@@ -1,6 +1,7 @@
 #include "engine/video/video_command.h"
 
 #include "engine/media/frame_size.h"
+#include "engine/media/kept_metadata.h"
 #include "engine/media/path_utils.h"
 #include "engine/tools/command_head.h"
 
@@ -192,7 +193,8 @@ QStringList video_args(const QString& input_path, const QString& output_path,
              << QStringLiteral("-");
         return args;
     }
-    args << muxer_args(output_path);
+    args << metadata_args(output_path, opts.keep_location);
+    args << with_metadata_tags(muxer_args(output_path));
     args << detail::container_override(output_path, opts.encoder_id);
     args << QStringLiteral("-c:a") << QStringLiteral("aac") << QStringLiteral("-b:a")
          << QString::number(out.audio_kbps) + QLatin1Char('k');

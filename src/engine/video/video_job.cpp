@@ -2,6 +2,7 @@
 
 #include "engine/jobs/pass.h"
 #include "engine/jobs/steps.h"
+#include "engine/media/kept_metadata.h"
 #include "engine/media/path_utils.h"
 #include "engine/tools/temp_file.h"
 #include "engine/tools/tool_location.h"
@@ -56,6 +57,7 @@ bool open_video_job(JobRun& run, const JobFiles& files, const EncodeOptions& opt
     log_start_lines(run, files.input, files.output);
     log_ffprobe_line(run);
     run.log(video_settings_line(files.output, opts, goal_label, run.lang()));
+    run.log(kept_metadata_line(files.output, opts.keep_location, run.lang()));
     return true;
 }
 

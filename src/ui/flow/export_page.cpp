@@ -160,6 +160,9 @@ void ExportPage::apply_language() {
     if (tip_ != nullptr) {
         tip_->setText(tr.t(QLatin1String(traits_.tip_key)));
     }
+    const QString kept = tr.t(QLatin1String(traits_.kept_tip_key));
+    output_title_->setToolTip(kept);
+    output_frame_->setToolTip(kept);
     show_folder_button_->setText(literal_button_text(tr.t(QStringLiteral("show_in_folder"))));
 
     footer_->apply_language(tr);

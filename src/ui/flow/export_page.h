@@ -52,6 +52,7 @@ public:
         const char* browse_title_key; // the file dialog's title
         const char* output_hint_key;  // the output card's text while no file is chosen
         const char* tip_key;          // a tip under the output path, or nullptr
+        const char* kept_tip_key;     // the output card's tooltip: what the result keeps
         bool weighted_log;            // the log frame's cell takes spare space
         int browse_inset;             // the Browse button's extra margin on each side
     };

@@ -16,6 +16,7 @@ const ExportPage::Traits GIF_PAGE{
     .browse_title_key = "browse_title_gif",
     .output_hint_key = "output_gif_hint",
     .tip_key = "gif_tip",
+    .kept_tip_key = "kept_tip_gif",
     .weighted_log = false,
     .browse_inset = 0,
 };

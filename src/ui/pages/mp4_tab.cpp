@@ -16,6 +16,7 @@ const ExportPage::Traits VIDEO_PAGE{
     .browse_title_key = "browse_video",
     .output_hint_key = "output_mp4_hint",
     .tip_key = nullptr,
+    .kept_tip_key = "kept_tip_video",
     .weighted_log = true,
     .browse_inset = 4,
 };
@@ -48,6 +49,9 @@ Mp4Tab::Mp4Tab(QWidget* parent, config::I18n& i18n, Dialogs& dialogs, Os os)
                    field_of(options_, &EncodeOptions::output_format_id), Preview::Moves),
         choice_row("audio", catalogue_list(&I18n::audio),
                    field_of(options_, &EncodeOptions::audio_kbps)),
+        // Every other tag is kept; only where the clip was filmed is a choice.
+        check_row("keep_location", "keep_location_tip",
+                  field_of(options_, &EncodeOptions::keep_location), Preview::Stays, {}),
     });
 }
 
