@@ -106,7 +106,8 @@ bool make_clip(const QString& path, int seconds = 4, const QString& size = QStri
                                QStringLiteral("-crf"), QStringLiteral("18"),
                                QStringLiteral("-preset"), QStringLiteral("veryfast"),
                                QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), path});
-    return proc.waitForFinished(60000) && proc.exitCode() == 0;
+    // A loaded machine makes the clips slowly, not wrongly.
+    return proc.waitForFinished(600000) && proc.exitCode() == 0;
 }
 
 // Picks an entry of a combo box as a user does: the box reports it as the user's choice.

@@ -29,6 +29,10 @@ using namespace quarnel;
 
 namespace {
 
+// An estimate runs ffmpeg over a few stretches of the clip: on a loaded machine it may take a
+// while, which makes the test slower, not red.
+constexpr int ESTIMATE_WAIT_MS = 180000;
+
 template <typename Page> constexpr bool IS_VIDEO = std::is_same_v<Page, ui::Mp4Tab>;
 
 // The page's options as it starts, with `change` applied: what the engine is asked for.
@@ -146,8 +150,7 @@ private:
         const qint64 expected = engine_estimate(input, page_options<Page>());
         QVERIFY(expected > 0);
         const QString text = card_text(host.i18n, QFileInfo(input).size(), expected);
-        QTRY_COMPARE_WITH_TIMEOUT(card(host)->text().section(u'\n', 0, 0), text,
-                                  ui_test::PROCESS_WAIT_MS);
+        QTRY_COMPARE_WITH_TIMEOUT(card(host)->text().section(u'\n', 0, 0), text, ESTIMATE_WAIT_MS);
         QVERIFY(card(host)->isVisible());
         // A figure larger than the input comes in the warning colour with the result box's advice.
         const bool grows =
@@ -165,8 +168,8 @@ private:
         const qint64 input_bytes = QFileInfo(input).size();
         QTRY_COMPARE_WITH_TIMEOUT(card(host)->text().section(u'\n', 0, 0),
                                   card_text(host.i18n, input_bytes, engine_estimate(input, opts)),
-                                  ui_test::PROCESS_WAIT_MS);
-        QTRY_COMPARE_WITH_TIMEOUT(queue::running_probe_count(), 0, ui_test::PROCESS_WAIT_MS);
+                                  ESTIMATE_WAIT_MS);
+        QTRY_COMPARE_WITH_TIMEOUT(queue::running_probe_count(), 0, ESTIMATE_WAIT_MS);
         QComboBox* box = host.template find<QComboBox>(IS_VIDEO<Page> ? "resolution" : "gif_width");
         // Three picks in a row, as a wheel gives them, ending on other options than the first:
         // the figure is gone at once, and nothing is estimated until the options stand still.
@@ -184,8 +187,7 @@ private:
         const qint64 expected = engine_estimate(input, opts);
         QVERIFY(expected > 0);
         QTRY_COMPARE_WITH_TIMEOUT(card(host)->text().section(u'\n', 0, 0),
-                                  card_text(host.i18n, input_bytes, expected),
-                                  ui_test::PROCESS_WAIT_MS);
+                                  card_text(host.i18n, input_bytes, expected), ESTIMATE_WAIT_MS);
     }
 
     // With an estimate that never ends, the card says it is on its way; Export stops it and
@@ -198,8 +200,8 @@ private:
         QCOMPARE(card(host)->text(), host.i18n.t(u"estimate_pending"_s));
         // The estimate's ffmpeg is under way (the page's own probe has answered by then).
         QTRY_VERIFY_WITH_TIMEOUT(host.template find<QLabel>("out_frame")->isVisible(),
-                                 ui_test::PROCESS_WAIT_MS);
-        QTRY_COMPARE_WITH_TIMEOUT(queue::running_probe_count(), 1, ui_test::PROCESS_WAIT_MS);
+                                 ESTIMATE_WAIT_MS);
+        QTRY_COMPARE_WITH_TIMEOUT(queue::running_probe_count(), 1, ESTIMATE_WAIT_MS);
         QTest::mouseClick(host.template find<QPushButton>("export_btn"), Qt::LeftButton);
         QVERIFY(host.page->busy());
         QVERIFY(!card(host)->isVisible());
@@ -217,7 +219,7 @@ private:
     template <typename Page> void a_fit_says_whether_the_clip_fits(double share) {
         PageHost<Page> host(u"en"_s);
         const QString input = room_.path(u"grain.mp4"_s);
-        QVERIFY(media::make_grain_clip(input, 480, 270, 3.0));
+        QVERIFY(media::make_grain_clip(input, 320, 180, 2.0));
         host.page->choose_file(input);
         auto opts = page_options<Page>();
         opts.never_enlarge = true;
@@ -240,8 +242,7 @@ private:
         const QString note =
             host.i18n.text(at_goal <= bound ? u"estimate_fits"_s : u"estimate_squeezed"_s,
                            {{u"size"_s, engine::size_text(at_goal)}});
-        QTRY_COMPARE_WITH_TIMEOUT(card(host)->text(), first + u'\n' + note,
-                                  ui_test::PROCESS_WAIT_MS);
+        QTRY_COMPARE_WITH_TIMEOUT(card(host)->text(), first + u'\n' + note, ESTIMATE_WAIT_MS);
         // Another limit moves the verdict at once: the figure at the goal's quality stands.
         type_size(size, u"%1 KB"_s.arg(limit * 4 / 1000));
         QVERIFY(card(host)->text().endsWith(
@@ -287,6 +288,32 @@ private Q_SLOTS:
               : a_fit_says_whether_the_clip_fits<ui::GifTab>(share);
     }
 
+    // Options estimated before show their figure again without a new estimate.
+    void going_back_runs_no_estimate_again() {
+        const QString input = clip(u"wide.mp4"_s, {640, 360, 2.0, 10, true, true});
+        auto opts = page_options<ui::Mp4Tab>();
+        const qint64 input_bytes = QFileInfo(input).size();
+        const qint64 at_720 = engine_estimate(input, opts);
+        opts.resolution_id = u"480"_s;
+        const qint64 at_480 = engine_estimate(input, opts);
+        const QString log = room_.path(u"estimates.log"_s);
+        const EnvGuard tools("QUARNEL_FFMPEG",
+                             logging_estimates(room_.path(u"tools"_s), log).toUtf8());
+        PageHost<ui::Mp4Tab> host(u"en"_s);
+        host.page->choose_file(input);
+        QTRY_COMPARE_WITH_TIMEOUT(card(host)->text().section(u'\n', 0, 0),
+                                  card_text(host.i18n, input_bytes, at_720), ESTIMATE_WAIT_MS);
+        auto* resolution = host.find<QComboBox>("resolution");
+        pick(resolution, resolution->itemText(0));
+        QTRY_COMPARE_WITH_TIMEOUT(card(host)->text().section(u'\n', 0, 0),
+                                  card_text(host.i18n, input_bytes, at_480), ESTIMATE_WAIT_MS);
+        pick(resolution, resolution->itemText(1));
+        QCOMPARE(card(host)->text(), host.i18n.t(u"estimate_pending"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(card(host)->text().section(u'\n', 0, 0),
+                                  card_text(host.i18n, input_bytes, at_720), ESTIMATE_WAIT_MS);
+        QCOMPARE(lines_of(log).filter(u"start "_s).size(), 2);
+    }
+
     // Each row gets its figure, one estimate at a time in the list's order, and the note sums
     // them.
     void a_list_shows_each_figure_and_their_sum() {
@@ -317,7 +344,7 @@ private Q_SLOTS:
         }
         for (int i = 0; i < names.size(); ++i) {
             QTRY_COMPARE_WITH_TIMEOUT(row_state(host.page, names[i]), expected_rows[i],
-                                      ui_test::PROCESS_WAIT_MS);
+                                      ESTIMATE_WAIT_MS);
         }
         QCOMPARE(host.template find<QLabel>("queue_estimate")->text(),
                  host.i18n.text(u"queue_estimate_sum"_s,

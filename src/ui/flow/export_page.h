@@ -186,8 +186,6 @@ private:
     // have settled.
     void on_option_changed();
     void on_options_settled();
-    // The sizing of the options as their fields hold them.
-    Sizing current_sizing() const;
     QList<queue::EstimateQueue::File> files_to_estimate() const;
     Forecast forecast_of(const queue::FileRow& row) const;
     void show_estimate();

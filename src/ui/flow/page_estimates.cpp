@@ -45,7 +45,7 @@ void ExportPage::ask_estimates() {
     // Options the figures were not worked out for: they go at once, and the new ones are asked
     // for once the options have stood still (a change the figures do not depend on, such as a
     // fit's limit, keeps them).
-    if (!estimates_->settling() && current_sizing().key != estimates_->key()) {
+    if (!estimates_->settling() && sizing().key != estimates_->key()) {
         estimates_->settle();
         estimate_delay_->start();
     }
@@ -68,18 +68,15 @@ void ExportPage::on_option_changed() {
 }
 
 void ExportPage::on_options_settled() {
-    const Sizing now = current_sizing();
+    // Worked out even while an option's text does not read (its field keeps the last value that
+    // did): the figure shows once the text reads again, and a half-typed size limit never drops
+    // the figures, which do not depend on it.
+    const Sizing now = sizing();
     estimates_->set_recipe(now.recipe, now.key);
     ask_estimates();
     if (listing()) {
         show_list();
     }
-}
-
-ExportPage::Sizing ExportPage::current_sizing() const {
-    // Estimated even while an option's text does not read (the field keeps its last value):
-    // the figure is shown only once it reads again, and a size limit's text never drops it.
-    return sizing();
 }
 
 QList<queue::EstimateQueue::File> ExportPage::files_to_estimate() const {
