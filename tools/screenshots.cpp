@@ -121,21 +121,32 @@ void pick(QComboBox* box, int index) {
 // the background and a picture taken before it answers would show another text each time.
 bool wait_for_estimate(QWidget* page) {
     auto* estimate = page->findChild<QLabel*>(QStringLiteral("out_estimate"));
-    return wait_until(
+    const bool came = wait_until(
         [estimate] {
             return estimate->isVisible() && (estimate->text().contains(QChar(0x2248)) ||
                                              estimate->text().contains(QLatin1Char('\n')));
         },
-        60000);
+        180000);
+    if (!came) {
+        std::fprintf(stderr, "the predicted size did not come\n");
+    }
+    return came;
 }
 
-// Waits until every waiting row of the page's list has its predicted size, and the sum is in.
+// Waits until every waiting row of the page's list has its predicted size ("estimating…" is
+// gone from every row), and the sum is in.
 bool wait_for_list_estimates(QWidget* page) {
     auto* sum = page->findChild<QLabel*>(QStringLiteral("queue_estimate"));
     return wait_until(
-        [sum] { return sum->isVisible() && !sum->text().contains(QChar(0x2026)) &&
-                       sum->text().contains(QChar(0x2248)); },
-        60000);
+        [page, sum] {
+            for (QLabel* state : page->findChildren<QLabel*>(QStringLiteral("row_state"))) {
+                if (state->text().contains(QChar(0x2026))) {
+                    return false;
+                }
+            }
+            return sum->isVisible() && sum->text().contains(QChar(0x2248));
+        },
+        180000);
 }
 
 template <typename Page> bool export_on(Page* page, const char* browse, const char* exp) {
@@ -164,7 +175,9 @@ bool shoot_list(ui::MainApp& window, ScriptedDialogs& dialogs, const QString& fo
     pick(video->findChild<QComboBox*>(QStringLiteral("goal")), 0);
     video->findChild<QPushButton*>(QStringLiteral("browse_btn"))->click();
     // The waiting row shows its predicted size; the run holds every estimate from Export on.
-    wait_for_list_estimates(video);
+    if (!wait_for_list_estimates(video)) {
+        std::fprintf(stderr, "the list's estimates did not come\n");
+    }
     video->findChild<QPushButton*>(QStringLiteral("export_btn"))->click();
     auto* status = video->findChild<QLabel*>(QStringLiteral("status"));
     // Once the third file runs and the time left in all has settled.
