@@ -72,8 +72,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 # qt6-translations-l10n: Qt's own texts (the file dialog, the standard buttons) in Korean.
+# libqt6dbus6: the desktop notifications of the window and of quarnel-cli --notify.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "ffmpeg, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), qt6-qpa-plugins, qt6-translations-l10n, libc6, libstdc++6")
+    "ffmpeg, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6dbus6 (>= 6.4), qt6-qpa-plugins, qt6-translations-l10n, libc6, libstdc++6")
 # gifsicle serves one GIF goal only, and the window says how to get it when it is missing, so
 # it is recommended (installed by default) rather than required.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gifsicle, fonts-nanum | fonts-noto-cjk")

@@ -1,5 +1,6 @@
 #include "cli/command_options.h"
 
+#include "cli/environment_language.h"
 #include "config/settings.h"
 #include "engine/text/time_text.h"
 #include "queue/defaults.h"
@@ -32,9 +33,13 @@ QCommandLineOption value_option(const QString& name, const QString& value_name,
     return QCommandLineOption(name, description, value_name);
 }
 
-QString commands_list(const I18n& tr) {
-    return tr.t(u"cli_commands"_s) + u"\n  video   "_s + tr.t(u"cli_cmd_video"_s) +
-           u"\n  gif     "_s + tr.t(u"cli_cmd_gif"_s) + u"\n\n"_s + tr.t(u"cli_commands_more"_s);
+// Help and the version, and --help-all, which the help does not list.
+void add_help_and_version(QCommandLineParser& parser, const I18n& i18n) {
+    parser.addOption(help_option(i18n));
+    parser.addOption(version_option(i18n));
+    QCommandLineOption help_all(u"help-all"_s, i18n.t(u"cli_opt_help"_s));
+    help_all.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(help_all);
 }
 
 } // namespace
@@ -46,11 +51,12 @@ CommandOptions::CommandOptions(const I18n& tr)
       languages(language_names()),
       output_dir(value_option(u"output-dir"_s, u"folder"_s, tr.t(u"cli_opt_output_dir"_s))),
       lang(choice_option(tr, u"lang"_s, u"ko|en"_s, "cli_opt_lang", languages,
-                         config::get_language())),
+                         environment_language().value_or(config::get_language()))),
       json(flag_option(tr, u"json"_s, "cli_opt_json")),
       log(value_option(u"log"_s, u"file"_s, tr.t(u"cli_opt_log"_s))),
       verbose(flag_option(tr, u"verbose"_s, "cli_opt_verbose")),
       estimate(flag_option(tr, u"estimate"_s, "cli_opt_estimate")),
+      notify(flag_option(tr, u"notify"_s, "cli_opt_notify")),
       resolution(choice_option(tr, u"resolution"_s, u"size"_s, "cli_opt_resolution", resolutions,
                                queue::video_defaults().resolution_id)),
       video_goal(choice_option(tr, u"goal"_s, u"goal"_s, "cli_opt_goal", video_goals,
@@ -79,7 +85,7 @@ CommandOptions::CommandOptions(const I18n& tr)
       enlarge(flag_option(tr, u"enlarge"_s, "cli_opt_enlarge")) {}
 
 QList<QCommandLineOption> CommandOptions::shared() const {
-    return {output_dir, lang, json, log, verbose, estimate};
+    return {output_dir, lang, json, log, verbose, estimate, notify};
 }
 
 QList<QCommandLineOption> CommandOptions::of(Command command) const {
@@ -93,24 +99,24 @@ QString typed_name(const QCommandLineOption& option) {
     return u"--"_s + option.names().constFirst();
 }
 
+QCommandLineOption help_option(const I18n& i18n) {
+    return QCommandLineOption(QStringList{u"h"_s, u"help"_s}, i18n.t(u"cli_opt_help"_s));
+}
+
+QCommandLineOption version_option(const I18n& i18n) {
+    return QCommandLineOption(QStringList{u"v"_s, u"version"_s}, i18n.t(u"cli_opt_version"_s));
+}
+
 void set_up_command_parser(QCommandLineParser& parser, Command command,
                            const CommandOptions& options, const config::I18n& i18n) {
-    const bool video = command == Command::Video;
-    parser.setApplicationDescription(i18n.t(video ? u"cli_about_video"_s : u"cli_about_gif"_s));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    add_help_and_version(parser, i18n);
     parser.addOptions(options.of(command));
     parser.addOptions(options.shared());
-    const QString word = QLatin1String(video ? VIDEO_COMMAND : GIF_COMMAND);
-    parser.addPositionalArgument(word, i18n.t(video ? u"cli_cmd_video"_s : u"cli_cmd_gif"_s), word);
-    parser.addPositionalArgument(u"FILE"_s, i18n.t(u"cli_arg_files"_s), u"FILE..."_s);
 }
 
 void set_up_program_parser(QCommandLineParser& parser, const CommandOptions& options,
                            const config::I18n& i18n) {
-    parser.setApplicationDescription(i18n.t(u"cli_about"_s) + u"\n\n"_s + commands_list(i18n));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    add_help_and_version(parser, i18n);
     // The GIF page's goal has the same name as the video page's, and both take --fit and
     // --enlarge; one of each is enough here.
     QList<QCommandLineOption> every = options.shared() + options.of(Command::Video);
@@ -120,11 +126,7 @@ void set_up_program_parser(QCommandLineParser& parser, const CommandOptions& opt
             every.append(option);
         }
     }
-    for (QCommandLineOption option : every) {
-        option.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(option);
-    }
-    parser.addPositionalArgument(u"command"_s, i18n.t(u"cli_arg_command"_s), u"<command>"_s);
+    parser.addOptions(every);
 }
 
 } // namespace quarnel::cli

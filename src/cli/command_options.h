@@ -25,7 +25,7 @@ struct CommandOptions {
     OptionNames widths, colours, gif_goals, languages;
 
     // Every command's.
-    QCommandLineOption output_dir, lang, json, log, verbose, estimate;
+    QCommandLineOption output_dir, lang, json, log, verbose, estimate, notify;
     // The video page's.
     QCommandLineOption resolution, video_goal, encoder, format, audio_kbps;
     // The GIF page's.
@@ -41,12 +41,18 @@ struct CommandOptions {
 // "--resolution": an option as the user types it.
 QString typed_name(const QCommandLineOption& option);
 
-// The parser of one command: help, version, the command's options and the shared ones, then
-// the command word and the files. Its help text is the command's help.
+// -h, --help and -v, --version, described in the catalogue's language. QCommandLineParser's
+// own would add --help-all, which promises Qt's options; a program without a window has none
+// worth showing, so it is kept only as a quiet synonym of --help.
+QCommandLineOption help_option(const config::I18n& i18n);
+QCommandLineOption version_option(const config::I18n& i18n);
+
+// The parser of one command: help, version, the command's options and the shared ones; the
+// command word and the files are its positional arguments.
 void set_up_command_parser(QCommandLineParser& parser, Command command,
                            const CommandOptions& options, const config::I18n& i18n);
 // The parser of the first look: every option of every command, so that whatever comes before
-// the command word is read as it will be read then. Its help text is the program's help.
+// the command word is read as it will be read then.
 void set_up_program_parser(QCommandLineParser& parser, const CommandOptions& options,
                            const config::I18n& i18n);
 

@@ -73,7 +73,13 @@ void JsonReporter::log_line(const QString& line) {
 }
 
 void JsonReporter::run_ended(const QList<queue::FileRow>& files) {
-    Q_UNUSED(files);
+    // Only an interrupt leaves files waiting; each still gets its line, so that a reader
+    // accounts for every file it gave.
+    for (const queue::FileRow& file : files) {
+        if (file.state == queue::RowState::Waiting) {
+            write_event(u"not_started"_s, file.input, {{u"reason"_s, u"interrupted"_s}});
+        }
+    }
 }
 
 void JsonReporter::estimated(const QString& file, qint64 input_bytes, qint64 bytes, bool bound) {

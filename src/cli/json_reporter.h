@@ -8,7 +8,10 @@
 //   {"event":"done","file":…,"output":…,"input_bytes":…,"output_bytes":…}
 //   {"event":"failed","file":…,"message":…}
 //   {"event":"stopped","file":…}        the job an interrupt stopped
-// Every file that started ends with exactly one done, failed or stopped line.
+//   {"event":"not_started","file":…,"reason":"interrupted"}   at the end, for each file an
+//                                        interrupt kept from starting
+// Every file that started ends with exactly one done, failed or stopped line; every other file
+// has one not_started line.
 
 namespace quarnel::cli {
 

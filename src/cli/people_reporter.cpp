@@ -15,6 +15,20 @@ using namespace Qt::StringLiterals;
 
 namespace quarnel::cli {
 
+namespace {
+
+// A failure goes to standard error, where it is seen even when the results are piped away or
+// filtered; everything else about a file goes with the results on standard output.
+void write_line(queue::RowState state, const QString& line) {
+    if (state == queue::RowState::Failed) {
+        write_err(line + u'\n');
+    } else {
+        write_out(line + u'\n');
+    }
+}
+
+} // namespace
+
 PeopleReporter::PeopleReporter(const config::I18n& i18n, bool live) : i18n_(i18n), live_(live) {}
 
 void PeopleReporter::file_started(int number, int total, const queue::FileRow& file) {
@@ -44,7 +58,7 @@ void PeopleReporter::file_ended(int number, int total, const queue::FileRow& fil
     if (live_) {
         clear();
     }
-    write_out(line + u'\n');
+    write_line(file.state, line);
 }
 
 void PeopleReporter::log_line(const QString& line) {
@@ -64,7 +78,7 @@ void PeopleReporter::stopping() {
 void PeopleReporter::run_ended(const QList<queue::FileRow>& files) {
     clear();
     for (const queue::FileRow& file : files) {
-        write_out(file_summary_line(i18n_, file) + u'\n');
+        write_line(file.state, file_summary_line(i18n_, file));
     }
     write_out(total_line(i18n_, files) + u'\n');
 }
@@ -87,7 +101,7 @@ void PeopleReporter::estimated(const QString& file, qint64 input_bytes, qint64 b
 }
 
 void PeopleReporter::estimate_failed(const QString& file, const QString& message) {
-    write_out(i18n_.text(u"cli_estimate_failed"_s,
+    write_err(i18n_.text(u"cli_estimate_failed"_s,
                          {{u"name"_s, QDir::toNativeSeparators(file)}, {u"message"_s, message}}) +
               u'\n');
 }

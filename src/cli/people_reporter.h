@@ -6,7 +6,8 @@
 // The run as people read it. On a terminal each file has one line that is redrawn in place
 // while its job runs (percentage, time left, name) and then says how the file ended; elsewhere
 // (a file, a pipe) only that last line is written. The run ends with one line per file and the
-// total.
+// total. Progress and results go to standard output; failures, the log (--verbose) and
+// "Stopping…" to standard error.
 
 namespace quarnel::cli {
 

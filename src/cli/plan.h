@@ -29,6 +29,8 @@ struct Plan {
     bool verbose = false;
     // Tell the size each file would come to, and make none.
     bool estimate = false;
+    // A desktop notification when the run ends.
+    bool notify = false;
 };
 
 // What the plan does to each file, as the pages would do it, with the results beside the inputs

@@ -3,6 +3,7 @@
 #include "cli/command_options.h"
 #include "cli/environment_language.h"
 #include "cli/exit_codes.h"
+#include "cli/help_text.h"
 #include "engine/media/goals.h"
 #include "engine/media/size_limit.h"
 #include "engine/text/time_text.h"
@@ -31,13 +32,25 @@ struct FirstLook {
     std::optional<QString> lang;
 };
 
+// The parser's complaint, with an unknown option as it was typed, with its dashes; the
+// parser's own words drop them.
+QString parse_error(const QCommandLineParser& parser, const I18n& i18n) {
+    const QStringList unknown = parser.unknownOptionNames();
+    if (unknown.isEmpty()) {
+        return parser.errorText();
+    }
+    return i18n.text(
+        u"cli_unknown_option"_s,
+        {{u"option"_s, (unknown.first().size() > 1 ? u"--"_s : u"-"_s) + unknown.first()}});
+}
+
 FirstLook first_look(const QStringList& arguments, const CommandOptions& options,
                      const I18n& i18n) {
     QCommandLineParser parser;
     set_up_program_parser(parser, options, i18n);
     FirstLook look;
     if (!parser.parse(arguments)) {
-        look.error = parser.errorText();
+        look.error = parse_error(parser, i18n);
     }
     look.command = parser.positionalArguments().value(0);
     look.help = parser.isSet(u"help"_s) || parser.isSet(u"help-all"_s);
@@ -60,12 +73,6 @@ std::optional<Command> command_named(const QString& word) {
 
 EarlyExit usage_error(const QString& message) {
     return {EXIT_USAGE, {}, message + u'\n'};
-}
-
-QString program_help(const CommandOptions& options, const I18n& i18n) {
-    QCommandLineParser parser;
-    set_up_program_parser(parser, options, i18n);
-    return parser.helpText();
 }
 
 // Reads the options of a parsed command line into a plan's fields; the first value that is not
@@ -227,15 +234,8 @@ std::variant<Plan, EarlyExit> read_command(const QStringList& arguments, Command
     set_up_command_parser(parser, command, options, i18n);
     const QString word = QLatin1String(command == Command::Video ? VIDEO_COMMAND : GIF_COMMAND);
     if (!parser.parse(arguments)) {
-        // The option as it was typed, with its dashes; the parser's own words drop them.
-        const QStringList unknown = parser.unknownOptionNames();
-        const QString error =
-            unknown.isEmpty()
-                ? parser.errorText()
-                : i18n.text(u"cli_unknown_option"_s,
-                            {{u"option"_s,
-                              (unknown.first().size() > 1 ? u"--"_s : u"-"_s) + unknown.first()}});
-        return usage_error(error + u' ' + parse_error_hint(parser, command, options, word, i18n));
+        return usage_error(parse_error(parser, i18n) + u' ' +
+                           parse_error_hint(parser, command, options, word, i18n));
     }
     Plan plan;
     plan.command = command;
@@ -244,6 +244,7 @@ std::variant<Plan, EarlyExit> read_command(const QStringList& arguments, Command
     plan.json = parser.isSet(options.json);
     plan.estimate = parser.isSet(options.estimate);
     plan.verbose = parser.isSet(options.verbose);
+    plan.notify = parser.isSet(options.notify);
 
     OptionReader reader(parser, i18n);
     if (command == Command::Video) {
@@ -338,15 +339,13 @@ std::variant<Plan, EarlyExit> parse_arguments(const QStringList& arguments, cons
                          {}};
     }
     if (look.help) {
-        if (!command) {
-            return EarlyExit{EXIT_ALL_DONE, program_help(options, i18n), {}};
-        }
-        QCommandLineParser parser;
-        set_up_command_parser(parser, *command, options, i18n);
-        return EarlyExit{EXIT_ALL_DONE, parser.helpText(), {}};
+        return EarlyExit{EXIT_ALL_DONE,
+                         command ? command_help(*command, options, i18n) : program_help(i18n),
+                         {}};
     }
     if (look.command.isEmpty()) {
-        const QString first = look.error.isEmpty() ? QString() : look.error + u'\n';
+        // One line: what was wrong, then what is missing.
+        const QString first = look.error.isEmpty() ? QString() : look.error + u' ';
         return usage_error(first + i18n.t(u"cli_no_command"_s));
     }
     if (!command) {

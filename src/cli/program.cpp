@@ -8,11 +8,13 @@
 #include "cli/log_file.h"
 #include "cli/people_reporter.h"
 #include "cli/plan_parser.h"
+#include "cli/run_notice.h"
 #include "cli/runner.h"
 #include "config/qt_translations.h"
 #include "engine/tools/tool_location.h"
 #include "queue/encoder_checks.h"
 
+#include <QDateTime>
 #include <QTimer>
 
 #include <memory>
@@ -60,13 +62,22 @@ int run_plan(QCoreApplication& app, const Plan& plan, const config::I18n& i18n) 
                       u'\n');
             return EXIT_USAGE;
         }
+        log.begin_run(
+            i18n.text(u"cli_log_run"_s,
+                      {{u"time"_s, QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s)},
+                       {u"command"_s, shell_words(QCoreApplication::arguments().mid(1))}}));
     }
     const std::unique_ptr<Reporter> reporter = reporter_for(plan, i18n);
     const InterruptWatch interrupts;
     Runner runner(plan, i18n, *reporter, log, &InterruptWatch::has_fired);
     QObject::connect(&interrupts, &InterruptWatch::interrupted, &runner, &Runner::interrupt);
-    QObject::connect(&runner, &Runner::finished, &app,
-                     [&runner] { QCoreApplication::exit(runner.exit_code()); });
+    QObject::connect(&runner, &Runner::finished, &app, [&runner, &plan, &i18n] {
+        // An interrupt came from the user at the terminal, who needs no word of it.
+        if (plan.notify && !runner.interrupted()) {
+            notify_run_end(i18n, runner.results());
+        }
+        QCoreApplication::exit(runner.exit_code());
+    });
     QTimer::singleShot(0, &runner, &Runner::start);
     return app.exec();
 }

@@ -23,6 +23,9 @@ namespace {
 constexpr int THREAD_WAIT_MS = 5000;
 constexpr int THREAD_POLL_MS = 10;
 
+// The tag of the job's heartbeat lines, the same in both languages.
+constexpr QLatin1StringView HEARTBEAT_TAG("[heartbeat]");
+
 } // namespace
 
 Runner::Runner(const Plan& plan, const config::I18n& i18n, Reporter& reporter, LogFile& log,
@@ -95,7 +98,10 @@ int Runner::number_of(quint64 id) const {
 }
 
 void Runner::take_log(const QString& line) {
-    log_.append(line);
+    // "Still running" is for someone watching the job; a file read afterwards has the job's end.
+    if (!line.startsWith(HEARTBEAT_TAG)) {
+        log_.append(line);
+    }
     if (plan_.verbose) {
         reporter_.log_line(line);
     }

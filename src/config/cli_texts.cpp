@@ -16,14 +16,31 @@ constexpr TextRow CLI_TEXTS[] = {
     {u"cli_cmd_gif", u"동영상을 GIF로 바꿉니다", u"turn videos into animated GIFs"},
     {u"cli_commands_more", u"명령별 옵션: quarnel-cli <명령> --help",
      u"Each command's options: quarnel-cli <command> --help"},
-    {u"cli_arg_command", u"video 또는 gif", u"video or gif"},
+    {u"cli_usage_program", u"사용법: quarnel-cli [<옵션>] <명령>",
+     u"Usage: quarnel-cli [options] <command>"},
+    {u"cli_usage_command", u"사용법: quarnel-cli {command} [<옵션>] <파일>...",
+     u"Usage: quarnel-cli {command} [options] FILE..."},
+    {u"cli_help_options", u"옵션:", u"Options:"},
+    {u"cli_help_arguments", u"인자:", u"Arguments:"},
+    {u"cli_files_placeholder", u"<파일>...", u"FILE..."},
+    {u"cli_opt_help", u"이 도움말을 보여 줍니다", u"Show this help"},
+    {u"cli_opt_version", u"버전을 보여 줍니다", u"Show the version"},
+    // The placeholders of the options' values that are words.
+    {u"cli_value_size", u"크기", u"size"},
+    {u"cli_value_goal", u"목표", u"goal"},
+    {u"cli_value_encoder", u"인코더", u"encoder"},
+    {u"cli_value_format", u"포맷", u"format"},
+    {u"cli_value_folder", u"폴더", u"folder"},
+    {u"cli_value_file", u"파일", u"file"},
+    {u"cli_value_time", u"시간", u"time"},
+    {u"cli_value_colors", u"색 수", u"colors"},
     {u"cli_about_video",
-     u"각 FILE을 차례로 작게 만듭니다. 결과는 각 파일 옆(또는 --output-dir 폴더)에 새 이름으로 "
+     u"각 파일을 차례로 작게 만듭니다. 결과는 각 파일 옆(또는 --output-dir 폴더)에 새 이름으로 "
      u"저장되며, 이미 있는 파일은 덮어쓰지 않습니다.",
      u"Makes each FILE smaller, one after the other. Each result is saved beside its file (or in "
      u"the --output-dir folder) under a new name; an existing file is never overwritten."},
     {u"cli_about_gif",
-     u"각 FILE을 차례로 GIF로 바꿉니다. 결과는 각 파일 옆(또는 --output-dir 폴더)에 새 이름으로 "
+     u"각 파일을 차례로 GIF로 바꿉니다. 결과는 각 파일 옆(또는 --output-dir 폴더)에 새 이름으로 "
      u"저장되며, 이미 있는 파일은 덮어쓰지 않습니다.",
      u"Turns each FILE into an animated GIF, one after the other. Each result is saved beside its "
      u"file (or in the --output-dir folder) under a new name; an existing file is never "
@@ -54,8 +71,11 @@ constexpr TextRow CLI_TEXTS[] = {
      u"How long the GIF runs, in the same forms as the start (default: to the end)"},
     {u"cli_opt_output_dir", u"결과를 각 파일 옆 대신 이 폴더에 저장합니다",
      u"Save the results in this folder instead of beside each file"},
-    {u"cli_opt_lang", u"메시지와 로그의 언어: {choices} (기본: 저장된 언어, 지금은 {default})",
-     u"Language of messages and log lines: {choices} (default: the stored one, now {default})"},
+    {u"cli_opt_lang",
+     u"메시지와 로그의 언어: {choices} (기본: 터미널의 로캘, 없으면 창에서 고른 언어, 지금은 "
+     u"{default})",
+     u"Language of messages and log lines: {choices} (default: the terminal's locale, else the "
+     u"window's language; now {default})"},
     {u"cli_opt_json", u"표준 출력에 한 줄에 JSON 객체 하나씩 씁니다 (프로그램용)",
      u"Print one JSON object per line on standard output, for programs"},
     {u"cli_opt_log", u"FFmpeg의 로그와 작업 로그를 이 파일 끝에 덧붙입니다",
@@ -67,6 +87,10 @@ constexpr TextRow CLI_TEXTS[] = {
      u"encoded to judge it; no file is written)"},
     {u"cli_opt_verbose", u"FFmpeg의 로그와 작업 로그를 표준 오류에 씁니다",
      u"Print FFmpeg's log and the job's own log lines on standard error"},
+    {u"cli_opt_notify",
+     u"변환이 끝나면 데스크톱 알림으로 결과를 알려 줍니다 (데스크톱 세션에서 실행할 때)",
+     u"Show a desktop notification summing up the run when it ends (when run in a desktop "
+     u"session)"},
     // Usage errors.
     {u"cli_no_command", u"명령을 적어 주세요: video 또는 gif (quarnel-cli --help 참고).",
      u"Name a command: video or gif (see quarnel-cli --help)."},
@@ -87,19 +111,19 @@ constexpr TextRow CLI_TEXTS[] = {
      u"name starts with '-' after '--': quarnel-cli {command} -- {argument}"},
     {u"cli_known_options", u"{command}의 옵션: {options}", u"{command} takes: {options}"},
     {u"cli_opt_fit",
-     u"결과가 이 크기를 넘지 않게 맞춥니다: 10MB, 800KB, 2.5GB처럼 10진 단위로 (목표를 fit으로 "
-     u"정합니다)",
-     u"Fit the result under this size: 10MB, 800KB, 2.5GB, in decimal units (sets the goal to "
-     u"fit)"},
+     u"결과가 이 크기를 넘지 않게 맞춥니다: 10MB, 800KB, 2.5GB처럼 10진 단위로, 단위 없는 숫자는 "
+     u"MB (목표를 fit으로 정합니다)",
+     u"Fit the result under this size: 10MB, 800KB, 2.5GB, in decimal units; a bare number is MB "
+     u"(sets the goal to fit)"},
     {u"cli_opt_enlarge",
      u"원본보다 작은 영상도 고른 해상도·가로 크기로 키웁니다 (기본: 원본보다 크게 만들지 않음)",
      u"Let a picture smaller than the chosen resolution or width grow to it (default: never "
      u"enlarge)"},
     {u"cli_bad_size",
-     u"{option}: '{value}'은(는) 크기가 아닙니다. 10MB, 800KB, 2.5GB처럼 적어 주세요 (100KB "
-     u"이상).",
-     u"{option}: '{value}' is not a size. Write it like 10MB, 800KB or 2.5GB (at least "
-     u"100KB)."},
+     u"{option}: '{value}'은(는) 크기가 아닙니다. 10MB, 800KB, 2.5GB처럼 적어 주세요 (단위 없는 "
+     u"숫자는 MB, 100KB 이상).",
+     u"{option}: '{value}' is not a size. Write it like 10MB, 800KB or 2.5GB (a bare number is "
+     u"MB; at least 100KB)."},
     {u"cli_bad_choice",
      u"{option}: '{value}'은(는) 쓸 수 없습니다. 다음 중 하나를 적어 주세요: {choices}",
      u"{option}: '{value}' is not accepted. Use one of: {choices}"},
@@ -116,6 +140,8 @@ constexpr TextRow CLI_TEXTS[] = {
     {u"cli_log_unwritable", u"--log: '{path}'에 쓸 수 없습니다 ({error}).",
      u"--log: '{path}' cannot be written ({error})."},
     // The run and its summary.
+    {u"cli_log_run", u"[실행] {time} \u00B7 quarnel-cli {command}",
+     u"[run] {time} \u00B7 quarnel-cli {command}"},
     {u"cli_log_file", u"[파일 {number}/{total}] {path}", u"[file {number}/{total}] {path}"},
     {u"cli_estimate_smaller", u"{name} \u2192 \u2248 {size} \u00B7 {change}",
      u"{name} \u2192 \u2248 {size} \u00B7 {change}"},

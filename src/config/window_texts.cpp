@@ -263,6 +263,10 @@ constexpr TextRow WINDOW_TEXTS[] = {
     {u"queue_estimate_partial", u"예상 합계: 파일 {n}개 중 {known}개 \u2248 {size}",
      u"Predicted so far: \u2248 {size} for {known} of {n} files"},
     {u"queue_estimate_bound", u"예상 합계: {size} 이하", u"Predicted in all: at most {size}"},
+    // A desktop notification when a job or a list ends while the window is out of sight.
+    {u"notice_done", u"완료 \u00B7 {name}", u"Done \u00B7 {name}"},
+    {u"notice_failed", u"실패 \u00B7 {name}", u"Failed \u00B7 {name}"},
+    {u"notice_show_window", u"창 보기", u"Show window"},
 };
 
 } // namespace

@@ -5,8 +5,12 @@
 namespace quarnel::queue {
 
 QueueSummary summarize(const FileList& files) {
+    return summarize(files.rows());
+}
+
+QueueSummary summarize(const QList<FileRow>& rows) {
     QueueSummary sum;
-    for (const FileRow& r : files.rows()) {
+    for (const FileRow& r : rows) {
         switch (r.state) {
         case RowState::Done:
             ++sum.done;

@@ -24,6 +24,7 @@ struct QueueSummary {
 };
 
 QueueSummary summarize(const FileList& files);
+QueueSummary summarize(const QList<FileRow>& rows);
 
 // The folder the results are shown in: the one they share, or the first one's.
 QString results_folder(const QStringList& outputs);

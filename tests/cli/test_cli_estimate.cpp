@@ -57,6 +57,10 @@ private Q_SLOTS:
                              << u"^clip\\.mp4 → ≈ [0-9.]+ [KM]?B · "_s + change;
         QTest::newRow("fit") << QStringList{u"gif"_s, u"--fit"_s, u"200KB"_s}
                              << u"^clip\\.mp4 → at most 200 KB \\(the size limit\\)$"_s;
+        // As in the window's size entry, a number without a unit is megabytes.
+        QTest::newRow("fit, a bare number")
+            << QStringList{u"gif"_s, u"--fit=0.2"_s}
+            << u"^clip\\.mp4 → at most 200 KB \\(the size limit\\)$"_s;
     }
     void people_read_one_line_per_file() {
         QFETCH(QStringList, options);
@@ -105,7 +109,7 @@ private Q_SLOTS:
         room_.use_ffmpeg(room_.path(u"no-such-ffmpeg"_s));
         const CliRun run = this->run({u"video"_s, u"--estimate"_s, u"clip.mp4"_s});
         QCOMPARE(run.exit_code, 1);
-        QVERIFY2(run.out.contains(u"clip.mp4 → no estimate: "_s), qPrintable(run.out));
+        QVERIFY2(run.err.contains(u"clip.mp4 → no estimate: "_s), qPrintable(run.err));
         QVERIFY(!run.out.contains(u"≈"_s));
     }
 };

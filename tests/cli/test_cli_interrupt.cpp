@@ -27,6 +27,10 @@ const QString ENDLESS_FFMPEG =
     u"printf 'out_time_us=500000\\nprogress=continue\\n' > \"$progress\"\n"
     u"exec sleep 60\n"_s;
 
+// The JSON line for the second file of a run that an interrupt ended during the first.
+const QJsonObject NOT_STARTED_SECOND{
+    {u"event"_s, u"not_started"_s}, {u"file"_s, u"second.mp4"_s}, {u"reason"_s, u"interrupted"_s}};
+
 } // namespace
 
 class TestCliInterrupt : public QObject {
@@ -121,9 +125,13 @@ private Q_SLOTS:
         QCOMPARE(run.exit_code, 130);
         const auto events = json_lines(out);
         QVERIFY2(events, qPrintable(out));
-        QCOMPARE(events->last(),
+        // Every event but the last is the first file's; the file that never started is
+        // accounted for at the end.
+        QVERIFY(events->size() >= 2);
+        QCOMPARE(events->at(events->size() - 2),
                  (QJsonObject{{u"event"_s, u"stopped"_s}, {u"file"_s, u"first.mp4"_s}}));
-        for (const QJsonObject& event : *events) {
+        QCOMPARE(events->last(), NOT_STARTED_SECOND);
+        for (const QJsonObject& event : events->mid(0, events->size() - 1)) {
             QCOMPARE(event.value(u"file"_s).toString(), u"first.mp4"_s);
         }
         QCOMPARE(room_.entries(), before);
@@ -154,8 +162,9 @@ private Q_SLOTS:
         QCOMPARE(run.exit_code, 130);
         const auto events = json_lines(run.out);
         QVERIFY2(events, qPrintable(run.out));
-        QCOMPARE(*events, (QList<QJsonObject>{QJsonObject{{u"event"_s, u"stopped"_s},
-                                                          {u"file"_s, u"first.mp4"_s}}}));
+        QCOMPARE(*events, (QList<QJsonObject>{
+                              QJsonObject{{u"event"_s, u"stopped"_s}, {u"file"_s, u"first.mp4"_s}},
+                              NOT_STARTED_SECOND}));
         QCOMPARE(room_.entries(), before);
         QCOMPARE(room_.temp_files(), QStringList());
         QCOMPARE(process_watch::child_process_count(), 0);

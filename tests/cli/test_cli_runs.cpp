@@ -9,6 +9,7 @@
 #include "engine/text/size_text.h"
 #include "engine/tools/ffmpeg_errors.h"
 
+#include "support/fake_tools.h"
 #include "support/media.h"
 
 #include <algorithm>
@@ -176,7 +177,8 @@ private Q_SLOTS:
     }
 
     // Not on a terminal: no redrawn line, one line for each file as it ends, then one line for
-    // each file and the total.
+    // each file and the total. What failed is told on standard error, the rest on standard
+    // output.
     void people_read_one_line_per_file() {
         clip();
         const CliRun run = this->run({u"gif"_s, u"clip.mp4"_s, u"gone.mp4"_s});
@@ -185,14 +187,17 @@ private Q_SLOTS:
         const QString gif_sizes =
             engine::size_change_text(QFileInfo(room_.path(u"clip.mp4"_s)).size(),
                                      QFileInfo(room_.path(u"clip_QNo480.gif"_s)).size());
-        const QStringList expected{
+        const QStringList results{
             u"[1/2] Done \u00B7 clip.mp4"_s,
-            u"[2/2] Failed \u00B7 gone.mp4"_s,
             u"clip.mp4 \u2192 clip_QNo480.gif \u00B7 "_s + gif_sizes,
-            u"gone.mp4 \u00B7 Failed: "_s + engine_message(engine::message_keys::FILE_MISSING),
             u"1 done, 1 failed: "_s + gif_sizes,
         };
-        QCOMPARE(run.out.split(u'\n', Qt::SkipEmptyParts), expected);
+        QCOMPARE(run.out.split(u'\n', Qt::SkipEmptyParts), results);
+        const QStringList failures{
+            u"[2/2] Failed \u00B7 gone.mp4"_s,
+            u"gone.mp4 \u00B7 Failed: "_s + engine_message(engine::message_keys::FILE_MISSING),
+        };
+        QCOMPARE(run.err.split(u'\n', Qt::SkipEmptyParts), failures);
     }
 
     // On a terminal, the file's line is redrawn in place, never wider than the terminal (a
@@ -417,7 +422,7 @@ private Q_SLOTS:
         const QStringList before = room_.entries();
         const CliRun run = this->run(QStringList{u"gif"_s, u"clip.mp4"_s} + arguments);
         QCOMPARE(run.exit_code, 1);
-        QVERIFY2(run.out.contains(u"clip.mp4 \u00B7 Failed: "_s + message), qPrintable(run.out));
+        QVERIFY2(run.err.contains(u"clip.mp4 \u00B7 Failed: "_s + message), qPrintable(run.err));
         QCOMPARE(room_.entries(), before);
     }
 
@@ -435,7 +440,8 @@ private Q_SLOTS:
         QFETCH(bool, verbose);
         clip();
         QVERIFY(write_file(room_.path(u"run.log"_s), "an earlier run\n"));
-        QStringList arguments{u"video"_s, u"--resolution=480p"_s, u"clip.mp4"_s, u"gone.mp4"_s};
+        QStringList arguments{u"video"_s, u"--resolution=480p"_s, u"clip.mp4"_s,
+                              u"a missing clip.mp4"_s};
         if (to_file) {
             arguments << u"--log"_s << u"run.log"_s;
         }
@@ -449,10 +455,16 @@ private Q_SLOTS:
             u"[file 1/2] clip.mp4"_s,
             u"[start] Output: "_s,
             u"[done]"_s,
-            u"[file 2/2] gone.mp4"_s,
+            u"[file 2/2] a missing clip.mp4"_s,
             u"[check failed] "_s + engine_message(engine::message_keys::FILE_MISSING),
         };
-        QVERIFY(log.startsWith(u"an earlier run\n"_s));
+        // The run's own lines begin with when it ran and what it was asked, set apart from the
+        // earlier run's; a name a shell would split is quoted.
+        static const QRegularExpression heading(
+            u"^an earlier run\n\n\\[run\\] \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d \u00B7 "
+            u"quarnel-cli --lang en video --resolution=480p clip.mp4 'a missing clip.mp4' "
+            u"--log run.log"_s);
+        QCOMPARE(heading.match(log).hasMatch(), to_file);
         for (const QString& line : lines) {
             QCOMPARE(log.contains(line), to_file);
             QCOMPARE(run.err.contains(line), verbose);
@@ -462,6 +474,24 @@ private Q_SLOTS:
             engine::size_change_text(QFileInfo(room_.path(u"clip.mp4"_s)).size(),
                                      QFileInfo(room_.path(u"clip_QNo480p.mp4"_s)).size()) +
             u'\n'));
+    }
+
+    // The job's "still running" lines are for someone watching: --verbose shows them, the file
+    // read afterwards does without them.
+    void the_log_file_leaves_out_the_heartbeat() {
+        clip();
+        // A stand-in that works long enough for one heartbeat, then fails.
+        room_.use_ffmpeg(fake_tools::fake_ffmpeg(
+            room_.path(u"tools"_s),
+            u"printf 'out_time_us=500000\\nprogress=continue\\n' > \"$progress\"\n"
+            u"sleep 9\nexit 1\n"_s));
+        const CliRun run =
+            this->run({u"video"_s, u"--log"_s, u"run.log"_s, u"--verbose"_s, u"clip.mp4"_s});
+        QCOMPARE(run.exit_code, 1);
+        QVERIFY2(run.err.contains(u"[heartbeat] still running"_s), qPrintable(run.err));
+        const QString log = QString::fromUtf8(contents(room_.path(u"run.log"_s)));
+        QVERIFY2(log.contains(u"[ffmpeg] exited with code 1"_s), qPrintable(log));
+        QVERIFY2(!log.contains(u"[heartbeat]"_s), qPrintable(log));
     }
 };
 

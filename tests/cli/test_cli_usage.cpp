@@ -38,7 +38,7 @@ private Q_SLOTS:
         const QString clip = u"clip.mp4"_s;
         const QString all_video_options =
             u"--resolution, --goal, --fit, --enlarge, --encoder, --format, --audio, "
-            u"--output-dir, --lang, --json, --log, --verbose, --estimate"_s;
+            u"--output-dir, --lang, --json, --log, --verbose, --estimate, --notify"_s;
         QTest::newRow("an unknown option") << QStringList{u"video"_s, u"--bogus"_s, clip}
                                            << QStringList{u"'--bogus'"_s, all_video_options};
         QTest::newRow("an option of the other command")
@@ -49,7 +49,7 @@ private Q_SLOTS:
             << QStringList{u"--resolution"_s, u"'4k'"_s, u"480p, 720p, 1080p, original"_s};
         QTest::newRow("a size that is no size")
             << QStringList{u"gif"_s, u"--fit"_s, u"10 MiB"_s, clip}
-            << QStringList{u"--fit"_s, u"'10 MiB'"_s, u"10MB, 800KB"_s};
+            << QStringList{u"--fit"_s, u"'10 MiB'"_s, u"10MB, 800KB"_s, u"a bare number is MB"_s};
         QTest::newRow("a size below 100 KB") << QStringList{u"video"_s, u"--fit=50KB"_s, clip}
                                              << QStringList{u"'50KB'"_s, u"100KB"_s};
         QTest::newRow("a goal only the GIF page has")
@@ -95,6 +95,9 @@ private Q_SLOTS:
             << QStringList{u"video"_s, u"--frobnicate"_s, clip}
             << QStringList{u"Unknown option '--frobnicate'."_s, u"video takes: --resolution"_s};
         QTest::newRow("no command") << QStringList{} << QStringList{u"video"_s, u"gif"_s};
+        QTest::newRow("an unknown option and no command")
+            << QStringList{u"--bogus"_s}
+            << QStringList{u"Unknown option '--bogus'."_s, u"video"_s, u"gif"_s};
         QTest::newRow("an unknown command")
             << QStringList{u"resize"_s, clip} << QStringList{u"'resize'"_s, u"video"_s, u"gif"_s};
         QTest::newRow("no file") << QStringList{u"gif"_s, u"--fps"_s, u"10"_s}
@@ -254,6 +257,90 @@ private Q_SLOTS:
         QCOMPARE(QDir(room_.path(u"home"_s))
                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList());
+    }
+
+    // The help speaks the run's language to its last word (the usage line's placeholders and
+    // the options' values too) and wraps where a terminal of 80 columns would, a Hangul
+    // syllable taking two of them.
+    void help_speaks_one_language_data() {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("usage");
+        QTest::addColumn<QStringList>("other_language");
+        const QStringList english{u"FILE"_s,  u"<command>"_s, u"command"_s,  u"[options]"_s,
+                                  u"Usage"_s, u"<size>"_s,    u"<folder>"_s, u"<time>"_s};
+        const QStringList korean{u"사용법"_s, u"옵션"_s, u"파일"_s};
+        QTest::newRow("Korean, the program's")
+            << u"ko"_s << QStringList{u"--help"_s} << u"사용법: quarnel-cli [<옵션>] <명령>"_s
+            << english;
+        QTest::newRow("Korean, video")
+            << u"ko"_s << QStringList{u"video"_s, u"--help"_s}
+            << u"사용법: quarnel-cli video [<옵션>] <파일>..."_s << english;
+        QTest::newRow("Korean, GIF") << u"ko"_s << QStringList{u"gif"_s, u"-h"_s}
+                                     << u"사용법: quarnel-cli gif [<옵션>] <파일>..."_s << english;
+        QTest::newRow("English, the program's")
+            << u"en"_s << QStringList{u"--help"_s} << u"Usage: quarnel-cli [options] <command>"_s
+            << korean;
+        QTest::newRow("English, video")
+            << u"en"_s << QStringList{u"video"_s, u"--help"_s}
+            << u"Usage: quarnel-cli video [options] FILE..."_s << korean;
+        QTest::newRow("English, GIF") << u"en"_s << QStringList{u"gif"_s, u"--help"_s}
+                                      << u"Usage: quarnel-cli gif [options] FILE..."_s << korean;
+    }
+    void help_speaks_one_language() {
+        QFETCH(QString, lang);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, usage);
+        QFETCH(QStringList, other_language);
+        room_.use_locale({u"LANG="_s + (lang == u"ko"_s ? u"ko_KR.UTF-8"_s : u"en_US.UTF-8"_s)});
+        const CliRun run = room_.run(arguments);
+        QCOMPARE(run.exit_code, 0);
+        const QStringList lines = run.out.split(u'\n');
+        QCOMPARE(lines.first(), usage);
+        for (const QString& word : other_language) {
+            QVERIFY2(!run.out.contains(word), qPrintable(word + u" in:\n"_s + run.out));
+        }
+        for (const QString& line : lines) {
+            int columns = 0;
+            for (const QChar c : line) {
+                const bool hangul = (c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3) ||
+                                    (c.unicode() >= 0x1100 && c.unicode() <= 0x11FF) ||
+                                    (c.unicode() >= 0x3130 && c.unicode() <= 0x318F);
+                columns += hangul ? 2 : 1;
+            }
+            QVERIFY2(columns <= 80, qPrintable(line));
+        }
+    }
+
+    // QCommandLineParser's --help-all promises Qt's options, which a program without a window
+    // does not have: it is not listed, and gives the same help as --help.
+    void help_all_is_plain_help_data() {
+        QTest::addColumn<QStringList>("command");
+        QTest::newRow("the program") << QStringList{};
+        QTest::newRow("video") << QStringList{u"video"_s};
+        QTest::newRow("gif") << QStringList{u"gif"_s};
+    }
+    void help_all_is_plain_help() {
+        QFETCH(QStringList, command);
+        const CliRun help =
+            room_.run(QStringList{u"--lang=en"_s} + command + QStringList{u"--help"_s});
+        const CliRun help_all =
+            room_.run(QStringList{u"--lang=en"_s} + command + QStringList{u"--help-all"_s});
+        QCOMPARE(help_all.exit_code, 0);
+        QCOMPARE(help_all.err, QString());
+        QCOMPARE(help_all.out, help.out);
+        QVERIFY(!help.out.contains(u"help-all"_s));
+        QVERIFY(!help.out.contains(u"Qt"_s));
+    }
+
+    // The help tells the language a run takes without --lang: the locale's over the stored one.
+    void the_help_tells_the_language_in_effect() {
+        room_.store_language(u"ko"_s);
+        room_.use_locale({u"LANG=en_US.UTF-8"_s});
+        const CliRun run = room_.run({u"video"_s, u"--help"_s});
+        QVERIFY2(run.out.simplified().contains(u"(default: the terminal's locale, else the "
+                                               u"window's language; now en)"_s),
+                 qPrintable(run.out));
     }
 
     void the_gif_commands_help_lacks_the_video_options() {

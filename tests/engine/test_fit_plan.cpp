@@ -1,4 +1,6 @@
+#include "engine/fit/gif_fit_passes.h"
 #include "engine/fit/gif_fit_plan.h"
+#include "engine/fit/gif_fit_samples.h"
 #include "engine/fit/gif_frame_bytes.h"
 #include "engine/fit/video_fit_budget.h"
 #include "engine/fit/video_fit_command.h"
@@ -9,6 +11,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <vector>
 
 using namespace quarnel::engine;
 
@@ -241,7 +244,75 @@ private Q_SLOTS:
         // Under the target, only the width comes back, never past the choice.
         s = next_gif_settings({300, 15, 256}, 1e5, 1e6, chosen, model);
         QCOMPARE(s, (GifFitSettings{480, 15, 256}));
-        QCOMPARE(learned_power(400, 4e6, 200, 1e6, 1.6), 2.0);
+    }
+
+    // The power of the size's law through every size seen; the fallback when they span nothing.
+    void gif_size_power_is_fitted_data() {
+        QTest::addColumn<QList<double>>("widths");
+        QTest::addColumn<QList<double>>("sizes");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("area") << QList<double>{400, 200} << QList<double>{4e6, 1e6} << 2.0;
+        // The last two alone, a noisy step, would say 0.8; all of them together say about 2.3.
+        QTest::newRow("a close pair among wider ones")
+            << QList<double>{480, 320, 358, 364} << QList<double>{15e6, 5.9e6, 7.4e6, 7.5e6} << 2.3;
+        QTest::newRow("one width") << QList<double>{300, 300} << QList<double>{2e6, 3e6} << 1.6;
+        QTest::newRow("steeper than any GIF")
+            << QList<double>{200, 400} << QList<double>{1e5, 1e7} << 2.5;
+    }
+    void gif_size_power_is_fitted() {
+        QFETCH(QList<double>, widths);
+        QFETCH(QList<double>, sizes);
+        QFETCH(double, expected);
+        std::vector<SizeAt> seen;
+        for (qsizetype i = 0; i < widths.size(); ++i) {
+            seen.push_back({widths.at(i), sizes.at(i)});
+        }
+        QVERIFY(std::abs(fitted_power(seen, 1.6) - expected) < 0.1);
+    }
+
+    // A whole GIF made again keeps the palette of the one before only when the same frames and
+    // colours are mapped, a little wider or narrower.
+    void a_palette_serves_only_a_near_width_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("fps");
+        QTest::addColumn<int>("colors");
+        QTest::addColumn<bool>("serves");
+        QTest::newRow("the same") << 400 << 15 << 256 << true;
+        QTest::newRow("narrower by a tenth") << 360 << 15 << 256 << true;
+        QTest::newRow("wider by 15 %") << 460 << 15 << 256 << true;
+        QTest::newRow("wider by a fifth") << 480 << 15 << 256 << false;
+        QTest::newRow("another rate") << 400 << 12 << 256 << false;
+        QTest::newRow("fewer colours") << 400 << 15 << 128 << false;
+    }
+    void a_palette_serves_only_a_near_width() {
+        QFETCH(int, width);
+        QFETCH(int, fps);
+        QFETCH(int, colors);
+        QFETCH(bool, serves);
+        GifOptions built;
+        built.width_px = 400;
+        built.fps = 15;
+        built.colors = 256;
+        GifOptions wanted = built;
+        wanted.width_px = width;
+        wanted.fps = fps;
+        wanted.colors = colors;
+        QCOMPARE(detail::palette_serves(built, wanted), serves);
+    }
+
+    // The samples are kept at twice the GIF's width, never wider than the clip, and even.
+    void samples_are_kept_at_twice_the_width_data() {
+        QTest::addColumn<int>("clip");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("a 1080p clip") << 1920 << 960;
+        QTest::newRow("a narrower clip") << 854 << 854;
+        QTest::newRow("an odd width") << 855 << 854;
+        QTest::newRow("a width unknown") << 0 << 960;
+    }
+    void samples_are_kept_at_twice_the_width() {
+        QFETCH(int, clip);
+        QFETCH(int, expected);
+        QCOMPARE(gif_samples_width(480, clip), expected);
     }
 
     // A GIF of samples judges the whole GIF from its frames, each sample's lead-in (a whole frame

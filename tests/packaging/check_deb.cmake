@@ -29,7 +29,7 @@ foreach(entry ./usr/bin/quarnel ./usr/bin/quarnel-cli ./usr/share/man/man1/quarn
         message(FATAL_ERROR "the package lacks ${entry}:\n${listing}")
     endif()
 endforeach()
-foreach(dependency ffmpeg libqt6widgets6 qt6-qpa-plugins qt6-translations-l10n)
+foreach(dependency ffmpeg libqt6widgets6 libqt6dbus6 qt6-qpa-plugins qt6-translations-l10n)
     string(FIND "${depends}" "${dependency}" at)
     if(at EQUAL -1)
         message(FATAL_ERROR "the package does not depend on ${dependency}: ${depends}")

@@ -1,6 +1,7 @@
 #include "engine/fit/gif_fit_job.h"
 
 #include "engine/fit/fit_run.h"
+#include "engine/fit/gif_fit_passes.h"
 #include "engine/fit/gif_fit_plan.h"
 #include "engine/fit/gif_fit_samples.h"
 #include "engine/fit/video_fit_job.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace quarnel::engine::detail {
 
@@ -28,6 +30,11 @@ constexpr int MAX_ESTIMATES = 8;
 // A sampled estimate within these shares of the target is close enough to make the whole GIF.
 constexpr double ESTIMATE_SLACK = 1.03;
 constexpr double ESTIMATE_SHORTFALL = 0.97;
+// Within these shares of the target, once two estimates have taught the model, its step is
+// taken without an estimate of its own: the samples miss the whole GIF by more than so short a
+// step of the model does, and the whole GIF is measured anyway.
+constexpr double MODEL_STEP_SLACK = 1.15;
+constexpr double MODEL_STEP_SHORTFALL = 0.85;
 // A whole GIF filling less than this share of the limit is made once more, wider.
 constexpr double LEAST_FILL = 0.90;
 // How a picture's area follows its width.
@@ -85,14 +92,15 @@ private:
         return true;
     }
 
-    // The samples' frames at the chosen rate and width, whole, into the samples file.
+    // The samples' frames at the chosen rate, whole, into the samples file.
     bool make_samples() {
         const double start = gif_has_start(opts_) ? opts_.start_sec : 0.0;
         samples_ = plan_gif_samples(start, stretch_, chosen_.fps);
         const TempFile progress(QStringLiteral("kxprog_"), QStringLiteral(".txt"));
         PassPlan plan;
         plan.argv =
-            build_gif_sample_args(input_, samples_path_, samples_, chosen_.width, progress.path());
+            build_gif_sample_args(input_, samples_path_, samples_,
+                                  gif_samples_width(chosen_.width, clip_width()), progress.path());
         plan.input_path = input_;
         plan.output_path = samples_path_;
         plan.progress_to = SAMPLE_PASS_END;
@@ -104,6 +112,8 @@ private:
         bar_ = SAMPLE_PASS_END;
         return run_pass(plan, progress.path(), run_);
     }
+
+    int clip_width() const { return input_frame_ ? input_frame_->width : 0; }
 
     GifOptions options_for(const GifFitSettings& settings) const {
         GifOptions opts = opts_;
@@ -123,12 +133,14 @@ private:
         opts.duration_sec = 0.0;
         const TempFile gif(QStringLiteral("kxfit_"), QStringLiteral(".gif"));
         const double step = (ESTIMATES_END - SAMPLE_PASS_END) / MAX_ESTIMATES;
-        const GifPassSpan span{bar_, bar_ + step / 2.0, bar_ + step, false};
+        const double from = bar_;
         bar_ += step;
-        if (!run_gif_passes(run_, samples_path_, gif.path(), opts, span, false)) {
+        if (!make_samples_gif(run_, samples_path_, gif.path(), opts, from, bar_,
+                              samples_.seconds())) {
             return std::nullopt;
         }
         const double bytes = whole_bytes_from(gif.path(), settings.fps);
+        seen_.push_back({settings, bytes});
         const SizeBesideLimit shown = size_beside_limit(static_cast<qint64>(bytes), limit_);
         log(text(FitText::GifEstimate, shown.size, shown.limit, QString::number(settings.width),
                  QString::number(settings.fps), QString::number(settings.colors)));
@@ -146,19 +158,38 @@ private:
                    : static_cast<double>(file_size_of(samples_gif)) * stretch_ / samples_.seconds();
     }
 
-    // Learns from two sizes how the size follows the setting that moved between them.
-    void learn(const GifFitSettings& a, double bytes_a, const GifFitSettings& b, double bytes_b) {
-        if (a.width != b.width) {
-            model_.width_power =
-                learned_power(a.width, bytes_a, b.width, bytes_b, model_.width_power);
-        } else if (a.fps != b.fps) {
-            model_.fps_power = learned_power(a.fps, bytes_a, b.fps, bytes_b, model_.fps_power);
+    // Learns how the size follows the setting that moved between two estimates, from every
+    // estimate that differs from the newest in that setting alone.
+    void learn(const GifFitSettings& a, const GifFitSettings& b) {
+        std::vector<SizeAt> sizes;
+        const bool width_moved = a.width != b.width;
+        if (!width_moved && a.fps == b.fps) {
+            return;
         }
+        for (const auto& [settings, bytes] : seen_) {
+            if (settings.colors != b.colors) {
+                continue;
+            }
+            if (width_moved && settings.fps == b.fps) {
+                sizes.push_back({static_cast<double>(settings.width), bytes});
+            } else if (!width_moved && settings.width == b.width) {
+                sizes.push_back({static_cast<double>(settings.fps), bytes});
+            }
+        }
+        double& power = width_moved ? model_.width_power : model_.fps_power;
+        power = fitted_power(sizes, power);
     }
 
     // Whether a sampled estimate is near enough the target for the whole GIF to be made.
     bool near_target(double bytes) const {
         return bytes <= ESTIMATE_SLACK * target_ && bytes >= ESTIMATE_SHORTFALL * target_;
+    }
+
+    // Whether the model, taught by at least two estimates, may take the step from one this close
+    // to the target without another.
+    bool model_step_will_do(double bytes) const {
+        return seen_.size() >= 2 && bytes <= MODEL_STEP_SLACK * target_ &&
+               bytes >= MODEL_STEP_SHORTFALL * target_;
     }
 
     // The settings whose samples promise a GIF near the target, under the limit; nothing when the
@@ -192,11 +223,15 @@ private:
             if (next == current || made == MAX_ESTIMATES) {
                 break;
             }
+            if (model_step_will_do(*bytes)) {
+                bar_ = ESTIMATES_END;
+                return next;
+            }
             const std::optional<double> next_bytes = estimate(next);
             if (!next_bytes) {
                 return std::nullopt;
             }
-            learn(current, *bytes, next, *next_bytes);
+            learn(current, next);
             current = next;
             bytes = next_bytes;
         }
@@ -218,7 +253,7 @@ private:
             const double to = try_end(extra, bar_, 95.0);
             const GifPassSpan span{bar_, bar_ + (to - bar_) * FINAL_PALETTE_SHARE, to, false};
             bar_ = to;
-            if (!run_gif_passes(run_, input_, output_, options_for(settings), span, false)) {
+            if (!whole_.make(run_, input_, output_, options_for(settings), span)) {
                 return;
             }
             const qint64 size = measured(file_size_of(output_));
@@ -293,6 +328,9 @@ private:
     std::optional<FrameSize> input_frame_;
     GifFitSettings chosen_;
     GifSizeModel model_;
+    // Every estimate so far, for the model to learn from.
+    std::vector<std::pair<GifFitSettings, double>> seen_;
+    WholeGifMaker whole_;
     GifSamples samples_;
     QString samples_path_;
     // A GIF that fitted, kept while a wider one is tried, and its settings.

@@ -49,13 +49,36 @@ GifFitSettings next_gif_settings(const GifFitSettings& current, double bytes, do
     return next;
 }
 
-double learned_power(double value_a, double bytes_a, double value_b, double bytes_b,
-                     double fallback) {
-    if (value_a <= 0.0 || value_b <= 0.0 || bytes_a <= 0.0 || bytes_b <= 0.0 ||
-        std::abs(std::log(value_a / value_b)) < 0.01) {
+double fitted_power(std::span<const SizeAt> sizes, double fallback) {
+    double sum_x = 0.0;
+    double sum_y = 0.0;
+    double count = 0.0;
+    for (const SizeAt& size : sizes) {
+        if (size.value > 0.0 && size.bytes > 0.0) {
+            sum_x += std::log(size.value);
+            sum_y += std::log(size.bytes);
+            count += 1.0;
+        }
+    }
+    if (count < 2.0) {
         return fallback;
     }
-    const double power = std::log(bytes_a / bytes_b) / std::log(value_a / value_b);
+    const double mean_x = sum_x / count;
+    const double mean_y = sum_y / count;
+    double spread = 0.0;
+    double together = 0.0;
+    for (const SizeAt& size : sizes) {
+        if (size.value > 0.0 && size.bytes > 0.0) {
+            const double x = std::log(size.value) - mean_x;
+            spread += x * x;
+            together += x * (std::log(size.bytes) - mean_y);
+        }
+    }
+    // Values within about a per cent of each other tell nothing.
+    if (spread < 1e-4) {
+        return fallback;
+    }
+    const double power = together / spread;
     return std::isfinite(power) ? std::clamp(power, POWER_MIN, POWER_MAX) : fallback;
 }
 

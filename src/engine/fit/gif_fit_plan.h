@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <cmath>
+#include <span>
 
 // The settings a GIF fitted under a size is made at, and how they give way when the GIF is too
 // large: the width first, then the frame rate, then the colours, never above what the user chose.
@@ -34,8 +35,16 @@ struct GifSizeModel {
 GifFitSettings next_gif_settings(const GifFitSettings& current, double bytes, double target,
                                  const GifFitSettings& chosen, const GifSizeModel& model);
 
-// Learns the model's power for a setting from two sizes at two values of it.
-double learned_power(double value_a, double bytes_a, double value_b, double bytes_b,
-                     double fallback);
+// A size measured or estimated at one value of a setting, the others alike.
+struct SizeAt {
+    double value = 0.0;
+    double bytes = 0.0;
+};
+
+// The model's power for a setting from every size seen at its values, by least squares of their
+// logarithms: two sizes close together say little, as the samples' own noise swamps the step
+// between them, while all of them together span the setting. The fallback when fewer than two
+// values are far enough apart.
+double fitted_power(std::span<const SizeAt> sizes, double fallback);
 
 } // namespace quarnel::engine

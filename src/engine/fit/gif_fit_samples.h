@@ -7,10 +7,10 @@
 #include <QStringList>
 
 // The samples a GIF fitted under a size is judged from: a few short stretches of the GIF's
-// stretch, at the chosen frame rate and width, kept losslessly in one file for GIFs to be made of
-// them again and again. Each sample but a stretch's only one begins one frame early: strung
-// together, a sample's first frame changes everything, where in the clip's own GIF it keeps only
-// what changed; that lead-in frame is left out when the samples' GIF is judged.
+// stretch, at the chosen frame rate and at twice the chosen width, kept losslessly in one file for
+// GIFs to be made of them again and again. Each sample but a stretch's only one begins one frame
+// early: strung together, a sample's first frame changes everything, where in the clip's own GIF it
+// keeps only what changed; that lead-in frame is left out when the samples' GIF is judged.
 
 namespace quarnel::engine {
 
@@ -32,6 +32,12 @@ struct GifSamples {
 // within 2 to 6 seconds, each led in by one frame; a stretch of up to 4 seconds is its own sample.
 // A stretch of up to 30 seconds is read once.
 GifSamples plan_gif_samples(double from, double stretch, int fps);
+
+// The width the samples are kept at: twice the GIF's `chosen` width, never wider than the clip's
+// (`clip_width`, 0 when unknown). A GIF of frames scaled twice, down to the samples' width and
+// again to its own, comes out smoother than the whole GIF scaled once, and smaller: a tenth on
+// grain. From twice the GIF's width the first scaling blurs below what the GIF can show.
+int gif_samples_width(int chosen, int clip_width);
 
 namespace detail {
 

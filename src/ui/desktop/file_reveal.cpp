@@ -1,7 +1,7 @@
 #include "ui/desktop/file_reveal.h"
 
+#include "session/session_bus.h"
 #include "ui/desktop/dialogs.h"
-#include "ui/desktop/session_bus.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -21,7 +21,7 @@ std::optional<RevealCommand> reveal_command(const QString& file, Os os,
     case Os::Linux:
         break;
     }
-    const std::optional<QString> bus = session_bus_address(env);
+    const std::optional<QString> bus = session::session_bus_address(env);
     if (!bus) {
         return std::nullopt;
     }

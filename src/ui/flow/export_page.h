@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/i18n.h"
+#include "queue/end_notice.h"
 #include "queue/estimate_queue.h"
 #include "queue/job_queue.h"
 #include "queue/recipe.h"
@@ -85,6 +86,10 @@ public:
 Q_SIGNALS:
     // A run of this page has ended and the page is ready again.
     void job_finished();
+    // A run has ended with a file made or failed, told in the language (`lang`) it ran in, for
+    // the desktop to show when the user is not looking at the window. Comes before the page's
+    // own box, which waits for the user.
+    void run_ended_notice(const quarnel::queue::EndNotice& notice, const QString& lang);
 
 protected:
     ExportPage(QWidget* parent, config::I18n& i18n, Dialogs& dialogs, const Traits& traits);
@@ -199,6 +204,8 @@ private:
     void on_file_began(quint64 id);
     void on_file_ended(quint64 id);
     void on_run_ended(bool halted);
+    // Hands the run's end to the desktop, unless it was stopped or not run at all.
+    void notice_run_end(bool list, bool halted, const config::I18n& run_texts);
     // Shows a refusal of the one file the way the page shows its own checks.
     void show_refusal(const queue::FileRow& row);
     void pump();

@@ -143,7 +143,10 @@ void ExportPage::on_run_ended(bool halted) {
     run_footer_->end();
     const bool quiet = std::exchange(quiet_, false);
     const bool list = std::exchange(list_run_, false);
-    run_texts_.reset();
+    const std::unique_ptr<config::I18n> run_texts = std::move(run_texts_);
+    if (!quiet && run_texts) {
+        notice_run_end(list, halted, *run_texts);
+    }
     set_controls_enabled(true);
     // The options show again what they hold, as they did before the run.
     options_->apply_language();
@@ -191,6 +194,21 @@ void ExportPage::on_run_ended(bool halted) {
         page->ask_estimates();
     }
     Q_EMIT job_finished();
+}
+
+void ExportPage::notice_run_end(bool list, bool halted, const config::I18n& run_texts) {
+    std::optional<queue::EndNotice> notice;
+    if (list) {
+        if (!halted) {
+            notice = queue::list_end_notice(run_texts, queue::summarize(queue_->files()));
+        }
+    } else if (const queue::FileRow* row = single_file(); row != nullptr && !row->refusal) {
+        // A refused file never ran: the page tells why at once, under the user's eyes.
+        notice = queue::file_end_notice(run_texts, *row);
+    }
+    if (notice) {
+        Q_EMIT run_ended_notice(*notice, run_texts.lang());
+    }
 }
 
 void ExportPage::show_refusal(const queue::FileRow& row) {

@@ -5,7 +5,7 @@
 #include "engine/jobs/thread.h"
 #include "engine/tools/tool_location.h"
 #include "queue/media_probe.h"
-#include "ui/desktop/session_bus.h"
+#include "session/session_bus.h"
 #include "ui/look/theme.h"
 #include "ui/window/main_app.h"
 
@@ -37,7 +37,7 @@ int run_application(int argc, char* argv[]) {
     engine::bootstrap_ffmpeg_env();
     // Before Qt first asks for the session bus (its platform theme and accessibility do as the
     // window starts): where there is none, libdbus would start one that outlives the program.
-    keep_session_bus_from_starting();
+    session::keep_session_bus_from_starting();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QLatin1String(APP_BUNDLE_NAME));
     QApplication::setApplicationVersion(QLatin1String(APP_VERSION));

@@ -3,6 +3,7 @@
 #include "config/qt_translations.h"
 #include "config/settings.h"
 #include "queue/encoder_checks.h"
+#include "ui/desktop/window_notices.h"
 #include "ui/flow/export_page.h"
 #include "ui/look/theme.h"
 #include "ui/pages/gif_tab.h"
@@ -68,6 +69,7 @@ MainApp::MainApp(std::shared_ptr<Dialogs> dialogs, QWidget* parent)
     apply_window_size();
     icons_.start(devicePixelRatioF());
     about_box_ = new AboutBox(this, i18n_, *dialogs_);
+    notices_ = new WindowNotices(this);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -117,6 +119,10 @@ void MainApp::build_tabs() {
         tab_names_.append(name);
         pages_.append(page);
         connect(page, &ExportPage::job_finished, this, &MainApp::close_when_idle);
+        connect(page, &ExportPage::run_ended_notice, this,
+                [this](const queue::EndNotice& notice, const QString& lang) {
+                    guard_slot("run notice", [&] { notice_run_end(notice, lang); });
+                });
     }
     connect(tabs_, &SegmentedTabs::tab_changed, this,
             [this] { guard_slot("tab change", [&] { on_tab_changed(); }); });
@@ -335,6 +341,11 @@ void MainApp::close_when_idle() {
     if (closing_ && !pages_busy()) {
         close();
     }
+}
+
+void MainApp::notice_run_end(const queue::EndNotice& notice, const QString& lang) {
+    const config::I18n run_texts(lang);
+    notices_->tell(notice.summary, notice.body, run_texts.t(QStringLiteral("notice_show_window")));
 }
 
 void MainApp::load_header_icon() {

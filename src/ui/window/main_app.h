@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/i18n.h"
+#include "queue/end_notice.h"
 #include "ui/desktop/dialogs.h"
 #include "ui/window/app_names.h"
 #include "ui/window/window_icons.h"
@@ -27,6 +28,7 @@ namespace quarnel::ui {
 
 class AboutBox;
 class ExportPage;
+class WindowNotices;
 class SegmentedTabs;
 class WindowHeader;
 
@@ -85,6 +87,8 @@ private:
     bool pages_busy() const;
     // Closes the window once the jobs stopped for closing have ended.
     void close_when_idle();
+    // A page's run has ended: word from the desktop, should the user be looking elsewhere.
+    void notice_run_end(const queue::EndNotice& notice, const QString& lang);
 
     void apply_language();
     void on_language_change(const QString& code);
@@ -106,6 +110,7 @@ private:
     QStringList tab_names_;
     WindowIcons icons_;
     AboutBox* about_box_ = nullptr;
+    WindowNotices* notices_ = nullptr;
     bool settings_notice_shown_ = false;
     bool closing_ = false;
     // Which hardware encoders work here, asked once the window is up.

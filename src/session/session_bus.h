@@ -12,7 +12,7 @@
 // accessibility ask for the bus as the window starts): dbus-launch and a dbus-daemon that
 // outlive the program. The program uses a bus that is already there and never starts one.
 
-namespace quarnel::ui {
+namespace quarnel::session {
 
 // The address that turns the session bus off for this process and its children. libdbus starts
 // a bus only when DBUS_SESSION_BUS_ADDRESS is unset (or "autolaunch:"); an address of a
@@ -35,4 +35,4 @@ void keep_session_bus_from_starting(
     Os os = current_os(),
     const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment());
 
-} // namespace quarnel::ui
+} // namespace quarnel::session

@@ -1,4 +1,4 @@
-#include "ui/desktop/session_bus.h"
+#include "session/session_bus.h"
 
 #include "support/env_guard.h"
 
@@ -103,8 +103,8 @@ private Q_SLOTS:
         bus.replace(u"{runtime}"_s, dir.path() + u"/run%201%2C%C3%A9"_s);
         const QProcessEnvironment env = environment(address, runtime, folder);
 
-        QCOMPARE(ui::session_bus_address(env).value_or(QString()), bus);
-        QCOMPARE(ui::session_bus_setting(os, env).value_or(QString()), setting);
+        QCOMPARE(session::session_bus_address(env).value_or(QString()), bus);
+        QCOMPARE(session::session_bus_setting(os, env).value_or(QString()), setting);
     }
 
     // The start applies the setting to the program's own environment, where libdbus reads it.
@@ -120,7 +120,7 @@ private Q_SLOTS:
         QTemporaryDir runtime;
         const EnvGuard no_address = EnvGuard::unset("DBUS_SESSION_BUS_ADDRESS");
         const EnvGuard empty_runtime("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-        ui::keep_session_bus_from_starting(os);
+        session::keep_session_bus_from_starting(os);
         QCOMPARE(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"), !address.isEmpty());
         QCOMPARE(qgetenv("DBUS_SESSION_BUS_ADDRESS"), address);
     }

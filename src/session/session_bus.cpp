@@ -1,9 +1,9 @@
-#include "ui/desktop/session_bus.h"
+#include "session/session_bus.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-namespace quarnel::ui {
+namespace quarnel::session {
 
 namespace {
 
@@ -58,4 +58,4 @@ void keep_session_bus_from_starting(Os os, const QProcessEnvironment& env) {
     }
 }
 
-} // namespace quarnel::ui
+} // namespace quarnel::session
