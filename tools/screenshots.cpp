@@ -1,7 +1,8 @@
-// Renders the real window to PNG files for the README: both pages after a finished export, a
-// portrait clip before Export, and the video page running a list of files, in Korean and English,
-// light and dark. Runs on the offscreen platform with a settings folder of its own and a clip it
-// makes with FFmpeg; scripts/screenshots builds and runs it.
+// Renders the real window to PNG files for the README: both pages after a finished export, both
+// pages before Export with the predicted size on the card, a portrait clip before Export, the
+// video page with the location option, and the video page running a list of files, in Korean and
+// English, light and dark. Runs on the offscreen platform with a settings folder of its own and a
+// clip it makes with FFmpeg; scripts/screenshots builds and runs it.
 
 #include "config/qt_translations.h"
 #include "config/settings.h"
@@ -108,6 +109,7 @@ bool make_clip(const QString& path, int seconds = 4,
                                QStringLiteral("-crf"), QStringLiteral("18"),
                                QStringLiteral("-preset"), QStringLiteral("veryfast"),
                                QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), path});
+    // A loaded machine makes the clips slowly, not wrongly.
     return proc.waitForFinished(600000) && proc.exitCode() == 0;
 }
 
@@ -116,6 +118,38 @@ void pick(QComboBox* box, int index) {
     box->setCurrentIndex(index);
     Q_EMIT box->activated(index);
     Q_EMIT box->textActivated(box->currentText());
+}
+
+// Waits until the page's card shows the predicted size (not "estimating…"): the estimate runs in
+// the background and a picture taken before it answers would show another text each time.
+bool wait_for_estimate(QWidget* page) {
+    auto* estimate = page->findChild<QLabel*>(QStringLiteral("out_estimate"));
+    const bool came = wait_until(
+        [estimate] {
+            return estimate->isVisible() && (estimate->text().contains(QChar(0x2248)) ||
+                                             estimate->text().contains(QLatin1Char('\n')));
+        },
+        180000);
+    if (!came) {
+        std::fprintf(stderr, "the predicted size did not come\n");
+    }
+    return came;
+}
+
+// Waits until every waiting row of the page's list has its predicted size ("estimating…" is
+// gone from every row), and the sum is in.
+bool wait_for_list_estimates(QWidget* page) {
+    auto* sum = page->findChild<QLabel*>(QStringLiteral("queue_estimate"));
+    return wait_until(
+        [page, sum] {
+            for (QLabel* state : page->findChildren<QLabel*>(QStringLiteral("row_state"))) {
+                if (state->text().contains(QChar(0x2026))) {
+                    return false;
+                }
+            }
+            return sum->isVisible() && sum->text().contains(QChar(0x2248));
+        },
+        180000);
 }
 
 template <typename Page> bool export_on(Page* page, const char* browse, const char* exp) {
@@ -143,7 +177,10 @@ bool shoot_list(ui::MainApp& window, ScriptedDialogs& dialogs, const QString& fo
     pick(video->findChild<QComboBox*>(QStringLiteral("resolution")), 0);
     pick(video->findChild<QComboBox*>(QStringLiteral("goal")), 0);
     video->findChild<QPushButton*>(QStringLiteral("browse_btn"))->click();
-    wait_until([] { return false; }, 500);
+    // The waiting row shows its predicted size; the run holds every estimate from Export on.
+    if (!wait_for_list_estimates(video)) {
+        std::fprintf(stderr, "the list's estimates did not come\n");
+    }
     video->findChild<QPushButton*>(QStringLiteral("export_btn"))->click();
     auto* status = video->findChild<QLabel*>(QStringLiteral("status"));
     // Once the third file runs and the time left in all has settled.
@@ -225,9 +262,16 @@ bool shoot(const QString& source, const QString& long_source, const QString& por
     video->choose_file(phone);
     auto* frame = video->findChild<QLabel*>(QStringLiteral("out_frame"));
     wait_until([frame] { return frame->isVisible(); }, 20000);
+    wait_for_estimate(video);
     wait_until([] { return false; }, 300);
     window.grab().save(stem + QStringLiteral("-portrait.png"));
+
+    // The clip at 480p before Export: the card tells the size it would come to.
+    pick(resolution, 0);
     video->choose_file(clip);
+    wait_for_estimate(video);
+    wait_until([] { return false; }, 300);
+    window.grab().save(stem + QStringLiteral("-estimate.png"));
 
     // Fitted under a size: the size entry that comes with the goal, and the result against the
     // limit.
@@ -258,6 +302,11 @@ bool shoot(const QString& source, const QString& long_source, const QString& por
     ui::GifTab* gif = window.page<ui::GifTab>();
     // The goal for sharing, which packs the GIF once more with gifsicle.
     pick(gif->findChild<QComboBox*>(QStringLiteral("gif_goal")), 2);
+    // Before Export: the GIF's predicted size, far larger than the clip's video.
+    gif->choose_file(clip);
+    wait_for_estimate(gif);
+    wait_until([] { return false; }, 300);
+    window.grab().save(stem + QStringLiteral("-gif-estimate.png"));
     if (!export_on(gif, "browse_btn", "export_btn")) {
         return false;
     }

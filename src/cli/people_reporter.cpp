@@ -91,14 +91,11 @@ void PeopleReporter::estimated(const QString& file, qint64 input_bytes, qint64 b
                   u'\n');
         return;
     }
-    const double change = input_bytes > 0 ? (static_cast<double>(bytes) / input_bytes - 1.0) : 0.0;
-    const auto percent = static_cast<qint64>(std::llround(change * 100.0));
-    // A typographic minus, as the summary writes it.
-    const QString change_text = (percent < 0   ? u"\u2212"_s + QString::number(-percent)
-                                 : percent > 0 ? u"+"_s + QString::number(percent)
-                                               : u"0"_s) +
-                                u" %"_s;
-    const QString key = percent > 0 ? u"cli_estimate_larger"_s : u"cli_estimate_smaller"_s;
+    const QString change_text =
+        input_bytes > 0 ? engine::percent_change_text(input_bytes, bytes) : u"0 %"_s;
+    // Larger only when the change reads as growth: "+0 %" is never written.
+    const QString key =
+        change_text.startsWith(u'+') ? u"cli_estimate_larger"_s : u"cli_estimate_smaller"_s;
     write_out(i18n_.text(key, {{u"name"_s, name}, {u"size"_s, size}, {u"change"_s, change_text}}) +
               u'\n');
 }

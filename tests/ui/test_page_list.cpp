@@ -44,6 +44,11 @@ QWidget* row_named(QWidget* page, const QString& name) {
     return nullptr;
 }
 
+// A row's state without the size it would come to: "Waiting · ≈ 3.1 MB (−62 %)" is "Waiting".
+QString state_word(const QString& state) {
+    return state.section(u" · "_s, 0, 0);
+}
+
 QString row_state(QWidget* page, const QString& name) {
     QWidget* row = row_named(page, name);
     return row == nullptr ? u"(none)"_s : row->findChild<QLabel*>(u"row_state"_s)->text();
@@ -274,8 +279,9 @@ private Q_SLOTS:
         click(host.page, "stop_btn");
         QTRY_VERIFY_WITH_TIMEOUT(!host.page->busy(), 10000);
         QVERIFY(!QFile::exists(room_.path(u"a_slow_QNo720p.mp4"_s)));
-        QCOMPARE(rows_of(host.page),
-                 (QStringList{u"a_slow.mp4 | Stopped"_s, u"b.mp4 | Waiting"_s}));
+        QCOMPARE(rows_of(host.page).size(), 2);
+        QCOMPARE(row_state(host.page, u"a_slow.mp4"_s), u"Stopped"_s);
+        QCOMPARE(state_word(row_state(host.page, u"b.mp4"_s)), u"Waiting"_s);
         QVERIFY(!QFile::exists(room_.path(u"c_QNo720p.mp4"_s)));
 
         // Down to one file, the page is the one-file page again.
@@ -315,7 +321,7 @@ private Q_SLOTS:
                  u"Stopped · Export goes on with the 2 left, the stopped file first."_s);
         QVERIFY(row_state(host.page, u"a.mp4"_s).startsWith(u"Done · "_s));
         QCOMPARE(row_state(host.page, u"b_slow.mp4"_s), u"Stopped"_s);
-        QCOMPARE(row_state(host.page, u"c.mp4"_s), u"Waiting"_s);
+        QCOMPARE(state_word(row_state(host.page, u"c.mp4"_s)), u"Waiting"_s);
         QVERIFY(host.dialogs.boxes.isEmpty());
         QVERIFY(host.find<QComboBox>("resolution")->isEnabled());
 
@@ -376,7 +382,7 @@ private Q_SLOTS:
         auto* small_length = small_row->findChild<QLabel*>(u"row_length"_s);
         QTRY_COMPARE_WITH_TIMEOUT(small_length->toolTip(), u"160×120 → 160×120"_s,
                                   ui_test::PROCESS_WAIT_MS);
-        QCOMPARE(small_state->text(), u"Waiting"_s);
+        QCOMPARE(state_word(small_state->text()), u"Waiting"_s);
         click_in_view(host.find<QCheckBox>("never_enlarge"));
         QCOMPARE(small_state->text(), u"Waiting · will be enlarged"_s);
         QCOMPARE(small_state->property("role").toString(), u"warning"_s);

@@ -52,20 +52,24 @@ int size_text_unit(qint64 bytes) {
     return unit;
 }
 
-QString size_change_text(qint64 before, qint64 after) {
-    QString change;
-    if (before > 0) {
-        const double percent = (static_cast<double>(after) - static_cast<double>(before)) /
-                               static_cast<double>(before) * 100.0;
-        const long rounded = std::lround(percent);
-        if (rounded < 0) {
-            change = QStringLiteral("\u2212%1 %").arg(-rounded);
-        } else if (rounded > 0) {
-            change = QStringLiteral("+%1 %").arg(rounded);
-        } else {
-            change = QStringLiteral("0 %");
-        }
+QString percent_change_text(qint64 before, qint64 after) {
+    if (before <= 0) {
+        return {};
     }
+    const double percent = (static_cast<double>(after) - static_cast<double>(before)) /
+                           static_cast<double>(before) * 100.0;
+    const long rounded = std::lround(percent);
+    if (rounded < 0) {
+        return QStringLiteral("\u2212%1 %").arg(-rounded);
+    }
+    if (rounded > 0) {
+        return QStringLiteral("+%1 %").arg(rounded);
+    }
+    return QStringLiteral("0 %");
+}
+
+QString size_change_text(qint64 before, qint64 after) {
+    const QString change = percent_change_text(before, after);
     // Sizes that differ never read the same: where rounding hides the difference, both get
     // more digits.
     int extra = 0;

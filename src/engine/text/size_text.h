@@ -16,5 +16,7 @@ int size_text_unit(qint64 bytes);
 // "1.6 MB → 280 KB (−82 %)"; a result larger than the input shows "+", a change below half a
 // percent "0 %". Two sizes that differ never read the same: "1.60 MB → 1.66 MB (+4 %)".
 QString size_change_text(qint64 before, qint64 after);
+// The change alone: "−82 %", "+4 %", "0 %" below half a percent; empty without a size before.
+QString percent_change_text(qint64 before, qint64 after);
 
 } // namespace quarnel::engine

@@ -29,20 +29,28 @@ namespace quarnel::ui {
 namespace {
 
 constexpr int PUMP_INTERVAL_MS = 100;
+// Turning the wheel over a box of choices steps through several in a second: the estimate
+// waits until the options have stood still this long.
+constexpr int ESTIMATE_SETTLE_MS = 400;
 
 } // namespace
 
 ExportPage::ExportPage(QWidget* parent, config::I18n& i18n, Dialogs& dialogs, const Traits& traits)
     : QWidget(parent), i18n_(i18n), dialogs_(dialogs), traits_(traits),
-      queue_(new queue::JobQueue(this)), pump_timer_(new QTimer(this)) {
+      queue_(new queue::JobQueue(this)), pump_timer_(new QTimer(this)),
+      estimates_(new queue::EstimateQueue(1, this)), estimate_delay_(new QTimer(this)) {
     setObjectName(QLatin1String(traits_.object_name));
+    pages().append(this);
     setAcceptDrops(true);
     // The page shows every file's length as soon as it can.
     queue_->set_probe_ahead(true);
 }
 
-// The queue, a child, stops its running job and abandons its probes as it goes.
-ExportPage::~ExportPage() = default;
+// The queue, a child, stops its running job and abandons its probes as it goes; the estimates
+// stop theirs.
+ExportPage::~ExportPage() {
+    pages().removeAll(this);
+}
 
 void ExportPage::build(const QList<OptionRow>& rows) {
     const PageFrame frame = build_page_frame(this, traits_.weighted_log);
@@ -70,6 +78,8 @@ void ExportPage::build(const QList<OptionRow>& rows) {
     output_label_->setObjectName(QStringLiteral("out_label"));
     output_frame_ = output.frame;
     output_frame_->setObjectName(QStringLiteral("out_frame"));
+    estimate_label_ = output.estimate;
+    estimate_label_->setObjectName(QStringLiteral("out_estimate"));
     tip_ = output.tip;
     if (tip_ != nullptr) {
         tip_->setObjectName(QLatin1String(traits_.tip_key));
@@ -111,6 +121,20 @@ void ExportPage::connect_handlers() {
             [this] { guard_slot("output label", [&] { show_output(); }); });
     connect(options_, &OptionsCard::preview_moved, this,
             [this] { guard_slot("output preview", [&] { on_options_changed(); }); });
+    connect(options_, &OptionsCard::changed, this,
+            [this] { guard_slot("estimate options", [&] { on_option_changed(); }); });
+    estimate_delay_->setSingleShot(true);
+    estimate_delay_->setInterval(ESTIMATE_SETTLE_MS);
+    connect(estimate_delay_, &QTimer::timeout, this,
+            [this] { guard_slot("estimate settled", [&] { on_options_settled(); }); });
+    connect(estimates_, &queue::EstimateQueue::answered, this, [this] {
+        guard_slot("estimate", [&] {
+            show_estimate();
+            if (listing()) {
+                show_list();
+            }
+        });
+    });
     connect(queue_list_, &QueueList::remove_requested, this,
             [this](quint64 id) { guard_slot("remove row", [&] { on_remove_row(id); }); });
     connect(queue_list_, &QueueList::clear_requested, this,
@@ -119,8 +143,14 @@ void ExportPage::connect_handlers() {
 
 void ExportPage::connect_queue() {
     using queue::JobQueue;
-    connect(queue_, &JobQueue::facts_known, this,
-            [this](quint64 id) { guard_slot("probe", [&] { show_facts(id); }); });
+    connect(queue_, &JobQueue::facts_known, this, [this](quint64 id) {
+        guard_slot("probe", [&] {
+            show_facts(id);
+            ask_estimates();
+        });
+    });
+    connect(queue_, &JobQueue::rows_changed, this,
+            [this] { guard_slot("rows", [&] { ask_estimates(); }); });
     connect(queue_, &JobQueue::file_began, this,
             [this](quint64 id) { guard_slot("file began", [&] { on_file_began(id); }); });
     connect(queue_, &JobQueue::file_progressed, this,
@@ -237,6 +267,7 @@ void ExportPage::choose_file(const QString& path) {
     status_awaits_probe_ = true;
     show_file_card();
     show_output_card();
+    ask_estimates();
 }
 
 void ExportPage::append_to_list(const QStringList& paths) {
@@ -250,6 +281,7 @@ void ExportPage::append_to_list(const QStringList& paths) {
     }
     show_file_card();
     show_output_card();
+    ask_estimates();
     if (listing()) {
         run_footer_->show_notice(
             added > 0 ? i18n_.t(QStringLiteral("queue_added"), {{QStringLiteral("n"), added}})
@@ -283,6 +315,7 @@ void ExportPage::settle() {
     }
     footer_->set_progress(0.0);
     written_.clear();
+    ask_estimates();
     const queue::FileRow* row = single_file();
     if (row == nullptr) {
         status_awaits_probe_ = false;
@@ -301,6 +334,7 @@ void ExportPage::on_options_changed() {
     // A new choice makes a new output: the card previews it instead of the file just written.
     written_.clear();
     show_output_card();
+    ask_estimates();
     // The rows name the pictures the options make.
     if (listing()) {
         show_list();

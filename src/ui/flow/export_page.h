@@ -2,11 +2,13 @@
 
 #include "config/i18n.h"
 #include "queue/end_notice.h"
+#include "queue/estimate_queue.h"
 #include "queue/job_queue.h"
 #include "queue/recipe.h"
 #include "ui/desktop/dialogs.h"
 #include "ui/flow/job_report.h"
 #include "ui/flow/options_card.h"
+#include "ui/flow/size_forecast.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -33,6 +35,11 @@ class QPushButton;
 // The output card tells the truth: the name the next Export would write, the running file's
 // output while it runs, and the file just written after a success, until another file or
 // option is chosen.
+//
+// Before Export the card, and each row of a list, also tells the size the result would come to,
+// worked out in the background one file at a time. An option change drops the figures at once
+// and asks again once the options have settled for a moment; Export stops every estimate of
+// every page, and none starts while a page runs.
 
 namespace quarnel::ui {
 
@@ -94,6 +101,20 @@ protected:
 
     // What a run with the options as they are now does to each file.
     virtual std::shared_ptr<queue::Recipe> recipe() const = 0;
+
+    // What the size before Export is worked out with, as the options stand now.
+    struct Sizing {
+        // The recipe whose result is estimated: for a goal fitted under a size, the goal's own
+        // quality, which tells whether the clip fits as it is.
+        std::shared_ptr<const queue::Recipe> recipe;
+        // Names every option the estimate reads: the same key, the same size.
+        QString key;
+        // The goal fits under this size.
+        std::optional<qint64> limit;
+        // The fit never makes a result larger than its clip.
+        bool limit_within_clip = false;
+    };
+    virtual Sizing sizing() const = 0;
     // Asks the user, when the options call for it, whether to go on: true to start the run.
     // facts is what the probe knows of the (longest) file, nothing while it has not answered.
     virtual bool confirm_start(const std::optional<engine::MediaFacts>& facts) {
@@ -161,6 +182,20 @@ private:
     // The status line while no run goes on.
     QString ready_text() const;
 
+    // page_estimates.cpp: the sizes before Export.
+    // The pages alive in this process: a run on one holds the estimates of all.
+    static QList<ExportPage*>& pages();
+    static bool any_page_busy();
+    // Brings the estimates in line with the files and the options; holds them while a page runs.
+    void ask_estimates();
+    // An option changed: figures for other options go at once, new ones come once the options
+    // have settled.
+    void on_option_changed();
+    void on_options_settled();
+    QList<queue::EstimateQueue::File> files_to_estimate() const;
+    Forecast forecast_of(const queue::FileRow& row) const;
+    void show_estimate();
+
     // page_run.cpp: the run, from Export's checks to its end.
     void on_export();
     // Why the one file cannot go as things are, shown as the page shows its checks; false when
@@ -192,8 +227,14 @@ private:
     QLabel* output_title_ = nullptr;
     PathLabel* output_label_ = nullptr;
     QLabel* output_frame_ = nullptr;
+    QLabel* estimate_label_ = nullptr;
     QLabel* tip_ = nullptr;
     QPushButton* show_folder_button_ = nullptr;
+
+    queue::EstimateQueue* estimates_;
+    QTimer* estimate_delay_;
+    // Every shown option reads as what it shows: a size can be worked out.
+    bool options_read_ = true;
 
     // The file the last export wrote, shown until another file or option is chosen.
     QString written_;

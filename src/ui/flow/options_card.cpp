@@ -125,6 +125,7 @@ OptionsCard::OptionsCard(QVBoxLayout* column, const config::I18n& i18n,
         }
         // Any change may call for a row or dismiss one.
         connect(control, &OptionControl::changed, this, &OptionsCard::show_rows);
+        connect(control, &OptionControl::changed, this, &OptionsCard::changed);
         rows_.append(
             {QLatin1String(row.key), label, control, cell, row.shown, row.preview, row.own_label});
     }
@@ -193,6 +194,16 @@ bool OptionsCard::preview_ready() const {
     for (const Shown& row : rows_) {
         const bool shown = !row.shown || row.shown();
         if (shown && row.preview == Preview::Moves && !row.control->holds_shown_value()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool OptionsCard::values_ready() const {
+    for (const Shown& row : rows_) {
+        const bool shown = !row.shown || row.shown();
+        if (shown && (!row.control->holds_shown_value() || !row.control->problem().isEmpty())) {
             return false;
         }
     }

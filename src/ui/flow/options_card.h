@@ -73,12 +73,17 @@ public:
     // Whether every shown option that moves the output preview holds what it shows, so that the
     // preview names what Export would write with these options.
     bool preview_ready() const;
+    // Whether every shown option holds what it shows and can be used as it is, so that a size
+    // worked out with the options is the size of what the user sees.
+    bool values_ready() const;
     // The controls in the order the rows stand, for the keyboard's focus chain.
     QList<QWidget*> controls() const;
 
 Q_SIGNALS:
     // The user changed an option that moves the output preview.
     void preview_moved();
+    // The user changed an option, whichever.
+    void changed();
 
 private:
     struct Shown {

@@ -83,14 +83,23 @@ OutputCard add_output_card(QVBoxLayout* column, bool with_tip) {
     QFrame* card = make_card(column->parentWidget());
     QGridLayout* grid = card_grid(card);
     // A tip sits close under the path; without one the path keeps more room below.
-    OutputCard parts{card_title(card, grid), card_path(card, grid, with_tip ? 8 : 12), nullptr,
-                     nullptr, nullptr};
+    OutputCard parts{card_title(card, grid),
+                     card_path(card, grid, with_tip ? 8 : 12),
+                     nullptr,
+                     nullptr,
+                     nullptr,
+                     nullptr};
     int next_row = 2;
     parts.frame = make_label(card, "muted", theme::font(12));
     parts.frame->setWordWrap(true);
     parts.frame->setContentsMargins(16, 0, 16, 8);
     parts.frame->hide();
     grid->addWidget(parts.frame, next_row++, 0);
+    parts.estimate = make_label(card, "muted", theme::font(12));
+    parts.estimate->setWordWrap(true);
+    parts.estimate->setContentsMargins(16, 0, 16, 8);
+    parts.estimate->hide();
+    grid->addWidget(parts.estimate, next_row++, 0);
     if (with_tip) {
         parts.tip = make_label(card, "muted", theme::font(11));
         parts.tip->setWordWrap(true);

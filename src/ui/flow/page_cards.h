@@ -8,7 +8,7 @@ class QWidget;
 
 // The frame and the cards every page is built of: a scrolling body of cards above the job
 // footer; the file card (title, path, Browse); the output card (title, path, the result's frame
-// size, an optional tip, "Show in folder").
+// size and predicted size, an optional tip, "Show in folder").
 
 namespace quarnel::ui {
 
@@ -38,8 +38,9 @@ FileCard add_file_card(QVBoxLayout* column, int browse_inset);
 struct OutputCard {
     QLabel* title;
     PathLabel* path;
-    QLabel* frame; // the result's frame size; hidden until known
-    QLabel* tip;   // nullptr unless asked for
+    QLabel* frame;    // the result's frame size; hidden until known
+    QLabel* estimate; // the result's size before Export; hidden while there is none
+    QLabel* tip;      // nullptr unless asked for
     QPushButton* show_folder;
 };
 

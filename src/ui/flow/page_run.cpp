@@ -108,6 +108,10 @@ void ExportPage::start_run(bool list) {
     set_controls_enabled(false);
     // Files can still be added to a running list.
     browse_button_->setEnabled(list);
+    // The run has the machine to itself: no page goes on estimating.
+    for (ExportPage* page : pages()) {
+        page->estimates_->pause();
+    }
     run_footer_->begin(run_texts_->t(QStringLiteral("encoding")), false);
     queue_->start(recipe(), i18n_.lang());
     show_output_card();
@@ -181,8 +185,13 @@ void ExportPage::on_run_ended(bool halted) {
             report_job_end(voice(), *footer_, outcome_of(*row), quiet, files, [this, files] {
                 written_ = files.output;
                 show_output_card();
+                ask_estimates();
             });
         }
+    }
+    // The pages may estimate again, unless another one runs.
+    for (ExportPage* page : pages()) {
+        page->ask_estimates();
     }
     Q_EMIT job_finished();
 }

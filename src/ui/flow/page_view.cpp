@@ -93,7 +93,8 @@ void ExportPage::show_list() {
     const auto frame_of = [options](const engine::FrameSize& in) {
         return options->output_frame(in);
     };
-    if (queue_list_->show_queue(queue_->files(), i18n_, busy(), frame_of)) {
+    const auto forecast = [this](const queue::FileRow& row) { return forecast_of(row); };
+    if (queue_list_->show_queue(queue_->files(), i18n_, busy(), frame_of, forecast)) {
         // New rows' buttons come last in the order of creation: Tab visits them after Browse.
         const QList<QWidget*> chain = focus_chain();
         for (qsizetype i = 0; i + 1 < chain.size(); ++i) {
@@ -131,6 +132,7 @@ void ExportPage::show_output_card() {
             output_label_->set_message(tr.t(QStringLiteral("queue_output_hint")));
         }
         output_frame_->hide();
+        estimate_label_->hide();
         return;
     }
     const queue::FileRow* row = single_file();
@@ -148,6 +150,7 @@ void ExportPage::show_output_card() {
         output_label_->set_path(engine::real_path(next));
     }
     show_output_frame();
+    show_estimate();
 }
 
 void ExportPage::show_output_frame() {

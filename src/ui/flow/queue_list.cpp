@@ -92,10 +92,15 @@ QString row_state_text(const queue::FileRow& row, const config::I18n& tr) {
     return {};
 }
 
+bool row_to_convert(const queue::FileRow& row) {
+    return (row.state == queue::RowState::Waiting || row.state == queue::RowState::Stopped) &&
+           !(row.answered && row.facts.unreadable);
+}
+
 QueueList::QueueList(QWidget* parent)
     : QWidget(parent), area_(new QScrollArea(this)), body_(new QWidget),
-      rows_layout_(new QVBoxLayout(body_)), note_(make_label(this, "muted", theme::font(11))),
-      clear_(new QPushButton(this)) {
+      rows_layout_(new QVBoxLayout(body_)), sum_(make_label(this, "secondary", theme::font(12))),
+      note_(make_label(this, "muted", theme::font(11))), clear_(new QPushButton(this)) {
     setObjectName(QStringLiteral("queue_list"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 0, 16, 8);
@@ -112,6 +117,11 @@ QueueList::QueueList(QWidget* parent)
     // The card's colour shows through.
     area_->viewport()->setAutoFillBackground(false);
     column->addWidget(area_);
+
+    sum_->setObjectName(QStringLiteral("queue_estimate"));
+    sum_->setWordWrap(true);
+    sum_->hide();
+    column->addWidget(sum_);
 
     note_->setObjectName(QStringLiteral("queue_note"));
     note_->setWordWrap(true);
@@ -174,7 +184,7 @@ QueueList::RowWidgets QueueList::make_row(const queue::FileRow& row) {
 }
 
 RowLook row_look(const queue::FileRow& row, const config::I18n& tr,
-                 const QueueList::FrameOf& frame_of) {
+                 const QueueList::FrameOf& frame_of, const std::optional<Forecast>& forecast) {
     RowLook look{row_state_text(row, tr), QString(), row.state == queue::RowState::Failed};
     // The whole message is a hover away.
     look.tooltip = look.warning ? row.message : look.text;
@@ -195,11 +205,21 @@ RowLook row_look(const queue::FileRow& row, const config::I18n& tr,
             look.warning = true;
         }
     }
+    if (const std::optional<ForecastLook> size =
+            forecast && !row.facts.unreadable ? row_forecast(*forecast, tr) : std::nullopt) {
+        if (look.warning) {
+            // The enlargement stays the row's news; the size is a hover away.
+            look.tooltip += QLatin1Char('\n') + size->tooltip;
+        } else {
+            look = {size->text, size->tooltip, size->warning};
+        }
+    }
     return look;
 }
 
 void QueueList::fill_row(const RowWidgets& widgets, const queue::FileRow& row,
-                         const config::I18n& tr, const FrameOf& frame_of) {
+                         const config::I18n& tr, const FrameOf& frame_of,
+                         const std::optional<Forecast>& forecast) {
     widgets.length->setText(length_text(row));
     // The picture before and after, a hover away.
     if (row.answered && row.facts.frame && frame_of) {
@@ -212,7 +232,7 @@ void QueueList::fill_row(const RowWidgets& widgets, const queue::FileRow& row,
                                        .arg(out.height));
     }
     auto* state = static_cast<ElidedLabel*>(widgets.state);
-    const RowLook look = row_look(row, tr, frame_of);
+    const RowLook look = row_look(row, tr, frame_of, forecast);
     state->set_full_text(look.text);
     state->setToolTip(look.tooltip);
     const QString role = look.warning ? QStringLiteral("warning") : QStringLiteral("secondary");
@@ -229,7 +249,7 @@ void QueueList::fill_row(const RowWidgets& widgets, const queue::FileRow& row,
 }
 
 bool QueueList::show_queue(const queue::FileList& files, const config::I18n& tr, bool running,
-                           const FrameOf& frame_of) {
+                           const FrameOf& frame_of, const ForecastOf& forecast_of) {
     QList<quint64> ids;
     for (const queue::FileRow& row : files.rows()) {
         ids.append(row.id);
@@ -240,14 +260,23 @@ bool QueueList::show_queue(const queue::FileList& files, const config::I18n& tr,
             delete rows_.take(id).row;
         }
     }
+    QList<Forecast> forecasts;
     for (const queue::FileRow& row : files.rows()) {
         auto found = rows_.find(row.id);
         if (found == rows_.end()) {
             found = rows_.insert(row.id, make_row(row));
             rows_layout_->insertWidget(rows_layout_->count() - 1, found->row);
         }
-        fill_row(*found, row, tr, frame_of);
+        std::optional<Forecast> forecast;
+        if (forecast_of && row_to_convert(row)) {
+            forecast = forecast_of(row);
+            forecasts.append(*forecast);
+        }
+        fill_row(*found, row, tr, frame_of, forecast);
     }
+    const QString sum = list_forecast(forecasts, tr);
+    sum_->setText(sum);
+    sum_->setVisible(!sum.isEmpty());
     const bool changed = ids != order_;
     order_ = ids;
     note_->setText(tr.t(QStringLiteral("queue_note")));

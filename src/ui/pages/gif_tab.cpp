@@ -64,6 +64,29 @@ std::shared_ptr<queue::Recipe> GifTab::recipe() const {
     return std::make_shared<queue::GifRecipe>(options_);
 }
 
+ExportPage::Sizing GifTab::sizing() const {
+    engine::GifOptions opts = options_;
+    Sizing sizing;
+    if (engine::fits_under_a_size(opts.goal_id)) {
+        // The fit starts from the "Optimal" GIF at the chosen width, never wider than the clip.
+        sizing.limit = opts.fit_limit_bytes;
+        opts.goal_id = QStringLiteral("optimal");
+        opts.never_enlarge = true;
+    }
+    // Every option the estimate of a GIF reads; the limit is not one of them.
+    sizing.key = QStringList{opts.width_id,
+                             QString::number(opts.width_px),
+                             QString::number(opts.fps),
+                             QString::number(opts.colors),
+                             opts.goal_id,
+                             QString::number(opts.start_sec, 'g', 12),
+                             QString::number(opts.duration_sec, 'g', 12),
+                             opts.never_enlarge ? QStringLiteral("bounded") : QString()}
+                     .join(QLatin1Char('|'));
+    sizing.recipe = std::make_shared<queue::GifRecipe>(opts);
+    return sizing;
+}
+
 bool GifTab::confirm_start(const std::optional<engine::MediaFacts>& facts) {
     const std::optional<double> stretch =
         engine::gif_stretch_seconds(options_, facts ? facts->seconds : std::nullopt);

@@ -17,6 +17,8 @@ public:
 
 protected:
     std::shared_ptr<queue::Recipe> recipe() const override;
+    // A fit is sized by its limit, and by the goal's own quality within it.
+    Sizing sizing() const override;
     const char* larger_tip_key(const queue::FileRow& row) const override;
     // A stretch longer than a minute is asked about first.
     bool confirm_start(const std::optional<engine::MediaFacts>& facts) override;

@@ -100,6 +100,28 @@ std::shared_ptr<queue::Recipe> Mp4Tab::recipe() const {
     return std::make_shared<queue::VideoRecipe>(options_);
 }
 
+ExportPage::Sizing Mp4Tab::sizing() const {
+    engine::EncodeOptions opts = options_;
+    Sizing sizing;
+    if (engine::fits_under_a_size(opts.goal_id)) {
+        // The fit first tries the "Optimal" quality, never above the clip's picture; it is kept
+        // when it fits.
+        sizing.limit = opts.fit_limit_bytes;
+        sizing.limit_within_clip = true;
+        opts.goal_id = QStringLiteral("optimal");
+        opts.never_enlarge = true;
+    }
+    // Every option the estimate of a video reads; the limit is not one of them.
+    sizing.key =
+        QStringList{
+            opts.resolution_id,    opts.goal_id,
+            opts.encoder_id,       QString::number(opts.audio_kbps),
+            opts.output_format_id, opts.never_enlarge ? QStringLiteral("bounded") : QString()}
+            .join(QLatin1Char('|'));
+    sizing.recipe = std::make_shared<queue::VideoRecipe>(opts);
+    return sizing;
+}
+
 const char* Mp4Tab::larger_tip_key(const queue::FileRow& row) const {
     if (enlarged(row)) {
         return "larger_tip_enlarged";

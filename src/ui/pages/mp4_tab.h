@@ -27,6 +27,8 @@ public:
 
 protected:
     std::shared_ptr<queue::Recipe> recipe() const override;
+    // A fit is sized by its limit, and by the goal's own quality within it.
+    Sizing sizing() const override;
     const char* larger_tip_key(const queue::FileRow& row) const override;
     // A hardware encoder that failed is offered the processor's in its place.
     bool offer_another_way(const queue::FileRow& row) override;
