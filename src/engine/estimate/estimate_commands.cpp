@@ -1,5 +1,6 @@
 #include "engine/estimate/estimate_commands.h"
 
+#include "engine/estimate/picture_changes.h"
 #include "engine/media/path_utils.h"
 #include "engine/tools/tool_location.h"
 #include "engine/video/video_command.h"
@@ -75,6 +76,20 @@ QStringList build_gif_estimate_sample_args(const QString& input_path, const QStr
          << QStringLiteral("-map") << QStringLiteral("[v]") << QStringLiteral("-c:v")
          << QStringLiteral("ffv1") << QStringLiteral("-pix_fmt") << QStringLiteral("bgr0")
          << QStringLiteral("-an") << path_argument(output_path);
+    return args;
+}
+
+QStringList build_key_frame_scan_args(const QString& input_path, const QString& output_path) {
+    QStringList args = quiet_head();
+    // The decoder skips every frame but the key frames; each goes out as it comes, not at the
+    // clip's frame rate.
+    args << QStringLiteral("-skip_frame") << QStringLiteral("nokey") << QStringLiteral("-i")
+         << path_argument(input_path) << QStringLiteral("-map") << QStringLiteral("0:v:0")
+         << QStringLiteral("-vf")
+         << QStringLiteral("scale=%1:%2:flags=area,format=gray")
+                .arg(QString::number(KEY_THUMB_WIDTH), QString::number(KEY_THUMB_HEIGHT))
+         << QStringLiteral("-fps_mode") << QStringLiteral("passthrough") << QStringLiteral("-f")
+         << QStringLiteral("rawvideo") << path_argument(output_path);
     return args;
 }
 

@@ -24,6 +24,10 @@ QStringList build_video_estimate_args(const QString& input_path, const EncodeOpt
 QStringList build_gif_estimate_sample_args(const QString& input_path, const QString& output_path,
                                            const GifOptions& opts, const ClipSamples& samples);
 
+// Every key frame of the input's first video stream and no other, shrunk to a grey thumbnail
+// (picture_changes.h), one after the other as raw bytes into `output_path`. Program path first.
+QStringList build_key_frame_scan_args(const QString& input_path, const QString& output_path);
+
 // ffprobe's list of a file's first video stream's packets, for frames_from_probe_csv; after the
 // program path.
 QStringList gif_frame_list_args(const QString& gif_path);

@@ -22,6 +22,21 @@ double covered_seconds(const QList<CodedFrame>& frames, double fps) {
     return frames.last().seconds - frames.first().seconds + last;
 }
 
+double median_of(QList<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+// A sample's opening: its key frame and the frame after it, which still sharpens what the key
+// frame left coarse (a screen's text comes out whole only there).
+constexpr qsizetype OPENING_FRAMES = 2;
+// A settled frame this many times the samples' median is a change of picture.
+constexpr double CHANGE_FACTOR = 8.0;
+// An opening above this many settled frames (more than a second and a half of them) makes the
+// openings the bulk of what the clip costs. Film, grain and pans stay far below (a key frame costs
+// a few to a dozen of their frames); screens and slides are far above (hundreds).
+constexpr double DOMINANT_OPENING_FRAMES = 40.0;
+
 } // namespace
 
 QList<qsizetype> sample_first_frames(const QList<CodedFrame>& frames, const SampleLayout& layout) {
@@ -29,60 +44,87 @@ QList<qsizetype> sample_first_frames(const QList<CodedFrame>& frames, const Samp
     if (frames.isEmpty()) {
         return firsts;
     }
+    firsts << 0;
     const double t0 = frames.first().seconds;
+    const double slack = 0.25 * layout.seconds_each;
     qsizetype at = 0;
-    for (int i = 0; i < layout.count; ++i) {
-        // A frame's time may fall a little before the sample's nominal start.
-        const double from = t0 + i * layout.seconds_each - 0.25 * layout.seconds_each;
-        while (at < frames.size() && frames.at(at).seconds < from) {
+    for (int i = 1; i < layout.count; ++i) {
+        // A sample may come a frame short or long of its nominal length, so its start may move
+        // off its nominal place by a frame or two: it is the largest frame near there, which a
+        // whole new picture is.
+        const double nominal = t0 + i * layout.seconds_each;
+        while (at < frames.size() && frames.at(at).seconds < nominal - slack) {
             ++at;
         }
-        if (at >= frames.size()) {
-            break;
+        qsizetype largest = -1;
+        for (qsizetype k = at; k < frames.size() && frames.at(k).seconds <= nominal + slack; ++k) {
+            if (largest < 0 || frames.at(k).bytes > frames.at(largest).bytes) {
+                largest = k;
+            }
         }
-        if (firsts.isEmpty() || firsts.last() != at) {
-            firsts << at;
+        if (largest > firsts.last()) {
+            firsts << largest;
         }
     }
     return firsts;
 }
 
+std::optional<VideoSampleSplit> split_video_samples(const QList<CodedFrame>& frames,
+                                                    const SampleLayout& layout,
+                                                    bool without_changes) {
+    const QList<qsizetype> firsts = sample_first_frames(frames, layout);
+    QList<double> settled;
+    QList<double> openings;
+    for (qsizetype s = 0; s < firsts.size(); ++s) {
+        const qsizetype end = s + 1 < firsts.size() ? firsts.at(s + 1) : frames.size();
+        double opening = 0.0;
+        for (qsizetype i = firsts.at(s); i < end; ++i) {
+            const auto bytes = static_cast<double>(frames.at(i).bytes);
+            if (i - firsts.at(s) < OPENING_FRAMES) {
+                opening += bytes;
+            } else {
+                settled << bytes;
+            }
+        }
+        openings << opening;
+    }
+    if (settled.isEmpty()) {
+        return std::nullopt;
+    }
+    if (without_changes) {
+        const double limit = CHANGE_FACTOR * median_of(settled);
+        settled.removeIf([limit](double bytes) { return bytes > limit; });
+    }
+    VideoSampleSplit split;
+    split.settled_per_frame =
+        std::accumulate(settled.begin(), settled.end(), 0.0) / static_cast<double>(settled.size());
+    double excess = 0.0;
+    for (const double opening : openings) {
+        excess += std::max(0.0, opening - OPENING_FRAMES * split.settled_per_frame);
+    }
+    split.opening_excess = excess / static_cast<double>(openings.size());
+    return split;
+}
+
+bool openings_dominate(const VideoSampleSplit& split) {
+    return split.opening_excess > DOMINANT_OPENING_FRAMES * split.settled_per_frame;
+}
+
 double whole_video_bytes(const QList<CodedFrame>& frames, const SampleLayout& layout,
-                         double clip_seconds, double fps) {
+                         double clip_seconds, double fps, std::optional<int> picture_changes) {
     const double sampled = covered_seconds(frames, fps);
     if (frames.isEmpty() || sampled <= 0.0) {
         return 0.0;
     }
-    const double total = static_cast<double>(bytes_of(frames));
-    // A sample's key frame stands where the whole clip has an ordinary frame; what it costs
-    // above one comes back as often as the whole clip has key frames of its own.
-    double inter_bytes = 0.0;
-    int inter_count = 0;
-    for (const CodedFrame& f : frames) {
-        if (!f.key) {
-            inter_bytes += static_cast<double>(f.bytes);
-            ++inter_count;
-        }
+    const std::optional<VideoSampleSplit> split =
+        split_video_samples(frames, layout, picture_changes.has_value());
+    if (!split) {
+        return static_cast<double>(bytes_of(frames)) * clip_seconds / sampled;
     }
-    if (inter_count == 0) {
-        return total * clip_seconds / sampled;
-    }
-    const double mean_inter = inter_bytes / inter_count;
-    double excess = 0.0;
-    int openings = 0;
-    for (const qsizetype at : sample_first_frames(frames, layout)) {
-        // The key frame may come a frame or two later than the first in presentation order.
-        for (qsizetype i = at; i < std::min(at + 3, frames.size()); ++i) {
-            if (frames.at(i).key) {
-                excess += std::max(0.0, static_cast<double>(frames.at(i).bytes) - mean_inter);
-                ++openings;
-                break;
-            }
-        }
-    }
-    const double per_key = openings > 0 ? excess / openings : 0.0;
-    const double whole_keys = 1.0 + std::floor(clip_seconds * fps / KEY_FRAME_INTERVAL);
-    return (total - excess) * clip_seconds / sampled + whole_keys * per_key;
+    const double whole_frames = clip_seconds * fps;
+    const double whole_openings =
+        1.0 + std::floor(whole_frames / KEY_FRAME_INTERVAL) + picture_changes.value_or(0);
+    return split->settled_per_frame * whole_frames + whole_openings * split->opening_excess;
 }
 
 double whole_gif_bytes(const QList<CodedFrame>& frames, qint64 file_bytes,

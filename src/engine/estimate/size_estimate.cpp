@@ -2,6 +2,7 @@
 
 #include "engine/estimate/estimate_commands.h"
 #include "engine/estimate/frame_sizes.h"
+#include "engine/estimate/picture_changes.h"
 #include "engine/estimate/sample_model.h"
 #include "engine/fit/clip_samples.h"
 #include "engine/media/goals.h"
@@ -45,6 +46,9 @@ constexpr double CONTAINER_BYTES_PER_FRAME = 12.0;
 // AAC codes 1024 samples a frame, at 48 kHz for most clips.
 constexpr double AAC_FRAMES_PER_SECOND = 48000.0 / 1024.0;
 constexpr double ASSUMED_FPS = 25.0;
+// The key frames of a clip whose picture changes are counted lie at most this far apart on
+// average; farther, a count between them would miss too much.
+constexpr double KEY_FRAMES_SECONDS_APART_MAX = 4.0;
 // No run of an estimate should take this long; one that does is stuck.
 constexpr std::chrono::milliseconds RUN_LIMIT = 10min;
 
@@ -107,6 +111,28 @@ std::optional<SizeEstimate> measured(double bytes) {
     return SizeEstimate{static_cast<qint64>(std::llround(bytes)), false, {}};
 }
 
+// How often the picture changes over the whole clip, from its key frames; nothing when they
+// are too far apart to tell (a change between two of them counts once however many there were).
+std::optional<int> picture_changes(const QString& input, double seconds, const StopToken& stop) {
+    std::optional<QTemporaryDir> scratch_dir = scratch_folder();
+    if (!scratch_dir) {
+        return std::nullopt;
+    }
+    const QString thumbnails = QDir(scratch_dir->path()).filePath(QStringLiteral("keys.gray"));
+    if (!run_to_end(detail::build_key_frame_scan_args(input, thumbnails), stop)) {
+        return std::nullopt;
+    }
+    QFile file(thumbnails);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    const detail::KeyFrameChanges found = detail::key_frame_changes(file.readAll());
+    if (found.key_frames < 2 || found.key_frames < seconds / KEY_FRAMES_SECONDS_APART_MAX) {
+        return std::nullopt;
+    }
+    return found.changes;
+}
+
 std::optional<SizeEstimate> estimate_video(const QString& input, const EncodeOptions& opts,
                                            const ClipFacts& facts, const StopToken& stop) {
     const double seconds = *facts.seconds;
@@ -123,7 +149,24 @@ std::optional<SizeEstimate> estimate_video(const QString& input, const EncodeOpt
     const double fps = facts.fps.value_or(ASSUMED_FPS);
     const detail::SampleLayout layout{static_cast<int>(samples.starts.size()),
                                       samples.seconds_each};
-    const double video = detail::whole_video_bytes(frames, layout, seconds, fps);
+    // Where the openings outweigh all else, the samples say little of how often the picture
+    // changes: the key frames of the whole clip do.
+    std::optional<int> changes;
+    const std::optional<detail::VideoSampleSplit> split =
+        detail::split_video_samples(frames, layout, false);
+    if (!whole && split && detail::openings_dominate(*split)) {
+        changes = picture_changes(input, seconds, stop);
+        if (stop.stop_requested()) {
+            return std::nullopt;
+        }
+    }
+    const double video = detail::whole_video_bytes(frames, layout, seconds, fps, changes);
+    if (qEnvironmentVariableIsSet("QUARNEL_ESTIMATE_DEBUG") && split) {
+        qWarning("frames %lld settled %.0f opening %.0f dominate %d changes %d video %.0f",
+                 static_cast<long long>(frames.size()), split->settled_per_frame,
+                 split->opening_excess, detail::openings_dominate(*split), changes.value_or(-1),
+                 video);
+    }
     if (video <= 0.0) {
         return std::nullopt;
     }
