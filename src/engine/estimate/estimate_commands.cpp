@@ -3,7 +3,9 @@
 #include "engine/estimate/picture_changes.h"
 #include "engine/media/path_utils.h"
 #include "engine/tools/tool_location.h"
+
 #include "engine/video/video_command.h"
+#include <algorithm>
 
 namespace quarnel::engine::detail {
 
@@ -94,6 +96,22 @@ QStringList build_key_frame_scan_args(const QString& input_path, const QString& 
 }
 
 QStringList gif_frame_list_args(const QString& gif_path) {
+    return packet_list_args(gif_path);
+}
+
+QStringList key_frames_near_args(const QString& input_path, const ClipSamples& samples,
+                                 double reach) {
+    QStringList intervals;
+    for (const double start : samples.starts) {
+        intervals << QStringLiteral("%1%%2").arg(
+            QString::number(std::max(0.0, start - reach), 'f', 3),
+            QString::number(start + reach, 'f', 3));
+    }
+    return QStringList{QStringLiteral("-read_intervals"), intervals.join(QLatin1Char(','))} +
+           packet_list_args(input_path);
+}
+
+QStringList packet_list_args(const QString& path) {
     return {QStringLiteral("-v"),
             QStringLiteral("error"),
             QStringLiteral("-select_streams"),
@@ -102,7 +120,7 @@ QStringList gif_frame_list_args(const QString& gif_path) {
             QStringLiteral("packet=pts_time,duration_time,size,flags"),
             QStringLiteral("-of"),
             QStringLiteral("csv=p=0"),
-            path_argument(gif_path)};
+            path_argument(path)};
 }
 
 } // namespace quarnel::engine::detail

@@ -30,6 +30,11 @@ QStringList build_key_frame_scan_args(const QString& input_path, const QString& 
 
 // ffprobe's list of a file's first video stream's packets, for frames_from_probe_csv; after the
 // program path.
+QStringList packet_list_args(const QString& path);
 QStringList gif_frame_list_args(const QString& gif_path);
+// The same list, only within `reach` seconds either side of each sample's start (from the key
+// frame before): where the key frames lie near the places the samples are meant for.
+QStringList key_frames_near_args(const QString& input_path, const ClipSamples& samples,
+                                 double reach);
 
 } // namespace quarnel::engine::detail

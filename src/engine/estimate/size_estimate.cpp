@@ -4,6 +4,7 @@
 #include "engine/estimate/frame_sizes.h"
 #include "engine/estimate/picture_changes.h"
 #include "engine/estimate/sample_model.h"
+#include "engine/estimate/sample_places.h"
 #include "engine/fit/clip_samples.h"
 #include "engine/media/goals.h"
 #include "engine/tools/child_process.h"
@@ -49,6 +50,9 @@ constexpr double ASSUMED_FPS = 25.0;
 // The key frames of a clip whose picture changes are counted lie at most this far apart on
 // average; farther, a count between them would miss too much.
 constexpr double KEY_FRAMES_SECONDS_APART_MAX = 4.0;
+// How far from its place a sample may move to a key frame: cameras and phones key every one or
+// two seconds, screen recorders every few.
+constexpr double KEY_FRAME_REACH = 2.5;
 // No run of an estimate should take this long; one that does is stuck.
 constexpr std::chrono::milliseconds RUN_LIMIT = 10min;
 
@@ -133,13 +137,33 @@ std::optional<int> picture_changes(const QString& input, double seconds, const S
     return found.changes;
 }
 
+// The samples moved to the key frames nearest their places; where they were when the key frames
+// cannot be listed.
+ClipSamples at_key_frames(const QString& input, const ClipSamples& samples, const StopToken& stop) {
+    const std::optional<QString> ffprobe = detail::resolve_ffprobe_path();
+    if (!ffprobe) {
+        return samples;
+    }
+    const std::optional<QString> listing = run_to_end(
+        QStringList{*ffprobe} + detail::key_frames_near_args(input, samples, KEY_FRAME_REACH),
+        stop);
+    return listing ? detail::samples_at_key_frames(samples, detail::frames_from_probe_csv(*listing))
+                   : samples;
+}
+
 std::optional<SizeEstimate> estimate_video(const QString& input, const EncodeOptions& opts,
                                            const ClipFacts& facts, const StopToken& stop) {
     const double seconds = *facts.seconds;
     const bool whole = seconds <= VIDEO_SAMPLE_COUNT * VIDEO_SAMPLE_SECONDS;
     const ClipSamples samples =
-        whole ? spread_samples(0.0, seconds, 1, seconds)
-              : spread_samples(0.0, seconds, VIDEO_SAMPLE_COUNT, VIDEO_SAMPLE_SECONDS);
+        whole
+            ? spread_samples(0.0, seconds, 1, seconds)
+            : at_key_frames(input,
+                            spread_samples(0.0, seconds, VIDEO_SAMPLE_COUNT, VIDEO_SAMPLE_SECONDS),
+                            stop);
+    if (stop.stop_requested()) {
+        return std::nullopt;
+    }
     const std::optional<QString> listing =
         run_to_end(detail::build_video_estimate_args(input, opts, samples), stop);
     if (!listing) {
@@ -161,12 +185,6 @@ std::optional<SizeEstimate> estimate_video(const QString& input, const EncodeOpt
         }
     }
     const double video = detail::whole_video_bytes(frames, layout, seconds, fps, changes);
-    if (qEnvironmentVariableIsSet("QUARNEL_ESTIMATE_DEBUG") && split) {
-        qWarning("frames %lld settled %.0f opening %.0f dominate %d changes %d video %.0f",
-                 static_cast<long long>(frames.size()), split->settled_per_frame,
-                 split->opening_excess, detail::openings_dominate(*split), changes.value_or(-1),
-                 video);
-    }
     if (video <= 0.0) {
         return std::nullopt;
     }
