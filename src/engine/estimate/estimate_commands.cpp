@@ -81,13 +81,20 @@ QStringList build_gif_estimate_sample_args(const QString& input_path, const QStr
     return args;
 }
 
-QStringList build_key_frame_scan_args(const QString& input_path, const QString& output_path) {
+QStringList build_key_frame_scan_args(const QString& input_path, const QString& output_path,
+                                      double from, double length) {
     QStringList args = quiet_head();
+    if (from > 0.0) {
+        args << QStringLiteral("-ss") << QString::number(from, 'f', 3);
+    }
     // The decoder skips every frame but the key frames; each goes out as it comes, not at the
     // clip's frame rate.
     args << QStringLiteral("-skip_frame") << QStringLiteral("nokey") << QStringLiteral("-i")
-         << path_argument(input_path) << QStringLiteral("-map") << QStringLiteral("0:v:0")
-         << QStringLiteral("-vf")
+         << path_argument(input_path);
+    if (length > 0.0) {
+        args << QStringLiteral("-t") << QString::number(length, 'f', 3);
+    }
+    args << QStringLiteral("-map") << QStringLiteral("0:v:0") << QStringLiteral("-vf")
          << QStringLiteral("scale=%1:%2:flags=area,format=gray")
                 .arg(QString::number(KEY_THUMB_WIDTH), QString::number(KEY_THUMB_HEIGHT))
          << QStringLiteral("-fps_mode") << QStringLiteral("passthrough") << QStringLiteral("-f")

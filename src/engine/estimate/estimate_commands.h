@@ -25,8 +25,11 @@ QStringList build_gif_estimate_sample_args(const QString& input_path, const QStr
                                            const GifOptions& opts, const ClipSamples& samples);
 
 // Every key frame of the input's first video stream and no other, shrunk to a grey thumbnail
-// (picture_changes.h), one after the other as raw bytes into `output_path`. Program path first.
-QStringList build_key_frame_scan_args(const QString& input_path, const QString& output_path);
+// (picture_changes.h), one after the other as raw bytes into `output_path`; only those of the
+// `length` seconds from `from` on (from the key frame at or before it) when `length` is above 0.
+// Program path first.
+QStringList build_key_frame_scan_args(const QString& input_path, const QString& output_path,
+                                      double from = 0.0, double length = 0.0);
 
 // ffprobe's list of a file's first video stream's packets, for frames_from_probe_csv; after the
 // program path.

@@ -29,7 +29,7 @@ double median_of(QList<double> values) {
 
 // A sample's opening: its key frame and the frame after it, which still sharpens what the key
 // frame left coarse (a screen's text comes out whole only there).
-constexpr qsizetype OPENING_FRAMES = 2;
+constexpr qsizetype VIDEO_OPENING_FRAMES = 2;
 // A settled frame this many times the samples' median is a change of picture.
 constexpr double CHANGE_FACTOR = 8.0;
 // An opening above this many settled frames (more than a second and a half of them) makes the
@@ -69,9 +69,11 @@ QList<qsizetype> sample_first_frames(const QList<CodedFrame>& frames, const Samp
     return firsts;
 }
 
-std::optional<VideoSampleSplit> split_video_samples(const QList<CodedFrame>& frames,
-                                                    const SampleLayout& layout,
-                                                    bool without_changes) {
+namespace {
+
+std::optional<VideoSampleSplit> split_samples(const QList<CodedFrame>& frames,
+                                              const SampleLayout& layout, qsizetype opening_frames,
+                                              bool without_changes) {
     const QList<qsizetype> firsts = sample_first_frames(frames, layout);
     QList<double> settled;
     QList<double> openings;
@@ -80,7 +82,7 @@ std::optional<VideoSampleSplit> split_video_samples(const QList<CodedFrame>& fra
         double opening = 0.0;
         for (qsizetype i = firsts.at(s); i < end; ++i) {
             const auto bytes = static_cast<double>(frames.at(i).bytes);
-            if (i - firsts.at(s) < OPENING_FRAMES) {
+            if (i - firsts.at(s) < opening_frames) {
                 opening += bytes;
             } else {
                 settled << bytes;
@@ -100,10 +102,25 @@ std::optional<VideoSampleSplit> split_video_samples(const QList<CodedFrame>& fra
         std::accumulate(settled.begin(), settled.end(), 0.0) / static_cast<double>(settled.size());
     double excess = 0.0;
     for (const double opening : openings) {
-        excess += std::max(0.0, opening - OPENING_FRAMES * split.settled_per_frame);
+        excess +=
+            std::max(0.0, opening - static_cast<double>(opening_frames) * split.settled_per_frame);
     }
     split.opening_excess = excess / static_cast<double>(openings.size());
     return split;
+}
+
+} // namespace
+
+std::optional<VideoSampleSplit> split_video_samples(const QList<CodedFrame>& frames,
+                                                    const SampleLayout& layout,
+                                                    bool without_changes) {
+    return split_samples(frames, layout, VIDEO_OPENING_FRAMES, without_changes);
+}
+
+std::optional<VideoSampleSplit> split_gif_samples(const QList<CodedFrame>& frames,
+                                                  const SampleLayout& layout,
+                                                  bool without_changes) {
+    return split_samples(frames, layout, 1, without_changes);
 }
 
 bool openings_dominate(const VideoSampleSplit& split) {
@@ -128,7 +145,8 @@ double whole_video_bytes(const QList<CodedFrame>& frames, const SampleLayout& la
 }
 
 double whole_gif_bytes(const QList<CodedFrame>& frames, qint64 file_bytes,
-                       const SampleLayout& layout, double stretch_seconds, double fps) {
+                       const SampleLayout& layout, double stretch_seconds, double fps,
+                       std::optional<int> picture_changes) {
     const double frame_seconds = 1.0 / fps;
     const double sampled = covered_seconds(frames, fps);
     if (frames.isEmpty() || sampled <= 0.0) {
@@ -136,6 +154,16 @@ double whole_gif_bytes(const QList<CodedFrame>& frames, qint64 file_bytes,
     }
     const qint64 in_frames = bytes_of(frames);
     const double outside = static_cast<double>(std::max<qint64>(0, file_bytes - in_frames));
+    if (picture_changes) {
+        // Each change of picture costs about what a sample's whole first picture costs.
+        const std::optional<VideoSampleSplit> split = split_gif_samples(frames, layout, true);
+        if (split) {
+            const double rest_frames = std::max(0.0, stretch_seconds * fps - 1.0);
+            return outside + static_cast<double>(frames.first().bytes) +
+                   split->settled_per_frame * rest_frames +
+                   *picture_changes * split->opening_excess;
+        }
+    }
     const QList<qsizetype> firsts = sample_first_frames(frames, layout);
     // The GIF's first frame is whole, and so is each sample's: the whole GIF has one such frame,
     // the rest of it changes as the samples change between their own frames.

@@ -39,6 +39,10 @@ std::optional<VideoSampleSplit> split_video_samples(const QList<CodedFrame>& fra
                                                     const SampleLayout& layout,
                                                     bool without_changes);
 
+// The same for a GIF's samples, whose opening is their first picture alone.
+std::optional<VideoSampleSplit> split_gif_samples(const QList<CodedFrame>& frames,
+                                                  const SampleLayout& layout, bool without_changes);
+
 // Whether the samples' openings dwarf their settled frames: a screen, slides, a still picture,
 // where what the whole costs is mostly where its picture changes, which a second here and there
 // rarely catches.
@@ -52,8 +56,10 @@ double whole_video_bytes(const QList<CodedFrame>& frames, const SampleLayout& la
                          std::optional<int> picture_changes = std::nullopt);
 
 // The GIF's bytes over `stretch_seconds` at `fps`; `file_bytes`: the sample GIF's size, whose
-// bytes outside the frames (header, palette) the whole has once.
+// bytes outside the frames (header, palette) the whole has once. `picture_changes` as for a
+// video: each costs what a sample's first picture costs above its settled frames.
 double whole_gif_bytes(const QList<CodedFrame>& frames, qint64 file_bytes,
-                       const SampleLayout& layout, double stretch_seconds, double fps);
+                       const SampleLayout& layout, double stretch_seconds, double fps,
+                       std::optional<int> picture_changes = std::nullopt);
 
 } // namespace quarnel::engine::detail

@@ -117,13 +117,14 @@ std::optional<SizeEstimate> measured(double bytes) {
 
 // How often the picture changes over the whole clip, from its key frames; nothing when they
 // are too far apart to tell (a change between two of them counts once however many there were).
-std::optional<int> picture_changes(const QString& input, double seconds, const StopToken& stop) {
+std::optional<int> picture_changes(const QString& input, double from, double seconds,
+                                   const StopToken& stop) {
     std::optional<QTemporaryDir> scratch_dir = scratch_folder();
     if (!scratch_dir) {
         return std::nullopt;
     }
     const QString thumbnails = QDir(scratch_dir->path()).filePath(QStringLiteral("keys.gray"));
-    if (!run_to_end(detail::build_key_frame_scan_args(input, thumbnails), stop)) {
+    if (!run_to_end(detail::build_key_frame_scan_args(input, thumbnails, from, seconds), stop)) {
         return std::nullopt;
     }
     QFile file(thumbnails);
@@ -137,9 +138,10 @@ std::optional<int> picture_changes(const QString& input, double seconds, const S
     return found.changes;
 }
 
-// The samples moved to the key frames nearest their places; where they were when the key frames
-// cannot be listed.
-ClipSamples at_key_frames(const QString& input, const ClipSamples& samples, const StopToken& stop) {
+// The samples moved to the key frames nearest their places, of those from `from` to `to`
+// seconds; where they were when the key frames cannot be listed.
+ClipSamples at_key_frames(const QString& input, const ClipSamples& samples, double from, double to,
+                          const StopToken& stop) {
     const std::optional<QString> ffprobe = detail::resolve_ffprobe_path();
     if (!ffprobe) {
         return samples;
@@ -147,8 +149,13 @@ ClipSamples at_key_frames(const QString& input, const ClipSamples& samples, cons
     const std::optional<QString> listing = run_to_end(
         QStringList{*ffprobe} + detail::key_frames_near_args(input, samples, KEY_FRAME_REACH),
         stop);
-    return listing ? detail::samples_at_key_frames(samples, detail::frames_from_probe_csv(*listing))
-                   : samples;
+    if (!listing) {
+        return samples;
+    }
+    QList<detail::CodedFrame> packets = detail::frames_from_probe_csv(*listing);
+    packets.removeIf(
+        [&](const detail::CodedFrame& p) { return p.seconds < from || p.seconds > to; });
+    return detail::samples_at_key_frames(samples, packets);
 }
 
 std::optional<SizeEstimate> estimate_video(const QString& input, const EncodeOptions& opts,
@@ -160,7 +167,7 @@ std::optional<SizeEstimate> estimate_video(const QString& input, const EncodeOpt
             ? spread_samples(0.0, seconds, 1, seconds)
             : at_key_frames(input,
                             spread_samples(0.0, seconds, VIDEO_SAMPLE_COUNT, VIDEO_SAMPLE_SECONDS),
-                            stop);
+                            0.0, seconds, stop);
     if (stop.stop_requested()) {
         return std::nullopt;
     }
@@ -179,7 +186,7 @@ std::optional<SizeEstimate> estimate_video(const QString& input, const EncodeOpt
     const std::optional<detail::VideoSampleSplit> split =
         detail::split_video_samples(frames, layout, false);
     if (!whole && split && detail::openings_dominate(*split)) {
-        changes = picture_changes(input, seconds, stop);
+        changes = picture_changes(input, 0.0, seconds, stop);
         if (stop.stop_requested()) {
             return std::nullopt;
         }
@@ -240,8 +247,13 @@ std::optional<SizeEstimate> estimate_gif(const QString& input, const GifOptions&
     const double start = gif_has_start(opts) ? opts.start_sec : 0.0;
     const double sampled =
         std::clamp(*stretch * GIF_SAMPLED_SHARE, GIF_SAMPLED_MIN, GIF_SAMPLED_MAX);
+    const double each = sampled / GIF_SAMPLE_COUNT;
     const ClipSamples samples =
-        spread_samples(start, *stretch, GIF_SAMPLE_COUNT, sampled / GIF_SAMPLE_COUNT);
+        at_key_frames(input, spread_samples(start, *stretch, GIF_SAMPLE_COUNT, each), start,
+                      start + *stretch - each, stop);
+    if (stop.stop_requested()) {
+        return std::nullopt;
+    }
     const QString frames_file = scratch.filePath(QStringLiteral("samples.mkv"));
     if (!run_to_end(detail::build_gif_estimate_sample_args(input, frames_file, opts, samples),
                     stop)) {
@@ -269,7 +281,16 @@ std::optional<SizeEstimate> estimate_gif(const QString& input, const GifOptions&
     }
     const detail::SampleLayout layout{static_cast<int>(samples.starts.size()),
                                       samples.seconds_each};
-    return measured(detail::whole_gif_bytes(frames, gif_bytes, layout, *stretch, fps));
+    std::optional<int> changes;
+    const std::optional<detail::VideoSampleSplit> split =
+        detail::split_gif_samples(frames, layout, false);
+    if (split && detail::openings_dominate(*split)) {
+        changes = picture_changes(input, start, *stretch, stop);
+        if (stop.stop_requested()) {
+            return std::nullopt;
+        }
+    }
+    return measured(detail::whole_gif_bytes(frames, gif_bytes, layout, *stretch, fps, changes));
 }
 
 } // namespace
