@@ -89,6 +89,16 @@ private Q_SLOTS:
         QVERIFY(split_video_samples(frames, layout, false)->settled_per_frame > 200.0);
     }
 
+    void a_gif_pays_a_whole_picture_for_each_change() {
+        // First pictures of 30 000 bytes, then frames of 100 (a pointer).
+        const QList<CodedFrame> frames = samples(4, 10, 30'000, 100, 100);
+        const SampleLayout layout{4, 0.4};
+        const double bytes =
+            whole_gif_bytes(frames, 4 * 30'000 + 36 * 100 + 800, layout, 12.0, 25.0, 3);
+        // The header and palette once, the first picture, 299 settled frames, 3 changes.
+        QCOMPARE(bytes, 800.0 + 30'000.0 + 299 * 100.0 + 3 * (30'000.0 - 100.0));
+    }
+
     void busy_pictures_are_not_dominated_by_their_openings() {
         const QList<CodedFrame> frames = samples(4, 25, 60'000, 12'000, 10'000);
         const std::optional<VideoSampleSplit> split =
