@@ -30,8 +30,9 @@ namespace {
 using namespace std::chrono_literals;
 
 // Video: four stretches of a second each, spread over the clip; a clip up to four seconds is
-// its own sample. Half-second stretches cost half as much but read high by 7 to 12 % on film-like
-// clips (bench/size_estimate.cpp).
+// its own sample. Stretches of 0.6 s cost 40 % less but read 4 to 10 % lower on film-like clips
+// and pans (bench/size_estimate.cpp): a second is most of what the decoding and the encoder's
+// settling cost.
 constexpr int VIDEO_SAMPLE_COUNT = 4;
 constexpr double VIDEO_SAMPLE_SECONDS = 1.0;
 // GIF: as the fit samples a stretch: four stretches, a fifth of it, 2 to 6 seconds in all; a
