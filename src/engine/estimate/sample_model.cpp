@@ -100,12 +100,23 @@ std::optional<VideoSampleSplit> split_samples(const QList<CodedFrame>& frames,
     VideoSampleSplit split;
     split.settled_per_frame =
         std::accumulate(settled.begin(), settled.end(), 0.0) / static_cast<double>(settled.size());
+    const double dominant = DOMINANT_OPENING_FRAMES * split.settled_per_frame;
     double excess = 0.0;
+    double new_picture_excess = 0.0;
+    int new_pictures = 0;
     for (const double opening : openings) {
-        excess +=
+        const double above =
             std::max(0.0, opening - static_cast<double>(opening_frames) * split.settled_per_frame);
+        excess += above;
+        split.largest_opening_excess = std::max(split.largest_opening_excess, above);
+        if (above > dominant) {
+            new_picture_excess += above;
+            ++new_pictures;
+        }
     }
     split.opening_excess = excess / static_cast<double>(openings.size());
+    split.new_picture_excess =
+        new_pictures > 0 ? new_picture_excess / new_pictures : split.opening_excess;
     return split;
 }
 
@@ -124,7 +135,7 @@ std::optional<VideoSampleSplit> split_gif_samples(const QList<CodedFrame>& frame
 }
 
 bool openings_dominate(const VideoSampleSplit& split) {
-    return split.opening_excess > DOMINANT_OPENING_FRAMES * split.settled_per_frame;
+    return split.largest_opening_excess > DOMINANT_OPENING_FRAMES * split.settled_per_frame;
 }
 
 double whole_video_bytes(const QList<CodedFrame>& frames, const SampleLayout& layout,
@@ -141,7 +152,10 @@ double whole_video_bytes(const QList<CodedFrame>& frames, const SampleLayout& la
     const double whole_frames = clip_seconds * fps;
     const double whole_openings =
         1.0 + std::floor(whole_frames / KEY_FRAME_INTERVAL) + picture_changes.value_or(0);
-    return split->settled_per_frame * whole_frames + whole_openings * split->opening_excess;
+    // Where the changes were counted, each opening of the whole is a new picture; otherwise
+    // the samples' openings, new pictures or not, are the measure of the whole's.
+    const double per_opening = picture_changes ? split->new_picture_excess : split->opening_excess;
+    return split->settled_per_frame * whole_frames + whole_openings * per_opening;
 }
 
 double whole_gif_bytes(const QList<CodedFrame>& frames, qint64 file_bytes,
@@ -161,7 +175,7 @@ double whole_gif_bytes(const QList<CodedFrame>& frames, qint64 file_bytes,
             const double rest_frames = std::max(0.0, stretch_seconds * fps - 1.0);
             return outside + static_cast<double>(frames.first().bytes) +
                    split->settled_per_frame * rest_frames +
-                   *picture_changes * split->opening_excess;
+                   *picture_changes * split->new_picture_excess;
         }
     }
     const QList<qsizetype> firsts = sample_first_frames(frames, layout);

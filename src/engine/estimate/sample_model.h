@@ -31,6 +31,10 @@ QList<qsizetype> sample_first_frames(const QList<CodedFrame>& frames, const Samp
 struct VideoSampleSplit {
     double settled_per_frame = 0.0; // the mean settled frame
     double opening_excess = 0.0;    // a sample's opening above as many settled frames
+    double largest_opening_excess = 0.0;
+    // The mean of the openings that show a new picture (openings_dominate's measure); on a
+    // screen, a sample may open on the very picture the one before ended with, and cost little.
+    double new_picture_excess = 0.0;
 };
 
 // `without_changes`: the settled frames leave out those far above their neighbours' (a change of
@@ -43,7 +47,7 @@ std::optional<VideoSampleSplit> split_video_samples(const QList<CodedFrame>& fra
 std::optional<VideoSampleSplit> split_gif_samples(const QList<CodedFrame>& frames,
                                                   const SampleLayout& layout, bool without_changes);
 
-// Whether the samples' openings dwarf their settled frames: a screen, slides, a still picture,
+// Whether a sample's opening dwarfs the settled frames: a screen, slides, a still picture,
 // where what the whole costs is mostly where its picture changes, which a second here and there
 // rarely catches.
 bool openings_dominate(const VideoSampleSplit& split);
