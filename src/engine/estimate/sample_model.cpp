@@ -32,10 +32,13 @@ double median_of(QList<double> values) {
 constexpr qsizetype VIDEO_OPENING_FRAMES = 2;
 // A settled frame this many times the samples' median is a change of picture.
 constexpr double CHANGE_FACTOR = 8.0;
-// An opening above this many settled frames (more than a second and a half of them) makes the
-// openings the bulk of what the clip costs. Film, grain and pans stay far below (a key frame costs
-// a few to a dozen of their frames); screens and slides are far above (hundreds).
-constexpr double DOMINANT_OPENING_FRAMES = 40.0;
+// An opening above this many settled frames (most of a second of them) makes the openings the
+// bulk of what the clip costs. Film, grain and pans stay far below (a key frame costs two to four
+// of their frames, a GIF's first picture one or two); screens and slides are far above (30 to
+// hundreds).
+constexpr double DOMINANT_OPENING_FRAMES = 20.0;
+// A GIF's new picture on a screen: the picture and the frames after it that redraw it finer.
+constexpr qsizetype GIF_OPENING_FRAMES = 4;
 
 } // namespace
 
@@ -169,13 +172,13 @@ double whole_gif_bytes(const QList<CodedFrame>& frames, qint64 file_bytes,
     const qint64 in_frames = bytes_of(frames);
     const double outside = static_cast<double>(std::max<qint64>(0, file_bytes - in_frames));
     if (picture_changes) {
-        // Each change of picture costs about what a sample's whole first picture costs.
-        const std::optional<VideoSampleSplit> split = split_gif_samples(frames, layout, true);
+        // The GIF opens a new picture at its start and at each change: the picture and the few
+        // frames after it, which still redraw what the source's own key frame left coarse.
+        const std::optional<VideoSampleSplit> split =
+            split_samples(frames, layout, GIF_OPENING_FRAMES, true);
         if (split) {
-            const double rest_frames = std::max(0.0, stretch_seconds * fps - 1.0);
-            return outside + static_cast<double>(frames.first().bytes) +
-                   split->settled_per_frame * rest_frames +
-                   *picture_changes * split->new_picture_excess;
+            return outside + split->settled_per_frame * stretch_seconds * fps +
+                   (1.0 + *picture_changes) * split->new_picture_excess;
         }
     }
     const QList<qsizetype> firsts = sample_first_frames(frames, layout);
