@@ -39,6 +39,8 @@ constexpr double CHANGE_FACTOR = 8.0;
 constexpr double DOMINANT_OPENING_FRAMES = 20.0;
 // A GIF's new picture on a screen: the picture and the frames after it that redraw it finer.
 constexpr qsizetype GIF_OPENING_FRAMES = 4;
+// An opening at this share of the largest or above shows a new picture.
+constexpr double NEW_PICTURE_SHARE = 0.5;
 
 } // namespace
 
@@ -103,17 +105,20 @@ std::optional<VideoSampleSplit> split_samples(const QList<CodedFrame>& frames,
     VideoSampleSplit split;
     split.settled_per_frame =
         std::accumulate(settled.begin(), settled.end(), 0.0) / static_cast<double>(settled.size());
-    const double dominant = DOMINANT_OPENING_FRAMES * split.settled_per_frame;
-    double excess = 0.0;
+    QList<double> above;
+    for (const double opening : openings) {
+        above << std::max(0.0,
+                          opening - static_cast<double>(opening_frames) * split.settled_per_frame);
+    }
+    const double excess = std::accumulate(above.begin(), above.end(), 0.0);
+    split.largest_opening_excess = *std::max_element(above.begin(), above.end());
+    // A new picture costs about as much as any other; an opening on the picture the sample
+    // before ended with costs a fraction of one.
     double new_picture_excess = 0.0;
     int new_pictures = 0;
-    for (const double opening : openings) {
-        const double above =
-            std::max(0.0, opening - static_cast<double>(opening_frames) * split.settled_per_frame);
-        excess += above;
-        split.largest_opening_excess = std::max(split.largest_opening_excess, above);
-        if (above > dominant) {
-            new_picture_excess += above;
+    for (const double a : above) {
+        if (a >= NEW_PICTURE_SHARE * split.largest_opening_excess) {
+            new_picture_excess += a;
             ++new_pictures;
         }
     }

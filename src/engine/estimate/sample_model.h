@@ -32,7 +32,7 @@ struct VideoSampleSplit {
     double settled_per_frame = 0.0; // the mean settled frame
     double opening_excess = 0.0;    // a sample's opening above as many settled frames
     double largest_opening_excess = 0.0;
-    // The mean of the openings that show a new picture (openings_dominate's measure); on a
+    // The mean of the openings that show a new picture (half the largest or more); on a
     // screen, a sample may open on the very picture the one before ended with, and cost little.
     double new_picture_excess = 0.0;
 };
