@@ -8,14 +8,20 @@
 // engine's own job, and their sizes, the error (estimate / real - 1) and the estimate's time.
 // Then the share within +-15 %, the worst ratio (the larger of estimate/real and real/estimate),
 // the median error of each kind, and the median time of the first estimate at the defaults
-// (720p, optimal, H.264) on the 1080p clips. Figures only: nothing passes or fails.
+// (720p, optimal, H.264) on the 1080p clips, with the processor time its children took: on a
+// busy machine the time to the answer says more about the others' load than about the estimate.
+// Figures only: nothing passes or fails.
 //
 // The clips are generated once into a folder under the system's temporary folder and reused
 // (its path is printed; remove it to start afresh); the results are removed as they are measured.
+// Each real size is noted in that folder (real_sizes.txt); "reuse" takes the noted one instead of
+// converting again, for trying changes to the estimate alone.
 //
-// Usage: bench_size_estimate [quick] [video|gif]
+// Usage: bench_size_estimate [quick] [video|gif] [reuse] [clip...]
 //   quick   short clips (10-15 s) and fewer cases
+//   clip    only the clips whose name holds one of these words (film, slides_720_600s, ...)
 //   video   only the video cases; gif: only the GIF cases
+//   reuse   the real sizes noted by an earlier run, where there are any
 
 #include "engine/estimate/size_estimate.h"
 #include "engine/gif/gif_job.h"
@@ -31,6 +37,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTextStream>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -217,6 +226,56 @@ std::optional<QString> ensure_clip(const Clip& clip, const QDir& cache) {
     return path;
 }
 
+// The processor seconds of the children that have ended so far.
+double children_cpu_seconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The real sizes noted in the clips' folder, by "clip|case".
+class RealSizes {
+public:
+    RealSizes(const QDir& cache, bool reuse)
+        : path_(cache.filePath(QStringLiteral("real_sizes.txt"))), reuse_(reuse) {
+        QFile file(path_);
+        if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            QTextStream in(&file);
+            while (!in.atEnd()) {
+                const QStringList fields = in.readLine().split(QLatin1Char('|'));
+                if (fields.size() == 3) {
+                    sizes_[fields.at(0) + QLatin1Char('|') + fields.at(1)] =
+                        fields.at(2).toLongLong();
+                }
+            }
+        }
+    }
+
+    std::optional<qint64> noted(const QString& clip, const QString& what) const {
+        const auto it = sizes_.find(clip + QLatin1Char('|') + what);
+        if (!reuse_ || it == sizes_.end() || it->second <= 0) {
+            return std::nullopt;
+        }
+        return it->second;
+    }
+
+    void note(const QString& clip, const QString& what, qint64 bytes) {
+        sizes_[clip + QLatin1Char('|') + what] = bytes;
+        QFile file(path_);
+        if (bytes > 0 && file.open(QIODevice::Append | QIODevice::Text)) {
+            file.write(QStringLiteral("%1|%2|%3\n").arg(clip, what).arg(bytes).toUtf8());
+        }
+    }
+
+private:
+    QString path_;
+    bool reuse_;
+    std::map<QString, qint64> sizes_;
+};
+
 // Runs one job to its end; the size of what it made (then removed), 0 when it failed.
 qint64 run_job(std::unique_ptr<Job> job, const QString& output) {
     bench::OutcomeWaiter waiter;
@@ -236,6 +295,7 @@ struct Row {
     qint64 estimate = 0;
     qint64 real = 0;
     double seconds = 0.0;
+    double cpu_seconds = 0.0; // the estimate's children's processor time
 
     bool measured() const { return estimate > 0 && real > 0; }
     double error() const { return static_cast<double>(estimate) / static_cast<double>(real) - 1.0; }
@@ -247,13 +307,14 @@ struct Row {
 
 void print_row(const Row& row) {
     if (!row.measured()) {
-        std::printf("%-24s %-26s %10lld %10lld %8s %6.1f  NO FIGURE\n", qPrintable(row.clip),
+        std::printf("%-24s %-26s %10lld %10lld %8s %6.1f %6.1f  NO FIGURE\n", qPrintable(row.clip),
                     qPrintable(row.what), static_cast<long long>(row.estimate),
-                    static_cast<long long>(row.real), "-", row.seconds);
+                    static_cast<long long>(row.real), "-", row.seconds, row.cpu_seconds);
     } else {
-        std::printf("%-24s %-26s %10lld %10lld %+7.1f%% %6.1f\n", qPrintable(row.clip),
+        std::printf("%-24s %-26s %10lld %10lld %+7.1f%% %6.1f %6.1f\n", qPrintable(row.clip),
                     qPrintable(row.what), static_cast<long long>(row.estimate),
-                    static_cast<long long>(row.real), 100.0 * row.error(), row.seconds);
+                    static_cast<long long>(row.real), 100.0 * row.error(), row.seconds,
+                    row.cpu_seconds);
     }
     std::fflush(stdout);
 }
@@ -285,7 +346,8 @@ std::vector<VideoCase> video_cases(bool quick, const Clip& clip) {
     return cases;
 }
 
-Row video_row(const Clip& clip, const QString& input, const QDir& out, const VideoCase& c) {
+Row video_row(const Clip& clip, const QString& input, const QDir& out, const VideoCase& c,
+              RealSizes& reals) {
     EncodeOptions opts;
     opts.resolution_id = c.resolution;
     opts.goal_id = c.goal;
@@ -296,14 +358,21 @@ Row video_row(const Clip& clip, const QString& input, const QDir& out, const Vid
     row.first_at_defaults =
         clip.height >= 1080 && clip.width >= 1080 && c.resolution == QLatin1String("720") &&
         c.goal == QLatin1String("optimal") && c.encoder == QLatin1String("cpu_h264");
+    const double cpu_before = children_cpu_seconds();
     if (const std::optional<SizeEstimate> e = estimate_size(input, opts, std::nullopt)) {
         row.estimate = e->bytes;
         row.seconds = static_cast<double>(e->took.count()) / 1000.0;
+    }
+    row.cpu_seconds = children_cpu_seconds() - cpu_before;
+    if (const std::optional<qint64> noted = reals.noted(row.clip, row.what)) {
+        row.real = *noted;
+        return row;
     }
     const QString output = out.filePath(QStringLiteral("result.mp4"));
     row.real =
         run_job(std::make_unique<VideoJob>(JobFiles{input, output, {}}, opts, QStringLiteral("en")),
                 output);
+    reals.note(row.clip, row.what, row.real);
     return row;
 }
 
@@ -326,7 +395,8 @@ std::vector<GifCase> gif_cases(bool quick, const Clip& clip) {
             {QStringLiteral("optimal"), 1.0, 3.0}};
 }
 
-Row gif_row(const Clip& clip, const QString& input, const QDir& out, const GifCase& c) {
+Row gif_row(const Clip& clip, const QString& input, const QDir& out, const GifCase& c,
+            RealSizes& reals) {
     GifOptions opts;
     opts.goal_id = c.goal;
     opts.start_sec = c.start;
@@ -334,19 +404,27 @@ Row gif_row(const Clip& clip, const QString& input, const QDir& out, const GifCa
     opts.never_enlarge = true;
     Row row{clip.name, clip.kind,
             QStringLiteral("gif %1 %2+%3s").arg(c.goal).arg(c.start).arg(c.length)};
+    const double cpu_before = children_cpu_seconds();
     if (const std::optional<SizeEstimate> e = estimate_size(input, opts, std::nullopt)) {
         row.estimate = e->bytes;
         row.seconds = static_cast<double>(e->took.count()) / 1000.0;
     }
+    row.cpu_seconds = children_cpu_seconds() - cpu_before;
+    if (const std::optional<qint64> noted = reals.noted(row.clip, row.what)) {
+        row.real = *noted;
+        return row;
+    }
     const QString output = out.filePath(QStringLiteral("result.gif"));
     row.real = run_job(
         std::make_unique<GifJob>(JobFiles{input, output, {}}, opts, QStringLiteral("en")), output);
+    reals.note(row.clip, row.what, row.real);
     return row;
 }
 
 void print_summary(const std::vector<Row>& rows) {
     std::vector<double> errors;
     std::vector<double> first_times;
+    std::vector<double> first_cpu;
     std::vector<double> all_times;
     std::map<QString, std::vector<double>> by_kind;
     double worst = 1.0;
@@ -362,6 +440,7 @@ void print_summary(const std::vector<Row>& rows) {
         all_times.push_back(row.seconds);
         if (row.first_at_defaults) {
             first_times.push_back(row.seconds);
+            first_cpu.push_back(row.cpu_seconds);
         }
         const QString kind = QString::fromLatin1(kind_name(row.kind)) +
                              (row.what.startsWith(QLatin1String("gif")) ? QStringLiteral(" gif")
@@ -388,8 +467,8 @@ void print_summary(const std::vector<Row>& rows) {
     std::printf("median time of an estimate: %.2f s\n", bench::median(all_times));
     if (!first_times.empty()) {
         std::printf("median time of the first estimate at the defaults on 1080p: %.2f s (%zu "
-                    "clips; target about 3 s)\n",
-                    bench::median(first_times), first_times.size());
+                    "clips; target about 3 s), processor time %.2f s\n",
+                    bench::median(first_times), first_times.size(), bench::median(first_cpu));
     }
     std::printf("median |error| per kind:\n");
     for (const auto& [kind, list] : by_kind) {
@@ -407,27 +486,38 @@ int main(int argc, char** argv) {
     const bool quick = args.contains(QStringLiteral("quick"));
     const bool videos = !args.contains(QStringLiteral("gif"));
     const bool gifs = !args.contains(QStringLiteral("video"));
+    const bool reuse = args.contains(QStringLiteral("reuse"));
+    QStringList only = args;
+    for (const char* keyword : {"quick", "video", "gif", "reuse"}) {
+        only.removeAll(QLatin1String(keyword));
+    }
     QDir cache(QDir::temp().filePath(QLatin1String(CLIP_FOLDER)));
     cache.mkpath(QStringLiteral("."));
     std::printf("clips in %s\n", qPrintable(cache.path()));
+    RealSizes reals(cache, reuse);
     QTemporaryDir out;
-    std::printf("%-24s %-26s %10s %10s %8s %6s\n", "clip", "case", "estimate", "real", "error",
-                "est s");
+    std::printf("%-24s %-26s %10s %10s %8s %6s %6s\n", "clip", "case", "estimate", "real", "error",
+                "est s", "cpu s");
     std::vector<Row> rows;
     for (const Clip& clip : clips_for(quick)) {
+        if (!only.isEmpty() && std::none_of(only.begin(), only.end(), [&](const QString& word) {
+                return clip.name.contains(word);
+            })) {
+            continue;
+        }
         const std::optional<QString> input = ensure_clip(clip, cache);
         if (!input) {
             continue;
         }
         if (videos) {
             for (const VideoCase& c : video_cases(quick, clip)) {
-                rows.push_back(video_row(clip, *input, QDir(out.path()), c));
+                rows.push_back(video_row(clip, *input, QDir(out.path()), c, reals));
                 print_row(rows.back());
             }
         }
         if (gifs) {
             for (const GifCase& c : gif_cases(quick, clip)) {
-                rows.push_back(gif_row(clip, *input, QDir(out.path()), c));
+                rows.push_back(gif_row(clip, *input, QDir(out.path()), c, reals));
                 print_row(rows.back());
             }
         }

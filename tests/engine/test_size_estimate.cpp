@@ -47,6 +47,8 @@ bool make(const QString& path, const QString& picture, double seconds, bool audi
 
 const QString GRAIN = QStringLiteral("testsrc2=s=480x270:r=25,noise=alls=24:allf=t");
 const QString PATTERN = QStringLiteral("testsrc2=s=480x270:r=25");
+// A new still picture every second, as slides: what the clip costs is mostly its changes.
+const QString SLIDES = QStringLiteral("testsrc2=s=480x270:r=1,fps=25");
 
 } // namespace
 
@@ -94,6 +96,7 @@ private Q_SLOTS:
         QTest::newRow("grain, sampled, sound") << GRAIN << 9.0 << true << QStringLiteral("optimal");
         QTest::newRow("pattern, sampled") << PATTERN << 9.0 << false << QStringLiteral("quality");
         QTest::newRow("grain, whole") << GRAIN << 3.0 << false << QStringLiteral("optimal");
+        QTest::newRow("slides, sampled") << SLIDES << 12.0 << false << QStringLiteral("optimal");
     }
     void a_video_estimate_is_near_the_result() {
         QFETCH(QString, picture);

@@ -1,8 +1,11 @@
 #include "engine/estimate/estimate_commands.h"
 
+#include "engine/estimate/picture_changes.h"
 #include "engine/media/path_utils.h"
 #include "engine/tools/tool_location.h"
+
 #include "engine/video/video_command.h"
+#include <algorithm>
 
 namespace quarnel::engine::detail {
 
@@ -78,7 +81,44 @@ QStringList build_gif_estimate_sample_args(const QString& input_path, const QStr
     return args;
 }
 
+QStringList build_key_frame_scan_args(const QString& input_path, const QString& output_path,
+                                      double from, double length) {
+    QStringList args = quiet_head();
+    if (from > 0.0) {
+        args << QStringLiteral("-ss") << QString::number(from, 'f', 3);
+    }
+    // The decoder skips every frame but the key frames; each goes out as it comes, not at the
+    // clip's frame rate.
+    args << QStringLiteral("-skip_frame") << QStringLiteral("nokey") << QStringLiteral("-i")
+         << path_argument(input_path);
+    if (length > 0.0) {
+        args << QStringLiteral("-t") << QString::number(length, 'f', 3);
+    }
+    args << QStringLiteral("-map") << QStringLiteral("0:v:0") << QStringLiteral("-vf")
+         << QStringLiteral("scale=%1:%2:flags=area,format=gray")
+                .arg(QString::number(KEY_THUMB_WIDTH), QString::number(KEY_THUMB_HEIGHT))
+         << QStringLiteral("-fps_mode") << QStringLiteral("passthrough") << QStringLiteral("-f")
+         << QStringLiteral("rawvideo") << path_argument(output_path);
+    return args;
+}
+
 QStringList gif_frame_list_args(const QString& gif_path) {
+    return packet_list_args(gif_path);
+}
+
+QStringList key_frames_near_args(const QString& input_path, const ClipSamples& samples,
+                                 double reach) {
+    QStringList intervals;
+    for (const double start : samples.starts) {
+        intervals << QStringLiteral("%1%%2").arg(
+            QString::number(std::max(0.0, start - reach), 'f', 3),
+            QString::number(start + reach, 'f', 3));
+    }
+    return QStringList{QStringLiteral("-read_intervals"), intervals.join(QLatin1Char(','))} +
+           packet_list_args(input_path);
+}
+
+QStringList packet_list_args(const QString& path) {
     return {QStringLiteral("-v"),
             QStringLiteral("error"),
             QStringLiteral("-select_streams"),
@@ -87,7 +127,7 @@ QStringList gif_frame_list_args(const QString& gif_path) {
             QStringLiteral("packet=pts_time,duration_time,size,flags"),
             QStringLiteral("-of"),
             QStringLiteral("csv=p=0"),
-            path_argument(gif_path)};
+            path_argument(path)};
 }
 
 } // namespace quarnel::engine::detail

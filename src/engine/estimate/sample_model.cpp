@@ -22,6 +22,26 @@ double covered_seconds(const QList<CodedFrame>& frames, double fps) {
     return frames.last().seconds - frames.first().seconds + last;
 }
 
+double median_of(QList<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+// A sample's opening: its key frame and the frame after it, which still sharpens what the key
+// frame left coarse (a screen's text comes out whole only there).
+constexpr qsizetype VIDEO_OPENING_FRAMES = 2;
+// A settled frame this many times the samples' median is a change of picture.
+constexpr double CHANGE_FACTOR = 8.0;
+// An opening above this many settled frames (most of a second of them) makes the openings the
+// bulk of what the clip costs. Film, grain and pans stay far below (a key frame costs two to four
+// of their frames, a GIF's first picture one or two); screens and slides are far above (30 to
+// hundreds).
+constexpr double DOMINANT_OPENING_FRAMES = 20.0;
+// A GIF's new picture on a screen: the picture and the frames after it that redraw it finer.
+constexpr qsizetype GIF_OPENING_FRAMES = 4;
+// An opening at this share of the largest or above shows a new picture.
+constexpr double NEW_PICTURE_SHARE = 0.5;
+
 } // namespace
 
 QList<qsizetype> sample_first_frames(const QList<CodedFrame>& frames, const SampleLayout& layout) {
@@ -29,64 +49,126 @@ QList<qsizetype> sample_first_frames(const QList<CodedFrame>& frames, const Samp
     if (frames.isEmpty()) {
         return firsts;
     }
+    firsts << 0;
     const double t0 = frames.first().seconds;
+    const double slack = 0.25 * layout.seconds_each;
     qsizetype at = 0;
-    for (int i = 0; i < layout.count; ++i) {
-        // A frame's time may fall a little before the sample's nominal start.
-        const double from = t0 + i * layout.seconds_each - 0.25 * layout.seconds_each;
-        while (at < frames.size() && frames.at(at).seconds < from) {
+    for (int i = 1; i < layout.count; ++i) {
+        // A sample may come a frame short or long of its nominal length, so its start may move
+        // off its nominal place by a frame or two: it is the largest frame near there, which a
+        // whole new picture is.
+        const double nominal = t0 + i * layout.seconds_each;
+        while (at < frames.size() && frames.at(at).seconds < nominal - slack) {
             ++at;
         }
-        if (at >= frames.size()) {
-            break;
+        qsizetype largest = -1;
+        for (qsizetype k = at; k < frames.size() && frames.at(k).seconds <= nominal + slack; ++k) {
+            if (largest < 0 || frames.at(k).bytes > frames.at(largest).bytes) {
+                largest = k;
+            }
         }
-        if (firsts.isEmpty() || firsts.last() != at) {
-            firsts << at;
+        if (largest > firsts.last()) {
+            firsts << largest;
         }
     }
     return firsts;
 }
 
+namespace {
+
+std::optional<VideoSampleSplit> split_samples(const QList<CodedFrame>& frames,
+                                              const SampleLayout& layout, qsizetype opening_frames,
+                                              bool without_changes) {
+    const QList<qsizetype> firsts = sample_first_frames(frames, layout);
+    QList<double> settled;
+    QList<double> openings;
+    for (qsizetype s = 0; s < firsts.size(); ++s) {
+        const qsizetype end = s + 1 < firsts.size() ? firsts.at(s + 1) : frames.size();
+        double opening = 0.0;
+        for (qsizetype i = firsts.at(s); i < end; ++i) {
+            const auto bytes = static_cast<double>(frames.at(i).bytes);
+            if (i - firsts.at(s) < opening_frames) {
+                opening += bytes;
+            } else {
+                settled << bytes;
+            }
+        }
+        openings << opening;
+    }
+    if (settled.isEmpty()) {
+        return std::nullopt;
+    }
+    if (without_changes) {
+        const double limit = CHANGE_FACTOR * median_of(settled);
+        settled.removeIf([limit](double bytes) { return bytes > limit; });
+    }
+    VideoSampleSplit split;
+    split.settled_per_frame =
+        std::accumulate(settled.begin(), settled.end(), 0.0) / static_cast<double>(settled.size());
+    QList<double> above;
+    for (const double opening : openings) {
+        above << std::max(0.0,
+                          opening - static_cast<double>(opening_frames) * split.settled_per_frame);
+    }
+    const double excess = std::accumulate(above.begin(), above.end(), 0.0);
+    split.largest_opening_excess = *std::max_element(above.begin(), above.end());
+    // A new picture costs about as much as any other; an opening on the picture the sample
+    // before ended with costs a fraction of one.
+    double new_picture_excess = 0.0;
+    int new_pictures = 0;
+    for (const double a : above) {
+        if (a >= NEW_PICTURE_SHARE * split.largest_opening_excess) {
+            new_picture_excess += a;
+            ++new_pictures;
+        }
+    }
+    split.opening_excess = excess / static_cast<double>(openings.size());
+    split.new_picture_excess =
+        new_pictures > 0 ? new_picture_excess / new_pictures : split.opening_excess;
+    return split;
+}
+
+} // namespace
+
+std::optional<VideoSampleSplit> split_video_samples(const QList<CodedFrame>& frames,
+                                                    const SampleLayout& layout,
+                                                    bool without_changes) {
+    return split_samples(frames, layout, VIDEO_OPENING_FRAMES, without_changes);
+}
+
+std::optional<VideoSampleSplit> split_gif_samples(const QList<CodedFrame>& frames,
+                                                  const SampleLayout& layout,
+                                                  bool without_changes) {
+    return split_samples(frames, layout, 1, without_changes);
+}
+
+bool openings_dominate(const VideoSampleSplit& split) {
+    return split.largest_opening_excess > DOMINANT_OPENING_FRAMES * split.settled_per_frame;
+}
+
 double whole_video_bytes(const QList<CodedFrame>& frames, const SampleLayout& layout,
-                         double clip_seconds, double fps) {
+                         double clip_seconds, double fps, std::optional<int> picture_changes) {
     const double sampled = covered_seconds(frames, fps);
     if (frames.isEmpty() || sampled <= 0.0) {
         return 0.0;
     }
-    const double total = static_cast<double>(bytes_of(frames));
-    // A sample's key frame stands where the whole clip has an ordinary frame; what it costs
-    // above one comes back as often as the whole clip has key frames of its own.
-    double inter_bytes = 0.0;
-    int inter_count = 0;
-    for (const CodedFrame& f : frames) {
-        if (!f.key) {
-            inter_bytes += static_cast<double>(f.bytes);
-            ++inter_count;
-        }
+    const std::optional<VideoSampleSplit> split =
+        split_video_samples(frames, layout, picture_changes.has_value());
+    if (!split) {
+        return static_cast<double>(bytes_of(frames)) * clip_seconds / sampled;
     }
-    if (inter_count == 0) {
-        return total * clip_seconds / sampled;
-    }
-    const double mean_inter = inter_bytes / inter_count;
-    double excess = 0.0;
-    int openings = 0;
-    for (const qsizetype at : sample_first_frames(frames, layout)) {
-        // The key frame may come a frame or two later than the first in presentation order.
-        for (qsizetype i = at; i < std::min(at + 3, frames.size()); ++i) {
-            if (frames.at(i).key) {
-                excess += std::max(0.0, static_cast<double>(frames.at(i).bytes) - mean_inter);
-                ++openings;
-                break;
-            }
-        }
-    }
-    const double per_key = openings > 0 ? excess / openings : 0.0;
-    const double whole_keys = 1.0 + std::floor(clip_seconds * fps / KEY_FRAME_INTERVAL);
-    return (total - excess) * clip_seconds / sampled + whole_keys * per_key;
+    const double whole_frames = clip_seconds * fps;
+    const double whole_openings =
+        1.0 + std::floor(whole_frames / KEY_FRAME_INTERVAL) + picture_changes.value_or(0);
+    // Where the changes were counted, each opening of the whole is a new picture; otherwise
+    // the samples' openings, new pictures or not, are the measure of the whole's.
+    const double per_opening = picture_changes ? split->new_picture_excess : split->opening_excess;
+    return split->settled_per_frame * whole_frames + whole_openings * per_opening;
 }
 
 double whole_gif_bytes(const QList<CodedFrame>& frames, qint64 file_bytes,
-                       const SampleLayout& layout, double stretch_seconds, double fps) {
+                       const SampleLayout& layout, double stretch_seconds, double fps,
+                       std::optional<int> picture_changes) {
     const double frame_seconds = 1.0 / fps;
     const double sampled = covered_seconds(frames, fps);
     if (frames.isEmpty() || sampled <= 0.0) {
@@ -94,6 +176,16 @@ double whole_gif_bytes(const QList<CodedFrame>& frames, qint64 file_bytes,
     }
     const qint64 in_frames = bytes_of(frames);
     const double outside = static_cast<double>(std::max<qint64>(0, file_bytes - in_frames));
+    if (picture_changes) {
+        // The GIF opens a new picture at its start and at each change: the picture and the few
+        // frames after it, which still redraw what the source's own key frame left coarse.
+        const std::optional<VideoSampleSplit> split =
+            split_samples(frames, layout, GIF_OPENING_FRAMES, true);
+        if (split) {
+            return outside + split->settled_per_frame * stretch_seconds * fps +
+                   (1.0 + *picture_changes) * split->new_picture_excess;
+        }
+    }
     const QList<qsizetype> firsts = sample_first_frames(frames, layout);
     // The GIF's first frame is whole, and so is each sample's: the whole GIF has one such frame,
     // the rest of it changes as the samples change between their own frames.

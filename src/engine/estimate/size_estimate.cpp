@@ -2,7 +2,9 @@
 
 #include "engine/estimate/estimate_commands.h"
 #include "engine/estimate/frame_sizes.h"
+#include "engine/estimate/picture_changes.h"
 #include "engine/estimate/sample_model.h"
+#include "engine/estimate/sample_places.h"
 #include "engine/fit/clip_samples.h"
 #include "engine/media/goals.h"
 #include "engine/tools/child_process.h"
@@ -28,8 +30,9 @@ namespace {
 using namespace std::chrono_literals;
 
 // Video: four stretches of a second each, spread over the clip; a clip up to four seconds is
-// its own sample. Half-second stretches cost half as much but read high by 7 to 12 % on film-like
-// clips (bench/size_estimate.cpp).
+// its own sample. Stretches of 0.6 s cost 40 % less but read 4 to 10 % lower on film-like clips
+// and pans (bench/size_estimate.cpp): a second is most of what the decoding and the encoder's
+// settling cost.
 constexpr int VIDEO_SAMPLE_COUNT = 4;
 constexpr double VIDEO_SAMPLE_SECONDS = 1.0;
 // GIF: as the fit samples a stretch: four stretches, a fifth of it, 2 to 6 seconds in all; a
@@ -45,6 +48,12 @@ constexpr double CONTAINER_BYTES_PER_FRAME = 12.0;
 // AAC codes 1024 samples a frame, at 48 kHz for most clips.
 constexpr double AAC_FRAMES_PER_SECOND = 48000.0 / 1024.0;
 constexpr double ASSUMED_FPS = 25.0;
+// The key frames of a clip whose picture changes are counted lie at most this far apart on
+// average; farther, a count between them would miss too much.
+constexpr double KEY_FRAMES_SECONDS_APART_MAX = 4.0;
+// How far from its place a sample may move to a key frame: cameras and phones key every one or
+// two seconds, screen recorders every few.
+constexpr double KEY_FRAME_REACH = 2.5;
 // No run of an estimate should take this long; one that does is stuck.
 constexpr std::chrono::milliseconds RUN_LIMIT = 10min;
 
@@ -107,13 +116,62 @@ std::optional<SizeEstimate> measured(double bytes) {
     return SizeEstimate{static_cast<qint64>(std::llround(bytes)), false, {}};
 }
 
+// How often the picture changes over the whole clip, from its key frames; nothing when they
+// are too far apart to tell (a change between two of them counts once however many there were).
+std::optional<int> picture_changes(const QString& input, double from, double seconds,
+                                   const StopToken& stop) {
+    std::optional<QTemporaryDir> scratch_dir = scratch_folder();
+    if (!scratch_dir) {
+        return std::nullopt;
+    }
+    const QString thumbnails = QDir(scratch_dir->path()).filePath(QStringLiteral("keys.gray"));
+    if (!run_to_end(detail::build_key_frame_scan_args(input, thumbnails, from, seconds), stop)) {
+        return std::nullopt;
+    }
+    QFile file(thumbnails);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    const detail::KeyFrameChanges found = detail::key_frame_changes(file.readAll());
+    if (found.key_frames < 2 || found.key_frames < seconds / KEY_FRAMES_SECONDS_APART_MAX) {
+        return std::nullopt;
+    }
+    return found.changes;
+}
+
+// The samples moved to the key frames nearest their places, of those from `from` to `to`
+// seconds; where they were when the key frames cannot be listed.
+ClipSamples at_key_frames(const QString& input, const ClipSamples& samples, double from, double to,
+                          const StopToken& stop) {
+    const std::optional<QString> ffprobe = detail::resolve_ffprobe_path();
+    if (!ffprobe) {
+        return samples;
+    }
+    const std::optional<QString> listing = run_to_end(
+        QStringList{*ffprobe} + detail::key_frames_near_args(input, samples, KEY_FRAME_REACH),
+        stop);
+    if (!listing) {
+        return samples;
+    }
+    QList<detail::CodedFrame> packets = detail::frames_from_probe_csv(*listing);
+    packets.removeIf(
+        [&](const detail::CodedFrame& p) { return p.seconds < from || p.seconds > to; });
+    return detail::samples_at_key_frames(samples, packets);
+}
+
 std::optional<SizeEstimate> estimate_video(const QString& input, const EncodeOptions& opts,
                                            const ClipFacts& facts, const StopToken& stop) {
     const double seconds = *facts.seconds;
     const bool whole = seconds <= VIDEO_SAMPLE_COUNT * VIDEO_SAMPLE_SECONDS;
     const ClipSamples samples =
-        whole ? spread_samples(0.0, seconds, 1, seconds)
-              : spread_samples(0.0, seconds, VIDEO_SAMPLE_COUNT, VIDEO_SAMPLE_SECONDS);
+        whole
+            ? spread_samples(0.0, seconds, 1, seconds)
+            : at_key_frames(input,
+                            spread_samples(0.0, seconds, VIDEO_SAMPLE_COUNT, VIDEO_SAMPLE_SECONDS),
+                            0.0, seconds, stop);
+    if (stop.stop_requested()) {
+        return std::nullopt;
+    }
     const std::optional<QString> listing =
         run_to_end(detail::build_video_estimate_args(input, opts, samples), stop);
     if (!listing) {
@@ -123,7 +181,18 @@ std::optional<SizeEstimate> estimate_video(const QString& input, const EncodeOpt
     const double fps = facts.fps.value_or(ASSUMED_FPS);
     const detail::SampleLayout layout{static_cast<int>(samples.starts.size()),
                                       samples.seconds_each};
-    const double video = detail::whole_video_bytes(frames, layout, seconds, fps);
+    // Where the openings outweigh all else, the samples say little of how often the picture
+    // changes: the key frames of the whole clip do.
+    std::optional<int> changes;
+    const std::optional<detail::VideoSampleSplit> split =
+        detail::split_video_samples(frames, layout, false);
+    if (!whole && split && detail::openings_dominate(*split)) {
+        changes = picture_changes(input, 0.0, seconds, stop);
+        if (stop.stop_requested()) {
+            return std::nullopt;
+        }
+    }
+    const double video = detail::whole_video_bytes(frames, layout, seconds, fps, changes);
     if (video <= 0.0) {
         return std::nullopt;
     }
@@ -179,8 +248,13 @@ std::optional<SizeEstimate> estimate_gif(const QString& input, const GifOptions&
     const double start = gif_has_start(opts) ? opts.start_sec : 0.0;
     const double sampled =
         std::clamp(*stretch * GIF_SAMPLED_SHARE, GIF_SAMPLED_MIN, GIF_SAMPLED_MAX);
+    const double each = sampled / GIF_SAMPLE_COUNT;
     const ClipSamples samples =
-        spread_samples(start, *stretch, GIF_SAMPLE_COUNT, sampled / GIF_SAMPLE_COUNT);
+        at_key_frames(input, spread_samples(start, *stretch, GIF_SAMPLE_COUNT, each), start,
+                      start + *stretch - each, stop);
+    if (stop.stop_requested()) {
+        return std::nullopt;
+    }
     const QString frames_file = scratch.filePath(QStringLiteral("samples.mkv"));
     if (!run_to_end(detail::build_gif_estimate_sample_args(input, frames_file, opts, samples),
                     stop)) {
@@ -208,7 +282,16 @@ std::optional<SizeEstimate> estimate_gif(const QString& input, const GifOptions&
     }
     const detail::SampleLayout layout{static_cast<int>(samples.starts.size()),
                                       samples.seconds_each};
-    return measured(detail::whole_gif_bytes(frames, gif_bytes, layout, *stretch, fps));
+    std::optional<int> changes;
+    const std::optional<detail::VideoSampleSplit> split =
+        detail::split_gif_samples(frames, layout, false);
+    if (split && detail::openings_dominate(*split)) {
+        changes = picture_changes(input, start, *stretch, stop);
+        if (stop.stop_requested()) {
+            return std::nullopt;
+        }
+    }
+    return measured(detail::whole_gif_bytes(frames, gif_bytes, layout, *stretch, fps, changes));
 }
 
 } // namespace
