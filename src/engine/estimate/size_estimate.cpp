@@ -9,6 +9,7 @@
 #include "engine/media/goals.h"
 #include "engine/tools/child_process.h"
 #include "engine/tools/engine_error.h"
+#include "engine/tools/gifsicle_version.h"
 #include "engine/tools/input_checks.h"
 #include "engine/tools/temp_file.h"
 #include "engine/tools/tool_location.h"
@@ -206,24 +207,53 @@ std::optional<SizeEstimate> estimate_video(const QString& input, const EncodeOpt
                     CONTAINER_BYTES_PER_FRAME * frames_muxed);
 }
 
-// The GIF passes of the job over `source` into `gif`, the optimiser's pass included; false when
-// one fails or is stopped.
+// The palette route the job would take for a goal that chooses one: the same look at the
+// stretch's beginning, of the clip itself (not of the samples, whose joins would read as motion).
+// Shared for the goals that never choose; nothing when the look fails or is stopped.
+std::optional<GifPaletteRoute> gif_route(const QString& input, const GifOptions& opts,
+                                         const QDir& scratch, const StopToken& stop) {
+    if (!detail::gif_goal_settings(opts.goal_id).palette_per_frame_in_motion) {
+        return GifPaletteRoute::Shared;
+    }
+    const QString report = scratch.filePath(QStringLiteral("motion.txt"));
+    const QString progress = scratch.filePath(QStringLiteral("motion-progress.txt"));
+    if (!run_to_end(build_gif_motion_args(input, report, opts, progress), stop)) {
+        return std::nullopt;
+    }
+    QFile file(report);
+    return detail::gif_route_from_motion_report(
+        file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString());
+}
+
+// The GIF passes of the job over `source` into `gif` on `route`, the optimiser's pass included
+// with what its version needs; false when one fails or is stopped.
 bool make_gif(const QString& source, const QString& gif, const GifOptions& opts,
-              const QDir& scratch, const StopToken& stop) {
+              GifPaletteRoute route, const QDir& scratch, const StopToken& stop) {
     const QString progress = scratch.filePath(QStringLiteral("progress.txt"));
     QFile(progress).open(QIODevice::WriteOnly);
     const QString palette = scratch.filePath(QStringLiteral("palette.png"));
-    const QStringList optimiser = detail::gif_goal_settings(opts.goal_id).optimiser_options;
-    const QString mapped = optimiser.isEmpty() ? gif : scratch.filePath(QStringLiteral("map.gif"));
-    if (!run_to_end(build_gif_palette_args(source, palette, opts, progress), stop) ||
-        !run_to_end(build_gif_map_args(source, palette, mapped, opts, progress), stop)) {
-        return false;
-    }
-    if (optimiser.isEmpty()) {
-        return true;
+    const bool optimised = !detail::gif_goal_settings(opts.goal_id).optimiser_options.isEmpty();
+    const QString mapped = optimised ? scratch.filePath(QStringLiteral("map.gif")) : gif;
+    const bool made =
+        route == GifPaletteRoute::PerFrame
+            ? run_to_end(build_gif_single_run_args(source, mapped, opts, progress), stop)
+                  .has_value()
+            : run_to_end(build_gif_palette_args(source, palette, opts, progress), stop) &&
+                  run_to_end(build_gif_map_args(source, palette, mapped, opts, progress), stop);
+    if (!made || !optimised) {
+        return made;
     }
     const std::optional<QString> gifsicle = gifsicle_exe();
-    return gifsicle && run_to_end(build_gif_optimiser_args(*gifsicle, mapped, gif, opts), stop);
+    if (!gifsicle) {
+        return false;
+    }
+    const std::optional<GifsicleVersion> version = gifsicle_version(*gifsicle, stop);
+    const std::optional<QStringList> version_options =
+        version ? gifsicle_lossy_options(*version) : std::nullopt;
+    return version_options && run_to_end(build_gif_optimiser_args(*gifsicle, mapped, gif, opts,
+                                                                  route, *version_options),
+                                         stop)
+                                  .has_value();
 }
 
 std::optional<SizeEstimate> estimate_gif(const QString& input, const GifOptions& opts,
@@ -238,9 +268,13 @@ std::optional<SizeEstimate> estimate_gif(const QString& input, const GifOptions&
     }
     const QDir scratch(scratch_dir->path());
     const QString gif = scratch.filePath(QStringLiteral("sample.gif"));
+    const std::optional<GifPaletteRoute> route = gif_route(input, opts, scratch, stop);
+    if (!route) {
+        return std::nullopt;
+    }
     if (*stretch <= GIF_WHOLE_MAX_SECONDS) {
         // Short enough to make as the job would: the estimate is the GIF's own size.
-        if (!make_gif(input, gif, opts, scratch, stop)) {
+        if (!make_gif(input, gif, opts, *route, scratch, stop)) {
             return std::nullopt;
         }
         return measured(static_cast<double>(QFileInfo(gif).size()));
@@ -264,7 +298,7 @@ std::optional<SizeEstimate> estimate_gif(const QString& input, const GifOptions&
     GifOptions over_samples = opts;
     over_samples.start_sec = 0.0;
     over_samples.duration_sec = 0.0;
-    if (!make_gif(frames_file, gif, over_samples, scratch, stop)) {
+    if (!make_gif(frames_file, gif, over_samples, *route, scratch, stop)) {
         return std::nullopt;
     }
     const qint64 gif_bytes = QFileInfo(gif).size();
