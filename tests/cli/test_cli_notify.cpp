@@ -142,7 +142,8 @@ private Q_SLOTS:
         QCOMPARE(service.notices().size(), 1);
         QCOMPARE(service.notices().constFirst().summary, u"Failed \u00B7 notes.mp4"_s);
         QVERIFY(!service.notices().constFirst().body.isEmpty());
-        QVERIFY2(result.out.contains(service.notices().constFirst().body), qPrintable(result.out));
+        // The notice tells what the failure's line on standard error tells.
+        QVERIFY2(result.err.contains(service.notices().constFirst().body), qPrintable(result.err));
     }
 
     void without_notify_nothing_is_told() {
