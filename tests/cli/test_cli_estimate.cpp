@@ -23,15 +23,11 @@ class TestCliEstimate : public QObject {
 
 private:
     CliRoom room_;
-    QTemporaryDir clips_;
+    media::ClipStock clips_;
 
     // A 320x240 clip of 6 seconds with sound, made once and copied into each room.
     QString clip(const QString& name = u"clip.mp4"_s) {
-        const QString made = clips_.filePath(u"clip.mp4"_s);
-        if (!QFile::exists(made)) {
-            media::make_clip(made, {320, 240, 6.0, 25, true, true});
-        }
-        QFile::copy(made, room_.path(name));
+        clips_.copy_to(room_.path(name), u"clip.mp4"_s, {320, 240, 6.0, 25, true, true});
         return name;
     }
 

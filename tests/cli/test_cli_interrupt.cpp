@@ -38,18 +38,15 @@ class TestCliInterrupt : public QObject {
 
 private:
     CliRoom room_;
-    QTemporaryDir clips_;
+    media::ClipStock clips_;
 
     // The first file of a run: for the real ffmpeg long enough that it is still at work at 1080p
     // when the interrupt comes (made once), for a stand-in any clip.
     void place_first_clip(bool long_one) {
         const QString name = long_one ? u"long.mp4"_s : u"short.mp4"_s;
-        const QString made = clips_.filePath(name);
-        if (!QFile::exists(made)) {
-            media::make_clip(made, long_one ? media::ClipSpec{640, 360, 20.0, 30, true, true}
-                                            : media::ClipSpec{});
-        }
-        QVERIFY(QFile::copy(made, room_.path(u"first.mp4"_s)));
+        QVERIFY(clips_.copy_to(room_.path(u"first.mp4"_s), name,
+                               long_one ? media::ClipShape{640, 360, 20.0, 30, true, true}
+                                        : media::ClipShape{}));
     }
 
     // Reads the program's output until a progress line has come and the job's output exists,

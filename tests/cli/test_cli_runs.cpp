@@ -104,15 +104,11 @@ class TestCliRuns : public QObject {
 
 private:
     CliRoom room_;
-    QTemporaryDir clips_;
+    media::ClipStock clips_;
 
     // A 160x120 clip of 2 seconds with sound, made once and copied into each room.
     QString clip(const QString& name = u"clip.mp4"_s) {
-        const QString made = clips_.filePath(u"clip.mp4"_s);
-        if (!QFile::exists(made)) {
-            media::make_clip(made, {160, 120, 2.0, 10, true, true});
-        }
-        QFile::copy(made, room_.path(name));
+        clips_.copy_to(room_.path(name), u"clip.mp4"_s, {160, 120, 2.0, 10, true, true});
         return name;
     }
 

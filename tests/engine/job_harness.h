@@ -41,9 +41,9 @@ public:
     QString folder() const { return files_.path(); }
     QString path(const QString& name) const { return files_.filePath(name); }
     // A clip made in the room; empty when ffmpeg could not make it.
-    QString clip(const QString& name, const media::ClipSpec& spec = {}) const {
+    QString clip(const QString& name, const media::ClipShape& shape = {}) const {
         const QString made = path(name);
-        return media::make_clip(made, spec) ? made : QString();
+        return media::make_clip(made, shape) ? made : QString();
     }
 
 private:

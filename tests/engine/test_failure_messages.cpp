@@ -64,7 +64,7 @@ private:
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(room_.enter());
-        media::ClipSpec no_sound;
+        media::ClipShape no_sound;
         no_sound.seconds = 2.0;
         no_sound.audio = false;
         silent_ = path("silent.mkv");
@@ -145,7 +145,7 @@ private Q_SLOTS:
             QVERIFY(garbage.open(QIODevice::WriteOnly));
             garbage.write(QByteArray(4096, '\x5a'));
             garbage.close();
-            media::ClipSpec sound;
+            media::ClipShape sound;
             sound.video = false;
             QVERIFY(media::make_clip(path("sound.m4a"), sound));
         }

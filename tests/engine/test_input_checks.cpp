@@ -75,10 +75,10 @@ private Q_SLOTS:
         empty_ = path("empty.mp4");
         truncated_ = path("truncated.mov");
         QVERIFY(media::make_clip(clip_));
-        media::ClipSpec no_audio;
+        media::ClipShape no_audio;
         no_audio.audio = false;
         QVERIFY(media::make_clip(silent_, no_audio));
-        media::ClipSpec no_video;
+        media::ClipShape no_video;
         no_video.video = false;
         QVERIFY(media::make_clip(sound_only_, no_video));
         QVERIFY(media::make_empty_file(empty_));
@@ -260,7 +260,7 @@ private Q_SLOTS:
 
     void where_the_picture_of_a_real_clip_ends() {
         // 10 frames a second with sound a little longer than the picture.
-        media::ClipSpec uneven;
+        media::ClipShape uneven;
         uneven.seconds = 1.04;
         QVERIFY(media::make_clip(path("uneven.mp4"), uneven));
         const MediaFacts facts = probe_media(path("uneven.mp4"));

@@ -57,12 +57,12 @@ private Q_SLOTS:
         QVERIFY(room_.enter());
         clip_ = path("clip.mp4");
         QVERIFY(media::make_clip(clip_));
-        media::ClipSpec tall;
+        media::ClipShape tall;
         tall.width = 120;
         tall.height = 160;
         portrait_ = path("portrait.mov");
         QVERIFY(media::make_clip(portrait_, tall));
-        media::ClipSpec no_audio;
+        media::ClipShape no_audio;
         no_audio.audio = false;
         silent_ = path("silent.mkv");
         QVERIFY(media::make_clip(silent_, no_audio));
@@ -192,7 +192,7 @@ private Q_SLOTS:
 
     void a_failing_combination_leaves_no_broken_file() {
         // libx264 takes no odd frame width: ffmpeg fails after it has created the output.
-        media::ClipSpec odd;
+        media::ClipShape odd;
         odd.width = 161;
         odd.height = 121;
         odd.audio = false;
@@ -237,7 +237,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         if (!QFile::exists(path("empty.mp4"))) {
             QVERIFY(media::make_empty_file(path("empty.mp4")));
-            media::ClipSpec no_video;
+            media::ClipShape no_video;
             no_video.video = false;
             QVERIFY(media::make_clip(path("sound.m4a"), no_video));
             QVERIFY(media::make_truncated_clip(path("corrupt.mov"), room_.folder()));

@@ -67,9 +67,9 @@ private:
     QString clip(const QString& name, double seconds = 1.0) {
         const QString file = path(name);
         if (!QFileInfo::exists(file)) {
-            media::ClipSpec spec;
-            spec.seconds = seconds;
-            media::make_clip(file, spec);
+            media::ClipShape shape;
+            shape.seconds = seconds;
+            media::make_clip(file, shape);
         }
         return file;
     }

@@ -42,7 +42,7 @@ QString system_ffprobe() {
     return QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
 }
 
-bool make_clip(const QString& path, const ClipSpec& clip) {
+bool make_clip(const QString& path, const ClipShape& clip) {
     const QString seconds = QString::number(clip.seconds);
     QStringList args{QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"),
                      QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y")};
@@ -66,6 +66,19 @@ bool make_clip(const QString& path, const ClipSpec& clip) {
     if (result.exit_code != 0) {
         QTest::qFail(qPrintable(QStringLiteral("could not make clip %1: %2")
                                     .arg(path, QString::fromUtf8(result.err))),
+                     __FILE__, __LINE__);
+        return false;
+    }
+    return true;
+}
+
+bool ClipStock::copy_to(const QString& destination, const QString& name, const ClipShape& shape) {
+    const QString made = dir_.filePath(name);
+    if (!QFile::exists(made) && !make_clip(made, shape)) {
+        return false;
+    }
+    if (!QFile::copy(made, destination)) {
+        QTest::qFail(qPrintable(QStringLiteral("could not copy %1 to %2").arg(made, destination)),
                      __FILE__, __LINE__);
         return false;
     }
@@ -124,7 +137,7 @@ bool make_empty_file(const QString& path) {
 
 bool make_truncated_clip(const QString& path, const QString& scratch_dir) {
     const QString whole = scratch_dir + QStringLiteral("/whole_for_truncation.mov");
-    ClipSpec clip;
+    ClipShape clip;
     clip.seconds = 2.0;
     if (!make_clip(whole, clip)) {
         return false;

@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <optional>
 
@@ -11,7 +12,7 @@
 // on sample files.
 namespace media {
 
-struct ClipSpec {
+struct ClipShape {
     int width = 160;
     int height = 120;
     double seconds = 1.0;
@@ -26,7 +27,18 @@ QString system_ffprobe();
 
 // Writes a clip to path (the container follows the extension). Fails the calling test
 // through QTest when ffmpeg does not succeed; returns whether it did.
-bool make_clip(const QString& path, const ClipSpec& clip = {});
+bool make_clip(const QString& path, const ClipShape& clip = {});
+// Clips made once and copied wherever a test wants one: FFmpeg runs once per name, not once per
+// test case.
+class ClipStock {
+public:
+    // Copies the clip `name` of that shape (made on first use) to `destination`; fails the
+    // calling test through QTest and returns false when it cannot.
+    bool copy_to(const QString& destination, const QString& name, const ClipShape& shape);
+
+private:
+    QTemporaryDir dir_;
+};
 // A clip of plain colour segments, each seconds_each long, in the given order (FFmpeg colour
 // names such as "red"), 160x120 at 10 frames a second, without sound.
 bool make_colour_clip(const QString& path, const QStringList& colours, double seconds_each);

@@ -46,7 +46,7 @@ class TestMp4Tab : public QObject {
 private:
     CleanRoom room_;
 
-    QString clip(const QString& name, const media::ClipSpec& shape = {}) {
+    QString clip(const QString& name, const media::ClipShape& shape = {}) {
         const QString path = room_.path(name);
         if (!QFile::exists(path)) {
             media::make_clip(path, shape);

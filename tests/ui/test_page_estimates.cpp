@@ -137,9 +137,9 @@ class TestPageEstimates : public QObject {
 private:
     CleanRoom room_;
 
-    QString clip(const QString& name, const media::ClipSpec& spec = {}) {
+    QString clip(const QString& name, const media::ClipShape& shape = {}) {
         const QString path = room_.path(name);
-        return media::make_clip(path, spec) ? path : QString();
+        return media::make_clip(path, shape) ? path : QString();
     }
 
     // A chosen file gets the engine's figure for the page's options on the card.
