@@ -170,14 +170,17 @@ ClipSamples at_key_frames(const QString& input, const ClipSamples& samples, doub
     return detail::samples_at_key_frames(samples, packets);
 }
 
-// The samples at the even places (`odd` false) or the odd ones.
-ClipSamples every_other(const ClipSamples& samples, bool odd) {
-    ClipSamples half;
-    half.seconds_each = samples.seconds_each;
-    for (qsizetype i = odd ? 1 : 0; i < samples.starts.size(); i += 2) {
-        half.starts << samples.starts.at(i);
+// The first and the last sample (`ends` true), or those between them.
+ClipSamples ends_or_middle(const ClipSamples& samples, bool ends) {
+    ClipSamples part;
+    part.seconds_each = samples.seconds_each;
+    const qsizetype last = samples.starts.size() - 1;
+    for (qsizetype i = 0; i <= last; ++i) {
+        if ((i == 0 || i == last) == ends) {
+            part.starts << samples.starts.at(i);
+        }
     }
-    return half;
+    return part;
 }
 
 // The samples coded with the job's settings, frame by frame; nothing when FFmpeg fails or stops.
@@ -260,9 +263,11 @@ std::optional<SizeEstimate> estimate_video(const QString& input, const EncodeOpt
     if (stop.stop_requested()) {
         return std::nullopt;
     }
-    // Every other sample first, spread over the whole clip, for a figure in half the time; then
-    // the others, and the answer from all of them. Each sample is coded once.
-    const ClipSamples first = every_other(samples, false);
+    // The two middle samples first, for a figure in half the time; then the first and the last,
+    // and the answer from all four. Each sample is coded once. The middle two came nearer the
+    // whole on the benchmark's clips than the two ends or every other sample did, and they are
+    // where a film's opening titles and closing credits are not.
+    const ClipSamples first = ends_or_middle(samples, false);
     const std::optional<QList<detail::CodedFrame>> first_frames =
         coded_samples(input, opts, first, stop);
     if (!first_frames) {
@@ -276,7 +281,7 @@ std::optional<SizeEstimate> estimate_video(const QString& input, const EncodeOpt
         tell_early(*early);
     }
     const std::optional<QList<detail::CodedFrame>> then_frames =
-        coded_samples(input, opts, every_other(samples, true), stop);
+        coded_samples(input, opts, ends_or_middle(samples, true), stop);
     if (!then_frames) {
         return std::nullopt;
     }
