@@ -29,7 +29,8 @@ struct SizeEstimate {
 };
 
 // Told a first figure, from half the samples, while the rest are still being coded; on the
-// estimating thread. The final answer comes from all of them and replaces it.
+// estimating thread, its `took` the time to it. The answer comes from all of them and replaces
+// it.
 using EarlyEstimate = std::function<void(const SizeEstimate&)>;
 
 // The size of the video the options make of the input. `facts`: what a probe of the input found
