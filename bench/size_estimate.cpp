@@ -7,9 +7,12 @@
 // case (goal, stretch): the estimate (engine::estimate_size), then the real conversion by the
 // engine's own job, and their sizes, the error (estimate / real - 1) and the estimate's time.
 // Then the share within +-15 %, the worst ratio (the larger of estimate/real and real/estimate),
-// the median error of each kind, and the median time of the first estimate at the defaults
+// the median error of each kind, and the median time of the first figure at the defaults
 // (720p, optimal, H.264) on the 1080p clips, with the processor time its children took: on a
 // busy machine the time to the answer says more about the others' load than about the estimate.
+// A video estimate tells an early figure from half its samples before the answer from all of
+// them: its error and time are in the last columns, and its share within +-15 % and worst ratio
+// in the summary beside the answer's.
 // Figures only: nothing passes or fails.
 //
 // The clips are generated once into a folder under the system's temporary folder and reused
@@ -44,6 +47,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -296,14 +300,42 @@ struct Row {
     qint64 real = 0;
     double seconds = 0.0;
     double cpu_seconds = 0.0; // the estimate's children's processor time
+    // The early figure, when the estimate told one: 0 when it did not.
+    qint64 early = 0;
+    double early_seconds = 0.0;
+    double early_cpu_seconds = 0.0;
 
     bool measured() const { return estimate > 0 && real > 0; }
-    double error() const { return static_cast<double>(estimate) / static_cast<double>(real) - 1.0; }
-    double ratio() const {
-        const double r = static_cast<double>(estimate) / static_cast<double>(real);
+    double error() const { return error_of(estimate); }
+    double ratio() const { return ratio_of(estimate); }
+    bool early_measured() const { return early > 0 && real > 0; }
+    double error_of(qint64 figure) const {
+        return static_cast<double>(figure) / static_cast<double>(real) - 1.0;
+    }
+    double ratio_of(qint64 figure) const {
+        const double r = static_cast<double>(figure) / static_cast<double>(real);
         return std::max(r, 1.0 / r);
     }
+    // The time to the first figure the estimate told, early or final.
+    double first_seconds() const { return early > 0 ? early_seconds : seconds; }
+    double first_cpu_seconds() const { return early > 0 ? early_cpu_seconds : cpu_seconds; }
 };
+
+// An estimate's answer into the row, with its early figure when it told one.
+void estimate_into(
+    Row& row, const std::function<std::optional<SizeEstimate>(const EarlyEstimate&)>& estimate) {
+    const double cpu_before = children_cpu_seconds();
+    const std::optional<SizeEstimate> e = estimate([&](const SizeEstimate& early) {
+        row.early = early.bytes;
+        row.early_seconds = static_cast<double>(early.took.count()) / 1000.0;
+        row.early_cpu_seconds = children_cpu_seconds() - cpu_before;
+    });
+    if (e) {
+        row.estimate = e->bytes;
+        row.seconds = static_cast<double>(e->took.count()) / 1000.0;
+    }
+    row.cpu_seconds = children_cpu_seconds() - cpu_before;
+}
 
 void print_row(const Row& row) {
     if (!row.measured()) {
@@ -315,6 +347,11 @@ void print_row(const Row& row) {
                     qPrintable(row.what), static_cast<long long>(row.estimate),
                     static_cast<long long>(row.real), 100.0 * row.error(), row.seconds,
                     row.cpu_seconds);
+    }
+    if (row.early_measured()) {
+        std::printf("%-24s %-26s %10lld %10s %+7.1f%% %6.1f %6.1f  early\n", "", "",
+                    static_cast<long long>(row.early), "", 100.0 * row.error_of(row.early),
+                    row.early_seconds, row.early_cpu_seconds);
     }
     std::fflush(stdout);
 }
@@ -358,12 +395,9 @@ Row video_row(const Clip& clip, const QString& input, const QDir& out, const Vid
     row.first_at_defaults =
         clip.height >= 1080 && clip.width >= 1080 && c.resolution == QLatin1String("720") &&
         c.goal == QLatin1String("optimal") && c.encoder == QLatin1String("cpu_h264");
-    const double cpu_before = children_cpu_seconds();
-    if (const std::optional<SizeEstimate> e = estimate_size(input, opts, std::nullopt)) {
-        row.estimate = e->bytes;
-        row.seconds = static_cast<double>(e->took.count()) / 1000.0;
-    }
-    row.cpu_seconds = children_cpu_seconds() - cpu_before;
+    estimate_into(row, [&](const EarlyEstimate& early) {
+        return estimate_size(input, opts, std::nullopt, StopToken(), early);
+    });
     if (const std::optional<qint64> noted = reals.noted(row.clip, row.what)) {
         row.real = *noted;
         return row;
@@ -404,12 +438,8 @@ Row gif_row(const Clip& clip, const QString& input, const QDir& out, const GifCa
     opts.never_enlarge = true;
     Row row{clip.name, clip.kind,
             QStringLiteral("gif %1 %2+%3s").arg(c.goal).arg(c.start).arg(c.length)};
-    const double cpu_before = children_cpu_seconds();
-    if (const std::optional<SizeEstimate> e = estimate_size(input, opts, std::nullopt)) {
-        row.estimate = e->bytes;
-        row.seconds = static_cast<double>(e->took.count()) / 1000.0;
-    }
-    row.cpu_seconds = children_cpu_seconds() - cpu_before;
+    estimate_into(row,
+                  [&](const EarlyEstimate&) { return estimate_size(input, opts, std::nullopt); });
     if (const std::optional<qint64> noted = reals.noted(row.clip, row.what)) {
         row.real = *noted;
         return row;
@@ -425,7 +455,12 @@ void print_summary(const std::vector<Row>& rows) {
     std::vector<double> errors;
     std::vector<double> first_times;
     std::vector<double> first_cpu;
+    std::vector<double> final_times;
+    std::vector<double> final_cpu;
     std::vector<double> all_times;
+    int early_count = 0;
+    int early_within = 0;
+    double early_worst = 1.0;
     std::map<QString, std::vector<double>> by_kind;
     double worst = 1.0;
     QString worst_case;
@@ -439,8 +474,15 @@ void print_summary(const std::vector<Row>& rows) {
         errors.push_back(row.error());
         all_times.push_back(row.seconds);
         if (row.first_at_defaults) {
-            first_times.push_back(row.seconds);
-            first_cpu.push_back(row.cpu_seconds);
+            first_times.push_back(row.first_seconds());
+            first_cpu.push_back(row.first_cpu_seconds());
+            final_times.push_back(row.seconds);
+            final_cpu.push_back(row.cpu_seconds);
+        }
+        if (row.early_measured()) {
+            ++early_count;
+            early_within += std::abs(row.error_of(row.early)) <= 0.15 ? 1 : 0;
+            early_worst = std::max(early_worst, row.ratio_of(row.early));
         }
         const QString kind = QString::fromLatin1(kind_name(row.kind)) +
                              (row.what.startsWith(QLatin1String("gif")) ? QStringLiteral(" gif")
@@ -465,10 +507,17 @@ void print_summary(const std::vector<Row>& rows) {
     }
     std::printf("median |error|: %.1f %%\n", 100.0 * bench::median(absolute));
     std::printf("median time of an estimate: %.2f s\n", bench::median(all_times));
+    if (early_count > 0) {
+        std::printf("early figures: within +-15 %%: %.0f %% (%d of %d), worst ratio %.2fx\n",
+                    100.0 * early_within / early_count, early_within, early_count, early_worst);
+    }
     if (!first_times.empty()) {
-        std::printf("median time of the first estimate at the defaults on 1080p: %.2f s (%zu "
+        std::printf("median time of the first figure at the defaults on 1080p: %.2f s (%zu "
                     "clips; target about 3 s), processor time %.2f s\n",
                     bench::median(first_times), first_times.size(), bench::median(first_cpu));
+        std::printf("median time of the answer at the defaults on 1080p: %.2f s, processor time "
+                    "%.2f s\n",
+                    bench::median(final_times), bench::median(final_cpu));
     }
     std::printf("median |error| per kind:\n");
     for (const auto& [kind, list] : by_kind) {

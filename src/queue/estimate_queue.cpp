@@ -16,6 +16,8 @@ constexpr int KEPT_PER_FILE = 16;
 
 EstimateQueue::EstimateQueue(int at_once, QObject* parent)
     : QObject(parent), at_once_(std::max(at_once, 1)) {
+    connect(&estimates_, &SizeEstimates::estimated_early, this,
+            [this](quint64 id, qint64 bytes) { take_early(id, bytes); });
     connect(&estimates_, &SizeEstimates::estimated, this,
             [this](quint64 id, qint64 bytes) { take(id, bytes); });
     connect(&estimates_, &SizeEstimates::unavailable, this,
@@ -35,6 +37,7 @@ void EstimateQueue::set_files(const QList<File>& files) {
         if (!sizes.contains(old.id)) {
             estimates_.cancel(old.id);
             answers_.remove(old.id);
+            early_.remove(old.id);
         }
     }
     files_ = files;
@@ -44,14 +47,14 @@ void EstimateQueue::set_files(const QList<File>& files) {
 
 void EstimateQueue::settle() {
     settling_ = true;
-    estimates_.cancel_all();
+    stop_all();
 }
 
 void EstimateQueue::set_recipe(std::shared_ptr<const Recipe> recipe, const QString& key) {
     settling_ = false;
     if (recipe == nullptr || key != key_) {
         // Whatever runs is for other options.
-        estimates_.cancel_all();
+        stop_all();
     }
     recipe_ = std::move(recipe);
     key_ = recipe_ != nullptr ? key : QString();
@@ -60,7 +63,13 @@ void EstimateQueue::set_recipe(std::shared_ptr<const Recipe> recipe, const QStri
 
 void EstimateQueue::pause() {
     paused_ = true;
+    stop_all();
+}
+
+void EstimateQueue::stop_all() {
     estimates_.cancel_all();
+    // An early figure stands only while its estimate runs on to the answer.
+    early_.clear();
 }
 
 void EstimateQueue::resume() {
@@ -83,7 +92,10 @@ SizeGuess EstimateQueue::guess(quint64 id) const {
     }
     const QHash<QString, std::optional<qint64>> known = answers_.value(id);
     const auto it = known.constFind(key_);
-    if (it == known.constEnd()) {
+    if (it == known.constEnd() && early_.contains(id)) {
+        guess.state = SizeGuess::State::Known;
+        guess.bytes = early_.value(id);
+    } else if (it == known.constEnd()) {
         guess.state = SizeGuess::State::Pending;
     } else if (it->has_value()) {
         guess.state = SizeGuess::State::Known;
@@ -99,7 +111,13 @@ bool EstimateQueue::answered_for_key(quint64 id) const {
     return it != answers_.constEnd() && it->contains(key_);
 }
 
+void EstimateQueue::take_early(quint64 id, qint64 bytes) {
+    early_.insert(id, bytes);
+    Q_EMIT answered(id);
+}
+
 void EstimateQueue::take(quint64 id, std::optional<qint64> bytes) {
+    early_.remove(id);
     QHash<QString, std::optional<qint64>>& known = answers_[id];
     if (known.size() >= KEPT_PER_FILE) {
         known.clear();

@@ -15,7 +15,8 @@
 // list, so that a long list does not start an ffmpeg per file on a small machine. Each answer is
 // kept with the options it was worked out for (named by a key): going back to options estimated
 // before shows their figures at once, and an option change runs again only the files whose
-// figure it made stale.
+// figure it made stale. An estimate's early figure shows while it goes on to its answer, which
+// replaces it; a stopped estimate's early figure is not kept.
 
 namespace quarnel::queue {
 
@@ -64,11 +65,14 @@ public:
     int running() const { return estimates_.count(); }
 
 Q_SIGNALS:
-    // A file's figure has come, or it has none.
+    // A file's figure has come (an early one, or the answer), or it has none.
     void answered(quint64 id);
 
 private:
     void take(quint64 id, std::optional<qint64> bytes);
+    void take_early(quint64 id, qint64 bytes);
+    // Stops every estimate, with the early figures they told.
+    void stop_all();
     // Starts the next files whose turn it is, as far as the limit allows.
     void start_next();
     bool answered_for_key(quint64 id) const;
@@ -79,6 +83,8 @@ private:
     QHash<quint64, qint64> input_bytes_;
     // id -> key -> the figure (nothing when the file could not be estimated).
     QHash<quint64, QHash<QString, std::optional<qint64>>> answers_;
+    // id -> the early figure of the estimate running for the key, until its answer.
+    QHash<quint64, qint64> early_;
     std::shared_ptr<const Recipe> recipe_;
     QString key_;
     bool settling_ = false;

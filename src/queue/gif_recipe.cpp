@@ -52,7 +52,8 @@ QString GifRecipe::output_beside(const QString& input) const {
 
 std::optional<engine::SizeEstimate>
 GifRecipe::estimate(const QString& input, const std::optional<engine::ClipFacts>& facts,
-                    const engine::StopToken& stop) const {
+                    const engine::StopToken& stop, const engine::EarlyEstimate& /*early*/) const {
+    // A GIF's estimate tells its answer alone.
     return engine::estimate_size(input, opts_, facts, stop);
 }
 

@@ -37,10 +37,11 @@ public:
                                                   const QString& lang) const = 0;
     // The size the job would make of the input, worked out from samples; blocks until then.
     // `facts`: the clip's, when a probe has found them. Nothing when the file cannot be
-    // estimated or the stop was requested.
+    // estimated or the stop was requested. `early` hears a first figure on the way, when the
+    // kind of work tells one.
     virtual std::optional<engine::SizeEstimate>
     estimate(const QString& input, const std::optional<engine::ClipFacts>& facts,
-             const engine::StopToken& stop) const = 0;
+             const engine::StopToken& stop, const engine::EarlyEstimate& early) const = 0;
 
     // Where the results go instead of beside each input.
     std::optional<QString> output_folder;

@@ -19,8 +19,13 @@ void SizeEstimates::estimate(quint64 id, const QString& path,
     const std::shared_ptr<OwnerInbox<SizeEstimates>> inbox = inbox_;
     const engine::StopToken token = start_probe_thread(
         [inbox, id, generation, path, recipe = std::move(recipe)](const engine::StopToken& stop) {
+            const auto early = [inbox, id, generation](const engine::SizeEstimate& figure) {
+                inbox->deliver([id, generation, bytes = figure.bytes](SizeEstimates* owner) {
+                    owner->take_early(id, generation, bytes);
+                });
+            };
             const std::optional<engine::SizeEstimate> estimate =
-                recipe->estimate(path, std::nullopt, stop);
+                recipe->estimate(path, std::nullopt, stop, early);
             if (stop.stop_requested()) {
                 return;
             }
@@ -45,6 +50,13 @@ void SizeEstimates::cancel_all() {
         running.stop.request_stop();
     }
     running_.clear();
+}
+
+void SizeEstimates::take_early(quint64 id, quint64 generation, qint64 bytes) {
+    const auto it = running_.constFind(id);
+    if (it != running_.constEnd() && it->generation == generation) {
+        Q_EMIT estimated_early(id, bytes);
+    }
 }
 
 void SizeEstimates::take(quint64 id, quint64 generation, std::optional<qint64> bytes) {

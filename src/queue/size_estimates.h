@@ -38,7 +38,10 @@ public:
     int count() const { return static_cast<int>(running_.size()); }
 
 Q_SIGNALS:
-    // On this object's thread, for the options of the file's latest request only.
+    // A first figure, while the estimate goes on to its answer; on this object's thread, for
+    // the options of the file's latest request only, and never after its answer.
+    void estimated_early(quint64 id, qint64 bytes);
+    // The answer, which ends the estimate; the same.
     void estimated(quint64 id, qint64 bytes);
     // The file could not be estimated (unreadable, no length, FFmpeg missing or failing): no
     // figure is better than a wrong one.
@@ -51,6 +54,7 @@ private:
     };
 
     void take(quint64 id, quint64 generation, std::optional<qint64> bytes);
+    void take_early(quint64 id, quint64 generation, qint64 bytes);
 
     std::shared_ptr<OwnerInbox<SizeEstimates>> inbox_;
     QHash<quint64, Running> running_;

@@ -32,8 +32,8 @@ QString VideoRecipe::output_beside(const QString& input) const {
 
 std::optional<engine::SizeEstimate>
 VideoRecipe::estimate(const QString& input, const std::optional<engine::ClipFacts>& facts,
-                      const engine::StopToken& stop) const {
-    return engine::estimate_size(input, opts_, facts, stop);
+                      const engine::StopToken& stop, const engine::EarlyEstimate& early) const {
+    return engine::estimate_size(input, opts_, facts, stop, early);
 }
 
 } // namespace quarnel::queue

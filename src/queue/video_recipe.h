@@ -19,7 +19,8 @@ public:
                                           const QString& lang) const override;
     std::optional<engine::SizeEstimate> estimate(const QString& input,
                                                  const std::optional<engine::ClipFacts>& facts,
-                                                 const engine::StopToken& stop) const override;
+                                                 const engine::StopToken& stop,
+                                                 const engine::EarlyEstimate& early) const override;
 
 protected:
     QString output_beside(const QString& input) const override;

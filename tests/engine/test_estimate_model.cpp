@@ -77,6 +77,38 @@ private Q_SLOTS:
         QCOMPARE(bytes, 200.0 * seconds * 25.0 + openings * excess);
     }
 
+    // Samples coded in two runs: each run's first sample opens on an encoder just started, which
+    // gives its first picture more than a new picture in the middle of a run gets.
+    void the_clips_start_costs_a_runs_start_and_a_change_a_picture_mid_run() {
+        const QList<CodedFrame> first_run = samples(2, 25, 60'000, 1'000, 200);
+        const QList<CodedFrame> second_run = samples(2, 25, 60'000, 1'000, 200);
+        QList<CodedFrame> frames = frames_one_after_other(first_run, second_run);
+        for (const qsizetype mid_run : {25, 75}) {
+            frames[mid_run].bytes = 50'000;
+        }
+        const double bytes = whole_video_bytes(frames, SampleLayout{4, 1.0, 2}, 12.0, 25.0, 3);
+        // The start, then the regular key frame at the 250th frame and the three changes.
+        QCOMPARE(bytes, 200.0 * 300 + (60'000 + 1'000 - 400) + 4 * (50'000 + 1'000 - 400));
+        // Read as one run, the second run's fresh start would raise what each change costs.
+        const double one_run = whole_video_bytes(frames, SampleLayout{4, 1.0}, 12.0, 25.0, 3);
+        QVERIFY(one_run > bytes);
+    }
+
+    void a_second_run_follows_the_first_frame_for_frame() {
+        QList<CodedFrame> then = samples(2, 25, 50'000, 1'000, 200);
+        for (CodedFrame& frame : then) {
+            frame.seconds += 7.0; // a run whose times do not start at nought
+        }
+        const QList<CodedFrame> joined =
+            frames_one_after_other(samples(2, 25, 50'000, 1'000, 200), then);
+        QCOMPARE(joined.size(), 100);
+        for (qsizetype i = 0; i < joined.size(); ++i) {
+            QCOMPARE(joined.at(i).seconds, static_cast<double>(i) / 25.0);
+        }
+        QCOMPARE(sample_first_frames(joined, SampleLayout{4, 1.0, 2}),
+                 (QList<qsizetype>{0, 25, 50, 75}));
+    }
+
     void a_change_inside_a_sample_is_left_to_the_count_of_changes() {
         QList<CodedFrame> frames = samples(4, 25, 50'000, 1'000, 200);
         frames[60].bytes = 40'000;

@@ -92,7 +92,8 @@ private Q_SLOTS:
         QTest::addColumn<double>("seconds");
         QTest::addColumn<bool>("audio");
         QTest::addColumn<QString>("goal");
-        // Sampled: longer than the samples together; whole: as short as they are.
+        // Sampled: longer than the samples together, with an early figure from half of them;
+        // whole: as short as they are, its answer alone.
         QTest::newRow("grain, sampled, sound") << GRAIN << 9.0 << true << QStringLiteral("optimal");
         QTest::newRow("pattern, sampled") << PATTERN << 9.0 << false << QStringLiteral("quality");
         QTest::newRow("grain, whole") << GRAIN << 3.0 << false << QStringLiteral("optimal");
@@ -109,14 +110,40 @@ private Q_SLOTS:
         opts.resolution_id = QStringLiteral("480");
         opts.goal_id = goal;
         opts.never_enlarge = true;
-        const std::optional<SizeEstimate> estimate = estimate_size(input, opts, std::nullopt);
+        QList<SizeEstimate> early;
+        const std::optional<SizeEstimate> estimate =
+            estimate_size(input, opts, std::nullopt, StopToken(),
+                          [&](const SizeEstimate& figure) { early << figure; });
         QVERIFY(estimate);
         QVERIFY(!estimate->bound);
         QVERIFY(estimate->took.count() >= 0);
         // Nothing written beside the input.
         QCOMPARE(QDir(room_.folder()).entryList(QDir::Files).size(), 1);
         const QString output = room_.path(QStringLiteral("v_out.mp4"));
-        check_near(estimate->bytes, real_size(start_video(input, output, opts), output));
+        const qint64 real = real_size(start_video(input, output, opts), output);
+        check_near(estimate->bytes, real);
+        const bool sampled = seconds > 4.0;
+        QCOMPARE(early.size(), sampled ? 1 : 0);
+        if (sampled) {
+            QVERIFY(early.first().took <= estimate->took);
+            QVERIFY(!early.first().bound);
+            check_near(early.first().bytes, real);
+        }
+    }
+
+    void a_stop_at_the_early_figure_ends_it() {
+        const QString input = room_.path(QStringLiteral("v.mp4"));
+        QVERIFY(make(input, GRAIN, 9.0, false));
+        const StopToken stop;
+        int early = 0;
+        const std::optional<SizeEstimate> estimate =
+            estimate_size(input, EncodeOptions{}, std::nullopt, stop, [&](const SizeEstimate&) {
+                ++early;
+                stop.request_stop();
+            });
+        QCOMPARE(early, 1);
+        QVERIFY(!estimate);
+        QCOMPARE(process_watch::child_process_count(), 0);
     }
 
     void a_gif_estimate_is_near_the_result_data() {

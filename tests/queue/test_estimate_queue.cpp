@@ -7,13 +7,15 @@
 #include "support/media.h"
 #include "support/process_watch.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 // A page's estimates in turn: no more run at once than allowed, in the order of the files, a file
 // that leaves the list is stopped, a pause stops them all and starts none until the resume, and
 // options changing drop every figure at once. An ffmpeg that never ends holds each estimate
-// where the test can see it.
+// where the test can see it; one that codes the first run of samples and then never ends holds
+// an estimate between its early figure and its answer.
 
 using namespace Qt::StringLiterals;
 using namespace quarnel;
@@ -97,6 +99,50 @@ private Q_SLOTS:
         QCOMPARE(estimates.running(), 0);
         estimates.resume();
         QCOMPARE(estimates.running(), 2);
+    }
+
+    void an_early_figure_shows_until_its_estimate_stops_data() {
+        QTest::addColumn<bool>("settle");
+        QTest::newRow("the options settle") << true;
+        QTest::newRow("Export pauses the estimates") << false;
+    }
+    void an_early_figure_shows_until_its_estimate_stops() {
+        QFETCH(bool, settle);
+        QTemporaryDir tools_dir;
+        QVERIFY(tools_dir.isValid());
+        const QString once = tools_dir.filePath(u"coded"_s);
+        // The first ffmpeg codes; every later one hangs, as a long second run would.
+        const QString ffmpeg = fake_tools::fake_ffmpeg(
+            tools_dir.filePath(u"tools"_s),
+            u"if [ -e '%1' ]; then exec sleep 600; fi\n: > '%1'\nexec '%2' \"$@\"\n"_s.arg(
+                once, media::system_ffmpeg()),
+            u"exec '%1' \"$@\"\n"_s.arg(media::system_ffprobe()));
+        const EnvGuard tools("QUARNEL_FFMPEG", ffmpeg.toUtf8());
+        const QString clip = dir_.filePath(u"six_seconds.mp4"_s);
+        QVERIFY(QFileInfo::exists(clip) || media::make_clip(clip, {.seconds = 6.0}));
+        queue::EstimateQueue estimates(1);
+        QSignalSpy answered(&estimates, &queue::EstimateQueue::answered);
+        estimates.set_files({{9, clip}});
+        estimates.set_recipe(recipe(), u"720"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 1, 60000);
+        QCOMPARE(estimates.guess(9).state, State::Known);
+        QVERIFY(estimates.guess(9).bytes > 0);
+        QCOMPARE(estimates.running(), 1);
+        if (settle) {
+            estimates.settle();
+            estimates.set_recipe(recipe(), u"720"_s);
+        } else {
+            estimates.pause();
+        }
+        // The stopped estimate's early figure is not kept as if it were the answer.
+        QCOMPARE(estimates.guess(9).state, State::Pending);
+        if (!settle) {
+            estimates.resume();
+            QCOMPARE(estimates.guess(9).state, State::Pending);
+        }
+        estimates.set_files({});
+        QTRY_COMPARE_WITH_TIMEOUT(queue::running_probe_count(), 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(process_watch::child_process_count(), 0, 5000);
     }
 
     void settling_options_drop_every_figure() {

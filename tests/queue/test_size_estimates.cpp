@@ -73,7 +73,7 @@ private Q_SLOTS:
         const std::shared_ptr<const queue::Recipe> now =
             video_recipe(QStringLiteral("480"), QStringLiteral("optimal"));
         const std::optional<engine::SizeEstimate> expected =
-            now->estimate(small_, std::nullopt, engine::StopToken());
+            now->estimate(small_, std::nullopt, engine::StopToken(), {});
         QVERIFY(expected);
         queue::SizeEstimates estimates;
         QSignalSpy told(&estimates, &queue::SizeEstimates::estimated);
@@ -87,6 +87,51 @@ private Q_SLOTS:
         // The first request's answer, had it been on its way, stays unheard.
         QTest::qWait(500);
         QCOMPARE(told.size(), 1);
+    }
+
+    void the_early_figure_comes_before_the_same_answer() {
+        const std::shared_ptr<const queue::Recipe> recipe =
+            video_recipe(QStringLiteral("480"), QStringLiteral("optimal"));
+        const std::optional<engine::SizeEstimate> alone =
+            recipe->estimate(small_, std::nullopt, engine::StopToken(), {});
+        QVERIFY(alone);
+        queue::SizeEstimates estimates;
+        QStringList heard;
+        qint64 early = 0;
+        qint64 answer = 0;
+        connect(&estimates, &queue::SizeEstimates::estimated_early, this,
+                [&](quint64, qint64 bytes) {
+                    heard << QStringLiteral("early");
+                    early = bytes;
+                });
+        connect(&estimates, &queue::SizeEstimates::estimated, this, [&](quint64, qint64 bytes) {
+            heard << QStringLiteral("answer");
+            answer = bytes;
+        });
+        estimates.estimate(5, small_, recipe);
+        QTRY_VERIFY_WITH_TIMEOUT(!estimates.estimating(5), 60000);
+        QCOMPARE(heard, QStringList({QStringLiteral("early"), QStringLiteral("answer")}));
+        QVERIFY(early > 0);
+        // Telling the early figure changes nothing of the answer.
+        QCOMPARE(answer, alone->bytes);
+    }
+
+    void a_cancel_at_the_early_figure_leaves_no_answer() {
+        queue::SizeEstimates estimates;
+        QSignalSpy told(&estimates, &queue::SizeEstimates::estimated);
+        int early = 0;
+        connect(&estimates, &queue::SizeEstimates::estimated_early, this, [&] {
+            ++early;
+            estimates.cancel_all();
+        });
+        estimates.estimate(2, large_,
+                           video_recipe(QStringLiteral("original"), QStringLiteral("quality")));
+        QTRY_COMPARE_WITH_TIMEOUT(early, 1, 120000);
+        QCOMPARE(estimates.count(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(queue::running_probe_count(), 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(process_watch::child_process_count(), 0, 5000);
+        QTest::qWait(200);
+        QCOMPARE(told.size(), 0);
     }
 
     void a_file_that_cannot_be_read_is_unavailable() {

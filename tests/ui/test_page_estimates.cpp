@@ -13,6 +13,7 @@
 #include "ui_test_main.h"
 
 #include <QLineEdit>
+#include <QProcess>
 
 #include <cmath>
 #include <type_traits>
@@ -20,9 +21,9 @@
 // The size before Export on both pages: a chosen file gets its figure on the output card, an
 // option change drops it at once and the new options bring their own, Export stops every
 // estimate (one that hangs included), a list shows each file's figure and their sum while its
-// estimates run one at a time, and a fit says whether the clip already fits at the goal's
-// quality. Real ffmpeg on generated clips; the figures are checked against the engine's own
-// estimate of the same options.
+// estimates run one at a time, a fit says whether the clip already fits at the goal's quality,
+// and a video's early figure shows until the answer replaces it. Real ffmpeg on generated clips;
+// the figures are checked against the engine's own estimate of the same options.
 
 using namespace Qt::StringLiterals;
 using namespace quarnel;
@@ -91,6 +92,21 @@ QString logging_estimates(const QString& dir, const QString& log) {
         "  exit $rc;;\n"
         "esac\n"
         "exec '%1' \"$@\"\n"_s.arg(media::system_ffmpeg(), log));
+}
+
+// A folder whose ffmpeg codes the estimate's first run of samples at once and each later one
+// only after `delay` seconds, so that the early figure stands for a while.
+QString slow_second_run(const QString& dir, int delay) {
+    QDir().mkpath(dir);
+    fake_tools::write_script(dir + u"/ffprobe"_s,
+                             u"exec '%1' \"$@\"\n"_s.arg(media::system_ffprobe()));
+    return fake_tools::write_script(dir + u"/ffmpeg"_s,
+                                    u"case \"$*\" in *framecrc*)\n"
+                                    "  if [ -e '%2/first' ]; then sleep %3; fi\n"
+                                    "  : > '%2/first';;\n"
+                                    "esac\n"
+                                    "exec '%1' \"$@\"\n"_s.arg(media::system_ffmpeg(), dir)
+                                        .arg(delay));
 }
 
 QStringList lines_of(const QString& path) {
@@ -251,6 +267,39 @@ private:
 
 private Q_SLOTS:
     void init() { room_.enter(); }
+
+    void the_early_figure_shows_until_the_answer_replaces_it() {
+        // Grain and a still pattern by turns, a second and a half each: the first run of
+        // samples falls on the grain, the second on the pattern, so the two figures differ.
+        const QString input = room_.path(u"turns.mp4"_s);
+        QProcess ffmpeg;
+        ffmpeg.start(media::system_ffmpeg(),
+                     {u"-v"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                      u"testsrc2=s=320x240:r=10,noise=alls=40:allf=t:enable='lt(mod(t,3),1.5)'"_s,
+                      u"-t"_s, u"6"_s, u"-c:v"_s, u"libx264"_s, u"-preset"_s, u"ultrafast"_s,
+                      u"-g"_s, u"5"_s, u"-pix_fmt"_s, u"yuv420p"_s, input});
+        QVERIFY(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+        const engine::EncodeOptions opts = page_options<ui::Mp4Tab>();
+        qint64 early = 0;
+        const std::optional<engine::SizeEstimate> answer = engine::estimate_size(
+            input, opts, std::nullopt, engine::StopToken(),
+            [&](const engine::SizeEstimate& figure) { early = figure.bytes; });
+        QVERIFY(answer && early > 0);
+        const EnvGuard tools("QUARNEL_FFMPEG", slow_second_run(room_.path(u"tools"_s), 4).toUtf8());
+        PageHost<ui::Mp4Tab> host;
+        const qint64 input_bytes = QFileInfo(input).size();
+        const QString early_text = card_text(host.i18n, input_bytes, early);
+        const QString answer_text = card_text(host.i18n, input_bytes, answer->bytes);
+        QVERIFY(early_text != answer_text);
+        host.page->choose_file(input);
+        QTRY_COMPARE_WITH_TIMEOUT(card(host)->text().section(u'\n', 0, 0), early_text,
+                                  ESTIMATE_WAIT_MS);
+        // The estimate goes on behind it.
+        QVERIFY(queue::running_probe_count() > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(card(host)->text().section(u'\n', 0, 0), answer_text,
+                                  ESTIMATE_WAIT_MS);
+        QTRY_COMPARE_WITH_TIMEOUT(queue::running_probe_count(), 0, 5000);
+    }
     void cleanup() { LEAVE_CLEAN_ROOM(room_); }
 
     void a_chosen_file_gets_its_figure_data() {

@@ -81,4 +81,22 @@ QList<CodedFrame> frames_from_probe_csv(const QString& text) {
     return frames;
 }
 
+QList<CodedFrame> frames_one_after_other(QList<CodedFrame> first, const QList<CodedFrame>& then) {
+    if (first.isEmpty() || then.isEmpty()) {
+        return first + then;
+    }
+    const CodedFrame& last = first.last();
+    // A frame whose length is not told lasts as long as the one before it did.
+    const double last_length = last.duration > 0.0 ? last.duration
+                               : first.size() > 1
+                                   ? last.seconds - first.at(first.size() - 2).seconds
+                                   : 0.0;
+    const double shift = last.seconds + last_length - then.first().seconds;
+    for (CodedFrame frame : then) {
+        frame.seconds += shift;
+        first << frame;
+    }
+    return first;
+}
+
 } // namespace quarnel::engine::detail

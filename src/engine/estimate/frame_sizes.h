@@ -26,4 +26,8 @@ QList<CodedFrame> frames_from_framecrc(const QString& text);
 // presentation order.
 QList<CodedFrame> frames_from_probe_csv(const QString& text);
 
+// The frames of two runs as if one had run after the other: `then`'s frames begin where
+// `first`'s last frame ends.
+QList<CodedFrame> frames_one_after_other(QList<CodedFrame> first, const QList<CodedFrame>& then);
+
 } // namespace quarnel::engine::detail

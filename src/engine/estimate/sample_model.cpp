@@ -114,17 +114,34 @@ std::optional<VideoSampleSplit> split_samples(const QList<CodedFrame>& frames,
     split.largest_opening_excess = *std::max_element(above.begin(), above.end());
     // A new picture costs about as much as any other; an opening on the picture the sample
     // before ended with costs a fraction of one.
+    const int per_run = std::max(1, layout.count / std::max(1, layout.runs));
     double new_picture_excess = 0.0;
     int new_pictures = 0;
-    for (const double a : above) {
+    double run_start_excess = 0.0;
+    int run_starts = 0;
+    double mid_run_excess = 0.0;
+    int mid_run_pictures = 0;
+    for (qsizetype s = 0; s < above.size(); ++s) {
+        const double a = above.at(s);
+        if (s % per_run == 0) {
+            run_start_excess += a;
+            ++run_starts;
+        }
         if (a >= NEW_PICTURE_SHARE * split.largest_opening_excess) {
             new_picture_excess += a;
             ++new_pictures;
+            if (s % per_run != 0) {
+                mid_run_excess += a;
+                ++mid_run_pictures;
+            }
         }
     }
     split.opening_excess = excess / static_cast<double>(openings.size());
     split.new_picture_excess =
         new_pictures > 0 ? new_picture_excess / new_pictures : split.opening_excess;
+    split.run_start_excess = run_starts > 0 ? run_start_excess / run_starts : split.opening_excess;
+    split.mid_run_excess =
+        mid_run_pictures > 0 ? mid_run_excess / mid_run_pictures : split.new_picture_excess;
     return split;
 }
 
@@ -158,12 +175,18 @@ double whole_video_bytes(const QList<CodedFrame>& frames, const SampleLayout& la
         return static_cast<double>(bytes_of(frames)) * clip_seconds / sampled;
     }
     const double whole_frames = clip_seconds * fps;
-    const double whole_openings =
-        1.0 + std::floor(whole_frames / KEY_FRAME_INTERVAL) + picture_changes.value_or(0);
-    // Where the changes were counted, each opening of the whole is a new picture; otherwise
-    // the samples' openings, new pictures or not, are the measure of the whole's.
-    const double per_opening = picture_changes ? split->new_picture_excess : split->opening_excess;
-    return split->settled_per_frame * whole_frames + whole_openings * per_opening;
+    const double openings_after_start =
+        std::floor(whole_frames / KEY_FRAME_INTERVAL) + picture_changes.value_or(0);
+    if (picture_changes) {
+        // Where the changes were counted, each opening of the whole is a new picture: the
+        // clip's start costs what a run's start does, the others what a new picture in the
+        // middle of a run does.
+        return split->settled_per_frame * whole_frames + split->run_start_excess +
+               openings_after_start * split->mid_run_excess;
+    }
+    // Otherwise the samples' openings, new pictures or not, are the measure of the whole's.
+    return split->settled_per_frame * whole_frames +
+           (1.0 + openings_after_start) * split->opening_excess;
 }
 
 double whole_gif_bytes(const QList<CodedFrame>& frames, qint64 file_bytes,

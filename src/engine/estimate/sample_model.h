@@ -18,6 +18,9 @@ namespace quarnel::engine::detail {
 struct SampleLayout {
     int count = 1;
     double seconds_each = 0.0;
+    // The samples were coded in this many runs of as many samples each, one after the other:
+    // each run's first sample opens on an encoder just started, as the whole clip opens once.
+    int runs = 1;
 };
 
 // The encoders' distance between regular key frames (libx264's and libx265's keyint): a long
@@ -35,6 +38,12 @@ struct VideoSampleSplit {
     // The mean of the openings that show a new picture (half the largest or more); on a
     // screen, a sample may open on the very picture the one before ended with, and cost little.
     double new_picture_excess = 0.0;
+    // The same for the samples that open where a run starts: an encoder just started gives its
+    // first picture more than one that comes in the middle of a run, as a change of picture does.
+    double run_start_excess = 0.0;
+    // And for the others, which open in the middle of a run; the new-picture mean when none of
+    // them shows a new picture.
+    double mid_run_excess = 0.0;
 };
 
 // `without_changes`: the settled frames leave out those far above their neighbours' (a change of

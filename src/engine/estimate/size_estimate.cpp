@@ -92,14 +92,24 @@ std::optional<QTemporaryDir> scratch_folder() {
 }
 
 // Runs the body with the time it took; nothing when it gives nothing, stops or throws (no
-// ffmpeg, no temporary folder).
-std::optional<SizeEstimate> timed(const StopToken& stop,
-                                  const std::function<std::optional<SizeEstimate>()>& body) {
+// ffmpeg, no temporary folder). The body tells its early figure through the one it is handed,
+// which stamps it with the time so far and keeps it back once a stop is requested.
+std::optional<SizeEstimate>
+timed(const StopToken& stop, const EarlyEstimate& early,
+      const std::function<std::optional<SizeEstimate>(const EarlyEstimate&)>& body) {
     QElapsedTimer clock;
     clock.start();
+    const EarlyEstimate tell_early = [&](const SizeEstimate& figure) {
+        if (!early || stop.stop_requested()) {
+            return;
+        }
+        SizeEstimate stamped = figure;
+        stamped.took = std::chrono::milliseconds(clock.elapsed());
+        early(stamped);
+    };
     std::optional<SizeEstimate> estimate;
     try {
-        estimate = body();
+        estimate = body(tell_early);
     } catch (const EngineError&) {
         return std::nullopt;
     }
@@ -160,51 +170,123 @@ ClipSamples at_key_frames(const QString& input, const ClipSamples& samples, doub
     return detail::samples_at_key_frames(samples, packets);
 }
 
-std::optional<SizeEstimate> estimate_video(const QString& input, const EncodeOptions& opts,
-                                           const ClipFacts& facts, const StopToken& stop) {
-    const double seconds = *facts.seconds;
-    const bool whole = seconds <= VIDEO_SAMPLE_COUNT * VIDEO_SAMPLE_SECONDS;
-    const ClipSamples samples =
-        whole
-            ? spread_samples(0.0, seconds, 1, seconds)
-            : at_key_frames(input,
-                            spread_samples(0.0, seconds, VIDEO_SAMPLE_COUNT, VIDEO_SAMPLE_SECONDS),
-                            0.0, seconds, stop);
-    if (stop.stop_requested()) {
-        return std::nullopt;
+// The first and the last sample (`ends` true), or those between them.
+ClipSamples ends_or_middle(const ClipSamples& samples, bool ends) {
+    ClipSamples part;
+    part.seconds_each = samples.seconds_each;
+    const qsizetype last = samples.starts.size() - 1;
+    for (qsizetype i = 0; i <= last; ++i) {
+        if ((i == 0 || i == last) == ends) {
+            part.starts << samples.starts.at(i);
+        }
     }
+    return part;
+}
+
+// The samples coded with the job's settings, frame by frame; nothing when FFmpeg fails or stops.
+std::optional<QList<detail::CodedFrame>> coded_samples(const QString& input,
+                                                       const EncodeOptions& opts,
+                                                       const ClipSamples& samples,
+                                                       const StopToken& stop) {
     const std::optional<QString> listing =
         run_to_end(detail::build_video_estimate_args(input, opts, samples), stop);
     if (!listing) {
         return std::nullopt;
     }
-    const QList<detail::CodedFrame> frames = detail::frames_from_framecrc(*listing);
-    const double fps = facts.fps.value_or(ASSUMED_FPS);
-    const detail::SampleLayout layout{static_cast<int>(samples.starts.size()),
-                                      samples.seconds_each};
-    // Where the openings outweigh all else, the samples say little of how often the picture
-    // changes: the key frames of the whole clip do.
-    std::optional<int> changes;
-    const std::optional<detail::VideoSampleSplit> split =
-        detail::split_video_samples(frames, layout, false);
-    if (!whole && split && detail::openings_dominate(*split)) {
-        changes = picture_changes(input, 0.0, seconds, stop);
-        if (stop.stop_requested()) {
+    return detail::frames_from_framecrc(*listing);
+}
+
+// The whole video worked out from its samples' coded frames. Where the openings outweigh all
+// else, the samples say little of how often the picture changes: the key frames of the whole
+// clip do, counted once for all the figures of one estimate.
+class VideoFigures {
+public:
+    VideoFigures(const QString& input, const EncodeOptions& opts, const ClipFacts& facts,
+                 const StopToken& stop)
+        : input_(input), opts_(opts), facts_(facts), stop_(stop) {}
+
+    // `sampled`: whether the frames are samples of the clip rather than all of it.
+    std::optional<SizeEstimate> figure(const QList<detail::CodedFrame>& frames,
+                                       const detail::SampleLayout& layout, bool sampled) {
+        const double seconds = *facts_.seconds;
+        std::optional<int> changes;
+        const std::optional<detail::VideoSampleSplit> split =
+            detail::split_video_samples(frames, layout, false);
+        if (sampled && split && detail::openings_dominate(*split)) {
+            if (!changes_looked_at_) {
+                changes_ = picture_changes(input_, 0.0, seconds, stop_);
+                changes_looked_at_ = true;
+            }
+            if (stop_.stop_requested()) {
+                return std::nullopt;
+            }
+            changes = changes_;
+        }
+        const double fps = facts_.fps.value_or(ASSUMED_FPS);
+        const double video = detail::whole_video_bytes(frames, layout, seconds, fps, changes);
+        if (video <= 0.0) {
             return std::nullopt;
         }
+        double frames_muxed = seconds * fps;
+        double audio = 0.0;
+        if (facts_.has_audio) {
+            audio = opts_.audio_kbps * 1000.0 / 8.0 * seconds;
+            frames_muxed += seconds * AAC_FRAMES_PER_SECOND;
+        }
+        return measured(video + audio + CONTAINER_FIXED_BYTES +
+                        CONTAINER_BYTES_PER_FRAME * frames_muxed);
     }
-    const double video = detail::whole_video_bytes(frames, layout, seconds, fps, changes);
-    if (video <= 0.0) {
+
+private:
+    const QString& input_;
+    const EncodeOptions& opts_;
+    const ClipFacts& facts_;
+    const StopToken& stop_;
+    std::optional<int> changes_;
+    bool changes_looked_at_ = false;
+};
+
+std::optional<SizeEstimate> estimate_video(const QString& input, const EncodeOptions& opts,
+                                           const ClipFacts& facts, const StopToken& stop,
+                                           const EarlyEstimate& tell_early) {
+    const double seconds = *facts.seconds;
+    VideoFigures figures(input, opts, facts, stop);
+    if (seconds <= VIDEO_SAMPLE_COUNT * VIDEO_SAMPLE_SECONDS) {
+        const std::optional<QList<detail::CodedFrame>> frames =
+            coded_samples(input, opts, spread_samples(0.0, seconds, 1, seconds), stop);
+        return frames ? figures.figure(*frames, detail::SampleLayout{1, seconds}, false)
+                      : std::nullopt;
+    }
+    const ClipSamples samples =
+        at_key_frames(input, spread_samples(0.0, seconds, VIDEO_SAMPLE_COUNT, VIDEO_SAMPLE_SECONDS),
+                      0.0, seconds, stop);
+    if (stop.stop_requested()) {
         return std::nullopt;
     }
-    double frames_muxed = seconds * fps;
-    double audio = 0.0;
-    if (facts.has_audio) {
-        audio = opts.audio_kbps * 1000.0 / 8.0 * seconds;
-        frames_muxed += seconds * AAC_FRAMES_PER_SECOND;
+    // The two middle samples first, for a figure in half the time; then the first and the last,
+    // and the answer from all four. Each sample is coded once. The middle two came nearer the
+    // whole on the benchmark's clips than the two ends or every other sample did, and they are
+    // where a film's opening titles and closing credits are not.
+    const ClipSamples first = ends_or_middle(samples, false);
+    const std::optional<QList<detail::CodedFrame>> first_frames =
+        coded_samples(input, opts, first, stop);
+    if (!first_frames) {
+        return std::nullopt;
     }
-    return measured(video + audio + CONTAINER_FIXED_BYTES +
-                    CONTAINER_BYTES_PER_FRAME * frames_muxed);
+    const auto layout_of = [&](const ClipSamples& s, int runs) {
+        return detail::SampleLayout{static_cast<int>(s.starts.size()), s.seconds_each, runs};
+    };
+    if (const std::optional<SizeEstimate> early =
+            figures.figure(*first_frames, layout_of(first, 1), true)) {
+        tell_early(*early);
+    }
+    const std::optional<QList<detail::CodedFrame>> then_frames =
+        coded_samples(input, opts, ends_or_middle(samples, true), stop);
+    if (!then_frames) {
+        return std::nullopt;
+    }
+    return figures.figure(detail::frames_one_after_other(*first_frames, *then_frames),
+                          layout_of(samples, 2), true);
 }
 
 // The palette route the job would take for a goal that chooses one: the same look at the
@@ -332,8 +414,8 @@ std::optional<SizeEstimate> estimate_gif(const QString& input, const GifOptions&
 
 std::optional<SizeEstimate> estimate_size(const QString& input, const EncodeOptions& opts,
                                           const std::optional<ClipFacts>& facts,
-                                          const StopToken& stop) {
-    return timed(stop, [&]() -> std::optional<SizeEstimate> {
+                                          const StopToken& stop, const EarlyEstimate& early) {
+    return timed(stop, early, [&](const EarlyEstimate& tell_early) -> std::optional<SizeEstimate> {
         if (fits_under_a_size(opts.goal_id)) {
             // The fit keeps the result under the limit, and never above the clip's own size.
             const qint64 input_bytes = QFileInfo(input).size();
@@ -343,14 +425,14 @@ std::optional<SizeEstimate> estimate_size(const QString& input, const EncodeOpti
             return SizeEstimate{std::min(opts.fit_limit_bytes, input_bytes), true, {}};
         }
         const std::optional<ClipFacts> known = facts_for(input, facts, stop);
-        return known ? estimate_video(input, opts, *known, stop) : std::nullopt;
+        return known ? estimate_video(input, opts, *known, stop, tell_early) : std::nullopt;
     });
 }
 
 std::optional<SizeEstimate> estimate_size(const QString& input, const GifOptions& opts,
                                           const std::optional<ClipFacts>& facts,
                                           const StopToken& stop) {
-    return timed(stop, [&]() -> std::optional<SizeEstimate> {
+    return timed(stop, {}, [&](const EarlyEstimate&) -> std::optional<SizeEstimate> {
         if (fits_under_a_size(opts.goal_id)) {
             if (!QFileInfo(input).isFile() || QFileInfo(input).size() <= 0) {
                 return std::nullopt;

@@ -9,6 +9,7 @@
 #include <QtGlobal>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 // The size a conversion would come to, told before it runs: a few short stretches of the clip
@@ -27,14 +28,21 @@ struct SizeEstimate {
     std::chrono::milliseconds took{0};
 };
 
+// Told a first figure, from half the samples, while the rest are still being coded; on the
+// estimating thread, its `took` the time to it. The answer comes from all of them and replaces
+// it.
+using EarlyEstimate = std::function<void(const SizeEstimate&)>;
+
 // The size of the video the options make of the input. `facts`: what a probe of the input found
 // (its length and sound count); without them the estimate probes the clip itself. Nothing when
 // the clip cannot be read, its length is unknown, FFmpeg is missing or fails, or a stop was
 // requested: a requested stop kills the running child at once. Blocks; call it off the thread
-// that shows anything.
+// that shows anything. `early` hears the first figure of a clip long enough to be sampled; the
+// answer is the same with or without it.
 std::optional<SizeEstimate> estimate_size(const QString& input, const EncodeOptions& opts,
                                           const std::optional<ClipFacts>& facts,
-                                          const StopToken& stop = StopToken());
+                                          const StopToken& stop = StopToken(),
+                                          const EarlyEstimate& early = {});
 
 // The size of the GIF the options make of the input's stretch; the same rules. A goal whose
 // optimiser is not installed gives nothing.
