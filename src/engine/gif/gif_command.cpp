@@ -325,17 +325,23 @@ QStringList build_gif_motion_args(const QString& input_path, const QString& repo
     sample.duration_sec = gif_has_length(opts) ? std::min(opts.duration_sec, GIF_MOTION_SAMPLE_SEC)
                                                : GIF_MOTION_SAMPLE_SEC;
     QStringList args = gif_input_args(input_path, sample, progress_file);
-    // The mask: 255 in the blue-difference plane where a pixel is a skin tone, 0 elsewhere, so
-    // that the plane's average (UAVG) is 255 times the share; the grey level stays as it was.
-    const QString skin_mask =
-        QStringLiteral("format=yuv444p,geq=lum='lum(X,Y)':"
-                       "cb='255*between(cb(X,Y),%1,%2)*between(cr(X,Y),%3,%4)':cr=128,signalstats")
-            .arg(QString::number(GIF_SKIN_CB_MIN), QString::number(GIF_SKIN_CB_MAX),
-                 QString::number(GIF_SKIN_CR_MIN), QString::number(GIF_SKIN_CR_MAX));
-    args << QStringLiteral("-vf")
-         << QStringLiteral("%1,%2,format=gray,tblend=all_mode=difference,"
-                           "blackframe=amount=0:threshold=%3,metadata=mode=print:file=%4")
-                .arg(detail::gif_frames_filter(opts), skin_mask,
+    // Two copies of the frames. One in grey, each frame's difference from the one before. The
+    // other's skin tones as a mask, 255 where both chroma planes lie in the skin tones' bounds:
+    // each plane's bounds as a table, then the two masks multiplied. The mask becomes the
+    // difference's chroma, so that blackframe counts the unchanged pixels in the grey and
+    // signalstats reports the mask's average (UAVG, 255 times the share) on the same frame.
+    const QString frames = detail::gif_frames_filter(opts);
+    args << QStringLiteral("-filter_complex")
+         << QStringLiteral("[0:v]split[look][tones];"
+                           "[look]%1,format=gray,tblend=all_mode=difference[changes];"
+                           "[tones]%1,format=yuv444p,"
+                           "lutyuv=u='255*between(val,%2,%3)':v='255*between(val,%4,%5)',"
+                           "extractplanes=u+v[cb][cr];[cb][cr]blend=all_mode=multiply[skin];"
+                           "[changes][skin]mergeplanes=0x001010:yuv444p,"
+                           "blackframe=amount=0:threshold=%6,signalstats,"
+                           "metadata=mode=print:file=%7")
+                .arg(frames, QString::number(GIF_SKIN_CB_MIN), QString::number(GIF_SKIN_CB_MAX),
+                     QString::number(GIF_SKIN_CR_MIN), QString::number(GIF_SKIN_CR_MAX),
                      QString::number(GIF_UNCHANGED_LEVEL_MAX + 1),
                      detail::filter_graph_path(report_path))
          << QStringLiteral("-f") << QStringLiteral("null") << QStringLiteral("-");

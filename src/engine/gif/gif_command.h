@@ -185,10 +185,10 @@ QStringList build_gif_map_args(const QString& input_path, const QString& palette
 // frame.
 QStringList build_gif_single_run_args(const QString& input_path, const QString& output_path,
                                       const GifOptions& opts, const QString& progress_file);
-// The look at the stretch's first GIF_MOTION_SAMPLE_SEC that chooses a goal's route: each frame's
-// skin tones as a mask in its blue-difference plane, whose average signalstats reports; then the
-// frames in grey, each one's difference from the one before, and the share of its pixels that
-// stayed (blackframe); every frame's figures written to `report_path`. No output file.
+// The look at the stretch's first GIF_MOTION_SAMPLE_SEC that chooses a goal's route: the frames
+// in grey, each one's difference from the one before, and the share of its pixels that stayed
+// (blackframe); with it the share of skin tones, a mask's average (signalstats); every frame's
+// figures written to `report_path`. No output file.
 QStringList build_gif_motion_args(const QString& input_path, const QString& report_path,
                                   const GifOptions& opts, const QString& progress_file);
 // Pass 3 of a goal with an optimiser: the GIF of pass 2 made smaller into the output, by the
