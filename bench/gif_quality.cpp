@@ -413,16 +413,19 @@ int main(int argc, char** argv) {
     for (const QString& goal : GOALS) {
         const GifOptions opts = defaults_with_goal(goal);
         const bool follows_motion = detail::gif_goal_settings(goal).palette_per_frame_in_motion;
-        for (const GifPaletteRoute route : {GifPaletteRoute::Shared, GifPaletteRoute::PerFrame}) {
-            if (route == GifPaletteRoute::PerFrame && !follows_motion) {
+        for (const GifPaletteRoute route :
+             {GifPaletteRoute::Shared, GifPaletteRoute::SharedSkinTones,
+              GifPaletteRoute::PerFrame}) {
+            if (route != GifPaletteRoute::Shared && !follows_motion) {
                 continue;
             }
             const QStringList optimiser = detail::gif_optimiser_options(opts, route);
             std::printf("  %-8s %s%s | %s | %s%s\n", qPrintable(goal),
-                        !follows_motion                    ? ""
-                        : route == GifPaletteRoute::Shared ? "still:  "
-                                                           : "moving: ",
-                        qPrintable(detail::gif_frames_filter(opts)),
+                        !follows_motion                             ? ""
+                        : route == GifPaletteRoute::Shared          ? "still:      "
+                        : route == GifPaletteRoute::SharedSkinTones ? "skin tones: "
+                                                                    : "moving:     ",
+                        qPrintable(detail::gif_frames_filter(opts, route)),
                         qPrintable(detail::gif_palette_filter(opts, route)),
                         qPrintable(detail::gif_map_filter(opts, route)),
                         optimiser.isEmpty()

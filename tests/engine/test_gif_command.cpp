@@ -344,28 +344,50 @@ private Q_SLOTS:
                  filled(map_pass));
     }
 
-    // Only "smallest" follows motion; every other goal maps the same way on either route.
+    // Only "smallest" follows what the look saw; every other goal maps the same way on any route.
     void routes_data() {
         QTest::addColumn<QString>("goal");
+        QTest::addColumn<GifPaletteRoute>("route");
+        QTest::addColumn<QString>("frames");
         QTest::addColumn<QString>("palette");
         QTest::addColumn<QString>("map");
         QTest::addColumn<QStringList>("optimiser");
-        QTest::newRow("smallest in motion: a palette of each frame's own")
-            << u"smallest"_s << "palettegen=max_colors=256:stats_mode=single:reserve_transparent=1"
-            << "paletteuse=dither=none:new=1" << QStringList{u"-O1"_s, u"--lossy=5"_s};
-        QTest::newRow("optimal ignores the route")
-            << u"optimal"_s << "palettegen=max_colors=256:stats_mode=diff:reserve_transparent=1"
+        QTest::newRow("smallest in motion: a palette of each frame's own, a softer scaler")
+            << u"smallest"_s << GifPaletteRoute::PerFrame << "fps=15,scale=480:-2:flags=gauss"
+            << "palettegen=max_colors=256:stats_mode=single:reserve_transparent=1"
+            << "paletteuse=dither=none:new=1" << QStringList{u"-O1"_s, u"--lossy=4"_s};
+        QTest::newRow("smallest on still skin tones: as still, packed without loss")
+            << u"smallest"_s << GifPaletteRoute::SharedSkinTones
+            << "fps=15,scale=480:-2:flags=bilinear"
+            << "palettegen=max_colors=256:stats_mode=diff:reserve_transparent=1"
+            << "paletteuse=dither=none:diff_mode=rectangle" << QStringList{u"-O2"_s};
+        QTest::newRow("smallest still")
+            << u"smallest"_s << GifPaletteRoute::Shared << "fps=15,scale=480:-2:flags=bilinear"
+            << "palettegen=max_colors=256:stats_mode=diff:reserve_transparent=1"
+            << "paletteuse=dither=none:diff_mode=rectangle"
+            << QStringList{u"-O2"_s, u"--lossy=5"_s};
+        QTest::newRow("optimal ignores motion")
+            << u"optimal"_s << GifPaletteRoute::PerFrame << "fps=15,scale=480:-2:flags=bilinear"
+            << "palettegen=max_colors=256:stats_mode=diff:reserve_transparent=1"
             << "paletteuse=dither=bayer:bayer_scale=3" << QStringList{};
+        QTest::newRow("quality ignores skin tones")
+            << u"quality"_s << GifPaletteRoute::SharedSkinTones
+            << "fps=15,scale=480:-2:flags=lanczos"
+            << "palettegen=max_colors=256:stats_mode=full:reserve_transparent=1"
+            << "paletteuse=dither=bayer:bayer_scale=5" << QStringList{};
     }
     void routes() {
         QFETCH(QString, goal);
+        QFETCH(GifPaletteRoute, route);
+        QFETCH(QString, frames);
         QFETCH(QString, palette);
         QFETCH(QString, map);
         QFETCH(QStringList, optimiser);
         const GifOptions opts = gif(u"w480"_s, 15, 256, goal);
-        QCOMPARE(detail::gif_palette_filter(opts, GifPaletteRoute::PerFrame), palette);
-        QCOMPARE(detail::gif_map_filter(opts, GifPaletteRoute::PerFrame), map);
-        QCOMPARE(detail::gif_optimiser_options(opts, GifPaletteRoute::PerFrame), optimiser);
+        QCOMPARE(detail::gif_frames_filter(opts, route), frames);
+        QCOMPARE(detail::gif_palette_filter(opts, route), palette);
+        QCOMPARE(detail::gif_map_filter(opts, route), map);
+        QCOMPARE(detail::gif_optimiser_options(opts, route), optimiser);
     }
 
     void the_route_follows_the_pixels_that_change_data() {
@@ -389,6 +411,27 @@ private Q_SLOTS:
             << frames({0, 80, 80}) << GifPaletteRoute::Shared;
         QTest::newRow("one frame only") << frames({0}) << GifPaletteRoute::Shared;
         QTest::newRow("no report") << QString() << GifPaletteRoute::Shared;
+        // The skin tones' share: each frame's average of a mask of 255 where a pixel is one.
+        const auto with_skin = [](std::initializer_list<std::pair<int, double>> levels) {
+            QString text;
+            for (const auto& [unchanged, skin_level] : levels) {
+                text += u"frame:0    pts:0       pts_time:0\nlavfi.signalstats.YAVG=118.4\n"
+                        "lavfi.signalstats.UAVG=%1\nlavfi.signalstats.VAVG=128\n"
+                        "lavfi.blackframe.pblack=%2\n"_s.arg(skin_level)
+                            .arg(unchanged);
+            }
+            return text;
+        };
+        QTest::newRow("a face close up: still, skin tones everywhere")
+            << with_skin({{0, 255}, {99, 255}, {98, 250}}) << GifPaletteRoute::SharedSkinTones;
+        QTest::newRow("a gradient through a peach band: a fifth skin tones")
+            << with_skin({{0, 54}, {92, 52}, {91, 52.5}}) << GifPaletteRoute::Shared;
+        QTest::newRow("exactly at the skin tones' share")
+            << with_skin({{0, 102}, {99, 102}}) << GifPaletteRoute::SharedSkinTones;
+        QTest::newRow("just under it")
+            << with_skin({{0, 101}, {99, 101}}) << GifPaletteRoute::Shared;
+        QTest::newRow("skin tones in motion follow the motion")
+            << with_skin({{0, 255}, {60, 255}, {62, 255}}) << GifPaletteRoute::PerFrame;
     }
     void the_route_follows_the_pixels_that_change() {
         QFETCH(QString, report);
@@ -418,7 +461,9 @@ private Q_SLOTS:
             << GifPaletteRoute::Shared << QStringList{} << QStringList{u"-O2"_s, u"--lossy=5"_s};
         QTest::newRow("in motion, a version that needs more")
             << GifPaletteRoute::PerFrame << QStringList{u"--gamma=1"_s}
-            << QStringList{u"-O1"_s, u"--lossy=5"_s, u"--gamma=1"_s};
+            << QStringList{u"-O1"_s, u"--lossy=4"_s, u"--gamma=1"_s};
+        QTest::newRow("still skin tones, without loss")
+            << GifPaletteRoute::SharedSkinTones << QStringList{} << QStringList{u"-O2"_s};
     }
     void the_optimiser_packs_the_mapped_gif_into_the_output() {
         QFETCH(GifPaletteRoute, route);

@@ -444,8 +444,8 @@ private Q_SLOTS:
         QVERIFY(added.contains("--gamma=1") || !given.contains("--gamma=1"));
     }
 
-    // A still stretch keeps one palette and gifsicle keeps its transparency (-O2); one in motion
-    // gets a palette per frame, which -O1 packs as small.
+    // A still stretch keeps one palette and gifsicle keeps its transparency (-O2), without its
+    // lossy pass on skin tones; one in motion gets a palette per frame, which -O1 packs as small.
     void the_route_follows_the_clip_data() {
         QTest::addColumn<QString>("source"); // a lavfi source
         QTest::addColumn<QStringList>("options");
@@ -458,6 +458,11 @@ private Q_SLOTS:
             << "testsrc2=size=640x360:rate=25:duration=2,noise=alls=8:allf=t"
             << detail::gif_optimiser_options(gif("w480", 10, 256, "smallest", 0, 0),
                                              GifPaletteRoute::PerFrame);
+        QTest::newRow("a still face close up: skin tones, faint grain")
+            << "color=c=0xd09a78:s=640x360:r=25:d=2,noise=alls=2:allf=t[bg];"
+               "color=c=0x503828:s=40x40:r=25:d=2[box];[bg][box]overlay=x='t*100':y=100[out0]"
+            << detail::gif_optimiser_options(gif("w480", 10, 256, "smallest", 0, 0),
+                                             GifPaletteRoute::SharedSkinTones);
     }
     void the_route_follows_the_clip() {
         QFETCH(QString, source);
@@ -480,7 +485,8 @@ private Q_SLOTS:
         QFile args(record);
         QVERIFY(args.open(QIODevice::ReadOnly));
         const QStringList given = QString::fromUtf8(args.readAll()).split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(given.mid(0, options.size()), options);
+        // gifsicle 1.93 needs no options of its own: the route's come right before the output.
+        QCOMPARE(given.mid(0, given.indexOf("-o")), options);
         QCOMPARE(media::probe(output, true).frames, 20);
     }
 

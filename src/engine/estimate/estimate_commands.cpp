@@ -69,11 +69,12 @@ QStringList build_video_estimate_args(const QString& input_path, const EncodeOpt
 }
 
 QStringList build_gif_estimate_sample_args(const QString& input_path, const QString& output_path,
-                                           const GifOptions& opts, const ClipSamples& samples) {
+                                           const GifOptions& opts, const ClipSamples& samples,
+                                           GifPaletteRoute route) {
     QStringList args = quiet_head();
     args << key_frame_inputs(input_path, samples);
     args << QStringLiteral("-filter_complex")
-         << key_frame_concat(samples) + QLatin1Char(',') + gif_frames_filter(opts) +
+         << key_frame_concat(samples) + QLatin1Char(',') + gif_frames_filter(opts, route) +
                 QStringLiteral("[v]")
          << QStringLiteral("-map") << QStringLiteral("[v]") << QStringLiteral("-c:v")
          << QStringLiteral("ffv1") << QStringLiteral("-pix_fmt") << QStringLiteral("bgr0")

@@ -19,10 +19,12 @@ namespace quarnel::engine::detail {
 QStringList build_video_estimate_args(const QString& input_path, const EncodeOptions& opts,
                                       const ClipSamples& samples);
 
-// The samples' frames at the GIF's frame rate and width (the job's own frames filter), kept
-// whole (lossless) in one file, to be made into a GIF as the job makes one. Program path first.
+// The samples' frames at the GIF's frame rate and width (the job's own frames filter on that
+// route, its scaler included), kept whole (lossless) in one file, to be made into a GIF as the
+// job makes one. Program path first.
 QStringList build_gif_estimate_sample_args(const QString& input_path, const QString& output_path,
-                                           const GifOptions& opts, const ClipSamples& samples);
+                                           const GifOptions& opts, const ClipSamples& samples,
+                                           GifPaletteRoute route = GifPaletteRoute::Shared);
 
 // Every key frame of the input's first video stream and no other, shrunk to a grey thumbnail
 // (picture_changes.h), one after the other as raw bytes into `output_path`; only those of the

@@ -372,8 +372,9 @@ std::optional<SizeEstimate> estimate_gif(const QString& input, const GifOptions&
         return std::nullopt;
     }
     const QString frames_file = scratch.filePath(QStringLiteral("samples.mkv"));
-    if (!run_to_end(detail::build_gif_estimate_sample_args(input, frames_file, opts, samples),
-                    stop)) {
+    if (!run_to_end(
+            detail::build_gif_estimate_sample_args(input, frames_file, opts, samples, *route),
+            stop)) {
         return std::nullopt;
     }
     // The samples are already at the GIF's rate and width: the job's filters leave them so.

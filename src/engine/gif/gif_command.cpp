@@ -27,6 +27,8 @@ GifGoalSettings gif_goal_settings(const QString& goal_id) {
                 {},
                 false,
                 false,
+                {},
+                {},
                 {}};
     }
     if (goal_id == QLatin1String("smallest")) {
@@ -35,10 +37,15 @@ GifGoalSettings gif_goal_settings(const QString& goal_id) {
         // gifsicle's light lossy pass. A still stretch keeps one palette, built from the pixels
         // that change, and maps only the changed rectangle of each frame, so the rest stays
         // transparent; -O2 keeps that transparency (-O1 rewrites the frames whole, four times
-        // the bytes on a screen recording). A stretch in motion gets a palette of each frame's
-        // own, which follows drifting colours where one palette for the stretch bands them;
-        // there -O1 packs as small as -O2, faster. --lossy=5: stronger levels streak skin and
-        // gradients, weaker ones save too little.
+        // the bytes on a screen recording). --lossy=5: stronger levels streak gradients, weaker
+        // ones save too little; on skin tones any level streaks the grain that hides the
+        // palette's steps, so there -O2 alone. A stretch in motion gets a palette of each
+        // frame's own, which follows drifting colours where one palette for the stretch bands
+        // them; there -O1 packs as small as -O2, faster. The Gaussian scaler there smooths the
+        // grain a palette per frame would spend its colours on, which keeps the tones' average
+        // (SSIM after a blur +0.002 on grain) and saves a tenth of the bytes; --lossy=4 then
+        // keeps the grain's own likeness. On a still stretch the softer scaler blurs gradients'
+        // steps into bands.
         return {QStringLiteral("bilinear"),
                 QStringLiteral("diff"),
                 QStringLiteral("none"),
@@ -47,7 +54,9 @@ GifGoalSettings gif_goal_settings(const QString& goal_id) {
                 {QStringLiteral("-O2"), QStringLiteral("--lossy=5")},
                 true,
                 true,
-                {QStringLiteral("-O1"), QStringLiteral("--lossy=5")}};
+                {QStringLiteral("-O1"), QStringLiteral("--lossy=4")},
+                QStringLiteral("gauss"),
+                {QStringLiteral("-O2")}};
     }
     return {QStringLiteral("bilinear"),
             QStringLiteral("diff"),
@@ -57,17 +66,9 @@ GifGoalSettings gif_goal_settings(const QString& goal_id) {
             {},
             false,
             false,
+            {},
+            {},
             {}};
-}
-
-QString gif_frames_filter(const GifOptions& opts) {
-    const GifGoalSettings goal = gif_goal_settings(opts.goal_id);
-    const int fps = std::clamp(opts.fps, GIF_FPS_MIN, GIF_FPS_MAX);
-    const QString width = QString::number(gif_output_width(opts));
-    return QStringLiteral("fps=%1,scale=%2:-2:flags=%3")
-        .arg(QString::number(fps),
-             opts.never_enlarge ? QStringLiteral("'min(%1,iw)'").arg(width) : width,
-             goal.scale_flags);
 }
 
 namespace {
@@ -77,6 +78,18 @@ bool per_frame(const GifGoalSettings& goal, GifPaletteRoute route) {
 }
 
 } // namespace
+
+QString gif_frames_filter(const GifOptions& opts, GifPaletteRoute route) {
+    const GifGoalSettings goal = gif_goal_settings(opts.goal_id);
+    const int fps = std::clamp(opts.fps, GIF_FPS_MIN, GIF_FPS_MAX);
+    const QString width = QString::number(gif_output_width(opts));
+    const QString flags = per_frame(goal, route) && !goal.motion_scale_flags.isEmpty()
+                              ? goal.motion_scale_flags
+                              : goal.scale_flags;
+    return QStringLiteral("fps=%1,scale=%2:-2:flags=%3")
+        .arg(QString::number(fps),
+             opts.never_enlarge ? QStringLiteral("'min(%1,iw)'").arg(width) : width, flags);
+}
 
 QString gif_palette_filter(const GifOptions& opts, GifPaletteRoute route) {
     const GifGoalSettings goal = gif_goal_settings(opts.goal_id);
@@ -102,7 +115,13 @@ QString gif_map_filter(const GifOptions& opts, GifPaletteRoute route) {
 
 QStringList gif_optimiser_options(const GifOptions& opts, GifPaletteRoute route) {
     const GifGoalSettings goal = gif_goal_settings(opts.goal_id);
-    return per_frame(goal, route) ? goal.motion_optimiser_options : goal.optimiser_options;
+    if (per_frame(goal, route)) {
+        return goal.motion_optimiser_options;
+    }
+    if (goal.palette_per_frame_in_motion && route == GifPaletteRoute::SharedSkinTones) {
+        return goal.skin_tone_optimiser_options;
+    }
+    return goal.optimiser_options;
 }
 
 GifPaletteRoute gif_route_from_motion_report(const QString& report) {
@@ -118,8 +137,19 @@ GifPaletteRoute gif_route_from_motion_report(const QString& report) {
         changed_sum += 100.0 - it.next().captured(1).toDouble();
         ++frames;
     }
-    return frames > 0 && changed_sum / frames > GIF_STILL_CHANGED_PERCENT_MAX
-               ? GifPaletteRoute::PerFrame
+    if (frames > 0 && changed_sum / frames > GIF_STILL_CHANGED_PERCENT_MAX) {
+        return GifPaletteRoute::PerFrame;
+    }
+    static const QRegularExpression skin_level(
+        QStringLiteral(R"(lavfi\.signalstats\.UAVG=([0-9.]+))"));
+    double skin_sum = 0.0;
+    int measured = 0;
+    for (QRegularExpressionMatchIterator skin = skin_level.globalMatch(report); skin.hasNext();) {
+        skin_sum += skin.next().captured(1).toDouble() / 255.0 * 100.0;
+        ++measured;
+    }
+    return measured > 0 && skin_sum / measured >= GIF_SKIN_TONE_PERCENT_MIN
+               ? GifPaletteRoute::SharedSkinTones
                : GifPaletteRoute::Shared;
 }
 
@@ -282,7 +312,7 @@ QStringList build_gif_single_run_args(const QString& input_path, const QString& 
     QStringList args = gif_input_args(input_path, opts, progress_file);
     args << QStringLiteral("-lavfi")
          << QStringLiteral("[0:v]%1,split[frames][all];[all]%2[palette];[frames][palette]%3")
-                .arg(detail::gif_frames_filter(opts),
+                .arg(detail::gif_frames_filter(opts, GifPaletteRoute::PerFrame),
                      detail::gif_palette_filter(opts, GifPaletteRoute::PerFrame),
                      detail::gif_map_filter(opts, GifPaletteRoute::PerFrame))
          << QStringLiteral("-loop") << QStringLiteral("0") << path_argument(output_path);
@@ -295,11 +325,24 @@ QStringList build_gif_motion_args(const QString& input_path, const QString& repo
     sample.duration_sec = gif_has_length(opts) ? std::min(opts.duration_sec, GIF_MOTION_SAMPLE_SEC)
                                                : GIF_MOTION_SAMPLE_SEC;
     QStringList args = gif_input_args(input_path, sample, progress_file);
-    args << QStringLiteral("-vf")
-         << QStringLiteral("%1,format=gray,tblend=all_mode=difference,"
-                           "blackframe=amount=0:threshold=%2,"
-                           "metadata=mode=print:key=lavfi.blackframe.pblack:file=%3")
-                .arg(detail::gif_frames_filter(opts), QString::number(GIF_UNCHANGED_LEVEL_MAX + 1),
+    // Two copies of the frames. One in grey, each frame's difference from the one before. The
+    // other's skin tones as a mask, 255 where both chroma planes lie in the skin tones' bounds:
+    // each plane's bounds as a table, then the two masks multiplied. The mask becomes the
+    // difference's chroma, so that blackframe counts the unchanged pixels in the grey and
+    // signalstats reports the mask's average (UAVG, 255 times the share) on the same frame.
+    const QString frames = detail::gif_frames_filter(opts);
+    args << QStringLiteral("-filter_complex")
+         << QStringLiteral("[0:v]split[look][tones];"
+                           "[look]%1,format=gray,tblend=all_mode=difference[changes];"
+                           "[tones]%1,format=yuv444p,"
+                           "lutyuv=u='255*between(val,%2,%3)':v='255*between(val,%4,%5)',"
+                           "extractplanes=u+v[cb][cr];[cb][cr]blend=all_mode=multiply[skin];"
+                           "[changes][skin]mergeplanes=0x001010:yuv444p,"
+                           "blackframe=amount=0:threshold=%6,signalstats,"
+                           "metadata=mode=print:file=%7")
+                .arg(frames, QString::number(GIF_SKIN_CB_MIN), QString::number(GIF_SKIN_CB_MAX),
+                     QString::number(GIF_SKIN_CR_MIN), QString::number(GIF_SKIN_CR_MAX),
+                     QString::number(GIF_UNCHANGED_LEVEL_MAX + 1),
                      detail::filter_graph_path(report_path))
          << QStringLiteral("-f") << QStringLiteral("null") << QStringLiteral("-");
     return args;

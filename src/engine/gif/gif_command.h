@@ -63,9 +63,12 @@ struct GifGoalSettings {
     // the pixels around it keep their colours and the GIF leaves them out.
     bool map_changes_only = false;
     // Whether a stretch in motion (GifPaletteRoute) gets a palette of each frame's own, and the
-    // optimiser's options then.
+    // optimiser's options and the scaler then (empty: scale_flags).
     bool palette_per_frame_in_motion = false;
     QStringList motion_optimiser_options;
+    QString motion_scale_flags;
+    // The optimiser's options on a still stretch mostly of skin tones.
+    QStringList skin_tone_optimiser_options;
     bool operator==(const GifGoalSettings&) const = default;
 };
 // The row of the goal id; "optimal"'s for any id the table lacks.
@@ -76,8 +79,10 @@ GifGoalSettings gif_goal_settings(const QString& goal_id);
 // Which palette a GIF's frames are mapped onto. One palette for the stretch lets a frame leave out
 // every pixel that did not change, which a still picture (a screen, a slide, a face) gains most
 // from; a palette of each frame's own follows colours that drift (film), where few pixels stay
-// the same anyway.
-enum class GifPaletteRoute { Shared, PerFrame };
+// the same anyway. A still stretch mostly of skin tones (a face close up) keeps one palette and is
+// packed without loss: the lossy pass drags its faint grain, which hides the palette's steps, into
+// short streaks, and the steps show as bands.
+enum class GifPaletteRoute { Shared, SharedSkinTones, PerFrame };
 
 // How much of a frame may change, in percent of its pixels on average, for the stretch to count as
 // still and keep one palette.
@@ -87,12 +92,20 @@ inline constexpr double GIF_MOTION_SAMPLE_SEC = 3.0;
 // A pixel whose grey level moves by less than this from one frame to the next counts as unchanged:
 // the camera's or the codec's faint noise is no motion.
 inline constexpr int GIF_UNCHANGED_LEVEL_MAX = 2;
+// A still stretch whose pixels are skin tones on this share of the picture, in percent on average,
+// or more is packed without loss.
+inline constexpr double GIF_SKIN_TONE_PERCENT_MIN = 40.0;
+// Skin tones, of every complexion, as the chroma of limited-range YCbCr (Chai and Ngan's bounds).
+inline constexpr int GIF_SKIN_CB_MIN = 77;
+inline constexpr int GIF_SKIN_CB_MAX = 127;
+inline constexpr int GIF_SKIN_CR_MIN = 133;
+inline constexpr int GIF_SKIN_CR_MAX = 173;
 
 namespace detail {
 
 // "fps=..,scale=<width>:-2:flags=..": the frames of the GIF; never enlarging, the width is
-// "'min(<width>,iw)'".
-QString gif_frames_filter(const GifOptions& opts);
+// "'min(<width>,iw)'". The scaler is the goal's on that route.
+QString gif_frames_filter(const GifOptions& opts, GifPaletteRoute route = GifPaletteRoute::Shared);
 // "palettegen=max_colors=..:stats_mode=..:reserve_transparent=1" (one entry kept for
 // transparency); the colours are the user's, within the goal's limit.
 // On the per-frame route, stats_mode=single: a palette of each frame's own.
@@ -106,8 +119,10 @@ QStringList gif_optimiser_options(const GifOptions& opts,
                                   GifPaletteRoute route = GifPaletteRoute::Shared);
 
 // The route from the percentages of changed pixels of the sample's frames
-// (build_gif_motion_args's report, "lavfi.blackframe.pblack=<unchanged %>" lines). The first
-// frame, compared with nothing, is left out; a report without frames keeps one palette.
+// (build_gif_motion_args's report, "lavfi.blackframe.pblack=<unchanged %>" lines) and, when
+// still, their share of skin tones ("lavfi.signalstats.UAVG=<255 × share>" lines). The first
+// frame, compared with nothing, is left out of the changes; a report without frames keeps one
+// palette.
 GifPaletteRoute gif_route_from_motion_report(const QString& report);
 // A path as the value of a filter's option inside a filter graph: escaped for the option's
 // value and again for the graph, so that a drive letter's colon or a quote stays part of it.
@@ -172,7 +187,8 @@ QStringList build_gif_single_run_args(const QString& input_path, const QString& 
                                       const GifOptions& opts, const QString& progress_file);
 // The look at the stretch's first GIF_MOTION_SAMPLE_SEC that chooses a goal's route: the frames
 // in grey, each one's difference from the one before, and the share of its pixels that stayed
-// (blackframe) written to `report_path` frame by frame. No output file.
+// (blackframe); with it the share of skin tones, a mask's average (signalstats); every frame's
+// figures written to `report_path`. No output file.
 QStringList build_gif_motion_args(const QString& input_path, const QString& report_path,
                                   const GifOptions& opts, const QString& progress_file);
 // Pass 3 of a goal with an optimiser: the GIF of pass 2 made smaller into the output, by the

@@ -25,10 +25,11 @@ namespace {
 constexpr double PALETTE_SHARE = 50.0;
 // With the optimiser after them, each part is about its share of the processor time
 // (bench/gif_quality.cpp, its clips at the defaults), so the bar moves at one pace through all of
-// them and the time left holds: the look at the first seconds, then ffmpeg, then the optimiser.
+// them and the time left holds: the look at the first seconds (about a tenth, with its count of
+// skin tones), then ffmpeg, then the optimiser.
 // On a still stretch gifsicle -O2 takes about half the time (a third to three fifths); in motion
 // the palette per frame makes ffmpeg's part far longer and -O1 takes about a tenth.
-constexpr double MOTION_SHARE = 4.0;
+constexpr double MOTION_SHARE = 10.0;
 constexpr double STILL_MAP_SHARE = 55.0;
 constexpr double MOVING_MAP_SHARE = 88.0;
 // How many bytes of mapped GIF the optimiser gets through in a second (measured as above): -O2
