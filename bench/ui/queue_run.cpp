@@ -6,7 +6,7 @@
 
 #include "engine/tools/input_checks.h"
 #include "engine/tools/temp_file.h"
-#include "engine/video/encode_profiles.h"
+#include "engine/options/video_options.h"
 #include "engine/video/video_command.h"
 #include "ui/desktop/dialogs.h"
 #include "ui/look/theme.h"
@@ -304,7 +304,7 @@ int main(int argc, char* argv[]) {
 
     // The page's own starting options, as a new video page has them.
     quarnel::engine::EncodeOptions opts;
-    opts.encoder_id = quarnel::engine::default_encoder_id();
+    opts.encoder = quarnel::engine::default_encoder();
 
     QElapsedTimer probe_clock;
     probe_clock.start();

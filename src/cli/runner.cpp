@@ -64,7 +64,7 @@ Runner::Runner(const Plan& plan, const config::I18n& i18n, Reporter& reporter, L
 }
 
 void Runner::start() {
-    if (!queue_.start(recipe_for(plan_), plan_.lang)) {
+    if (!queue_.start(plan_.recipe, plan_.lang)) {
         finish_when_threads_end();
     }
 }

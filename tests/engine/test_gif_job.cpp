@@ -1,4 +1,5 @@
 #include "engine/gif/gif_job.h"
+#include "support/option_ids.h"
 #include "engine/jobs/steps.h"
 #include "engine/media/output_naming.h"
 #include "engine/tools/ffmpeg_errors.h"
@@ -30,10 +31,10 @@ namespace {
 GifOptions gif(const QString& width, int fps, int colors, const QString& goal, double start,
                double length) {
     GifOptions opts;
-    opts.width_id = width;
+    opts.width = quarnel::engine::choice_or(QString(width), opts.width);
     opts.fps = fps;
     opts.colors = colors;
-    opts.goal_id = goal;
+    quarnel::test_ids::take_goal(opts, QString(goal));
     opts.start_sec = start;
     opts.duration_sec = length;
     return opts;
@@ -158,7 +159,7 @@ private Q_SLOTS:
         QFETCH(GifOptions, opts);
         QFETCH(QString, lang);
         QFETCH(QStringList, lines);
-        QCOMPARE(detail::gif_settings_lines(opts, detail::goal_log_label(opts.goal_id, lang), lang),
+        QCOMPARE(detail::gif_settings_lines(opts, detail::goal_log_label(opts.goal, lang), lang),
                  lines);
     }
 
@@ -205,7 +206,7 @@ private Q_SLOTS:
         QFETCH(double, seconds);
         QFETCH(QString, meta);
         const QString output =
-            unique_output_path(gif_output_path_for(clip_, opts.goal_id, opts.width_id));
+            unique_output_path(gif_output_path_for(clip_, opts.goal, opts.width));
         const Recorder rec = start_gif(clip_, output, opts);
         FINISH_JOB(rec);
         QVERIFY2(!rec->message().has_value(), qPrintable(rec->log_text()));

@@ -22,7 +22,7 @@ namespace {
 
 EncodeOptions with_encoder(const QString& encoder) {
     EncodeOptions opts;
-    opts.encoder_id = encoder;
+    opts.encoder = quarnel::engine::choice_or(QString(encoder), opts.encoder);
     return opts;
 }
 
@@ -322,7 +322,7 @@ private Q_SLOTS:
         fake_tools::write_script(tool, gifsicle);
         const EnvGuard optimiser(GIFSICLE_OVERRIDE_VAR, tool.toUtf8());
         GifOptions smallest;
-        smallest.goal_id = "smallest";
+        smallest.goal = quarnel::engine::Goal::Smallest;
         const Recorder rec =
             gifsicle.isEmpty()
                 ? start_video(input_, output_name(), with_encoder("cpu_h264"), "en")

@@ -1,4 +1,5 @@
 #include "engine/media/output_naming.h"
+#include "support/option_ids.h"
 #include "engine/tools/tool_location.h"
 
 #include "job_harness.h"
@@ -19,10 +20,10 @@ namespace {
 EncodeOptions options(const QString& res, const QString& goal, const QString& encoder,
                       const QString& format = QStringLiteral("same"), int audio = 128) {
     EncodeOptions opts;
-    opts.resolution_id = res;
-    opts.goal_id = goal;
-    opts.encoder_id = encoder;
-    opts.output_format_id = format;
+    opts.resolution = quarnel::engine::choice_or(QString(res), opts.resolution);
+    quarnel::test_ids::take_goal(opts, QString(goal));
+    opts.encoder = quarnel::engine::choice_or(QString(encoder), opts.encoder);
+    opts.format = quarnel::engine::choice_or(QString(format), opts.format);
     opts.audio_kbps = audio;
     return opts;
 }
@@ -48,7 +49,7 @@ private:
     Recorder convert(const QString& input, const EncodeOptions& opts, QString* output,
                      const QString& lang = QStringLiteral("ko")) {
         *output = unique_output_path(
-            output_path_for(input, opts.output_format_id, opts.resolution_id, opts.goal_id));
+            output_path_for(input, opts.format, opts.resolution, opts.goal));
         return start_video(input, *output, opts, lang);
     }
 
@@ -323,7 +324,7 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(clip_, input));
         QString output;
         const Recorder video = convert(input, options("original", "optimal", "cpu_h264"), &output);
-        const QString gif_output = gif_output_path_for(input, "optimal", "w480");
+        const QString gif_output = gif_output_path_for(input, Goal::Optimal, GifWidth::W480);
         const Recorder gif = start_gif(input, gif_output, GifOptions());
         const QString video_problem = finish_job(*video);
         const QString gif_problem = finish_job(*gif);

@@ -1,4 +1,5 @@
 #include "queue/gif_recipe.h"
+#include "support/option_ids.h"
 #include "queue/job_queue.h"
 #include "queue/media_probe.h"
 #include "queue/video_recipe.h"
@@ -40,7 +41,7 @@ constexpr int RUN_WAIT_MS = 120000;
 engine::GifOptions gif_from(double start, const QString& goal = u"optimal"_s) {
     engine::GifOptions opts;
     opts.start_sec = start;
-    opts.goal_id = goal;
+    quarnel::test_ids::take_goal(opts, QString(goal));
     return opts;
 }
 

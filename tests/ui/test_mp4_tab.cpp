@@ -103,11 +103,11 @@ private Q_SLOTS:
         holder.show();
         queue::EncoderChecks checks;
         page.use_encoder_checks(&checks);
-        QStringList ids;
+        QList<engine::Encoder> offered;
         for (const auto& [id, label] : i18n.encoders(Os::Windows)) {
-            ids << id;
+            offered << engine::choice_or(id, engine::Encoder::CpuH264);
         }
-        checks.start(ids);
+        checks.start(offered);
         QTRY_COMPARE_WITH_TIMEOUT(checks.pending(), 0, ui_test::PROCESS_WAIT_MS);
 
         auto* box = page.findChild<QComboBox*>(u"encoder"_s);

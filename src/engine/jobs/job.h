@@ -2,6 +2,7 @@
 
 #include "engine/jobs/news.h"
 #include "engine/jobs/outcome.h"
+#include "engine/tools/ffmpeg_errors.h"
 #include "engine/tools/input_checks.h"
 
 #include <QObject>
@@ -80,13 +81,13 @@ protected:
     // be gone before it runs.
     using Body = std::function<void(detail::JobRun&)>;
 
-    // `encoder_id` chooses the hardware advice of the failure messages; empty for a GIF.
-    Job(JobFiles files, QString lang, QString encoder_id, Body body, QObject* parent);
+    // `words`: what the failure messages say of this kind of work.
+    Job(JobFiles files, QString lang, FailureWords words, Body body, QObject* parent);
 
 private:
     JobFiles files_;
     QString lang_;
-    QString encoder_id_;
+    FailureWords words_;
     Body body_;
     std::shared_ptr<detail::JobLink> link_;
     bool started_ = false;

@@ -269,11 +269,9 @@ private:
         if (code == 0) {
             // ffmpeg can succeed without writing a single frame (a start past the last one):
             // an empty file is no result, and the user is told there was no picture to take.
-            return detail::t(run_.encoder_id().isEmpty() ? message_keys::EMPTY_OUTPUT
-                                                         : message_keys::EMPTY_OUTPUT_VIDEO,
-                             run_.lang());
+            return detail::t(QString(run_.words().empty_output), run_.lang());
         }
-        return user_facing_encode_error(tail, code, run_.lang(), run_.encoder_id(),
+        return user_facing_encode_error(tail, code, run_.lang(), run_.words(),
                                         plan_.input_path, plan_.output_path);
     }
 
