@@ -137,8 +137,10 @@ private Q_SLOTS:
             << QStringList{"[설정] 목표=품질 우선 · 가로=1080px · fps=60 · 색=256",
                            "[설정] 시작=5.0s", "[설정] 길이=3.0s"};
         QTest::newRow("start at the threshold, unknown width and goal")
+            // The goal an id names, read as the page reads it: one it does not name stays
+            // "optimal".
             << gif("w9999", 2, 64, "fast", 0.001, 1.25) << "ko"
-            << QStringList{"[설정] 목표=품질 우선 · 가로=480px · fps=2 · 색=64",
+            << QStringList{"[설정] 목표=최적(빠르고 작게) · 가로=480px · fps=2 · 색=64",
                            "[설정] 길이=1.25s"};
         QTest::newRow("huge values as ffmpeg gets them")
             << gif("w480", 12, 128, "optimal", 1e17, std::numeric_limits<double>::infinity())

@@ -124,13 +124,14 @@ private Q_SLOTS:
                          "-c:v h264_nvenc -preset p5 -rc vbr -cq 25 -b:v 0 "
                          "-rc-lookahead 0 -bf 0 -spatial-aq 0 -temporal-aq 0") +
                    tags + words("-c:a aac -b:a 64k {output}");
+        // Ids the lists lack are read as the defaults: 720p, "optimal", H.264 on the processor.
         QTest::newRow("unlisted encoder, resolution and goal, avi")
             << options(u"2160"_s, u"fast"_s, u"av1"_s, 96) << "out.avi" << Os::Linux
             << words(head) +
                    words("-i {input} "
                          "-vf scale=1280:-2:flags=fast_bilinear,format=yuv420p "
-                         "-c:v libx264 -preset medium -crf 23 -profile:v high "
-                         "-x264-params sliced_threads=1:threads=0") +
+                         "-c:v libx264 -preset medium -crf 23 -profile:v high -level 4.1 "
+                         "-x264-params sliced_threads=1:threads=0:ref=3") +
                    tags + words("-c:a aac -b:a 96k {output}");
     }
     void full_list() {
@@ -240,7 +241,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("vtb");
         QTest::addColumn<bool>("nvenc");
         QTest::newRow("vtb_h264") << "vtb_h264" << true << false;
-        QTest::newRow("vtb_anything") << "vtb_x" << true << false;
+        // The family is the encoder's, not its id's prefix: an id the list lacks reads as
+        // H.264 on the processor.
+        QTest::newRow("vtb_anything") << "vtb_x" << false << false;
         QTest::newRow("nvenc_hevc") << "nvenc_hevc" << false << true;
         QTest::newRow("nvenc no underscore") << "nvenc" << false << false;
         QTest::newRow("vtb no underscore") << "vtbhevc" << false << false;

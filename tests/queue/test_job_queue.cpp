@@ -203,7 +203,8 @@ private Q_SLOTS:
         QCOMPARE(logged, QStringList{u"[check failed] "_s + message});
         QCOMPARE(began.size(), 1);
         QVERIFY(QDir(dir_.path()).entryList({QFileInfo(name).baseName() + u"_QN*"_s}).isEmpty());
-        QCOMPARE(probed().size(), needs_probe ? 1 : 0);
+        // Every file is probed before its job: the job's plan takes its streams from the probe.
+        QCOMPARE(probed().size(), 1);
     }
 
     // The run does not wait for anyone's timer: the next file starts in the turn of the event
@@ -310,7 +311,7 @@ private Q_SLOTS:
     void an_unreadable_file_data() {
         QTest::addColumn<bool>("ahead");
         QTest::newRow("probed ahead: refused") << true;
-        QTest::newRow("not probed ahead: its job's check") << false;
+        QTest::newRow("not probed ahead: probed at its turn, refused") << false;
     }
     void an_unreadable_file() {
         QFETCH(bool, ahead);
@@ -335,8 +336,7 @@ private Q_SLOTS:
         QVERIFY(!expected.isEmpty());
         QCOMPARE(row(queue, 0).state, RowState::Failed);
         QCOMPARE(row(queue, 0).message, expected);
-        QCOMPARE(row(queue, 0).refusal,
-                 ahead ? std::optional(Refusal::Unreadable) : std::optional<Refusal>());
+        QCOMPARE(row(queue, 0).refusal, std::optional(Refusal::Unreadable));
         QCOMPARE(row(queue, 1).state, RowState::Done);
         QVERIFY(QDir(dir_.path()).entryList({u"notes_QN*"_s}).isEmpty());
         file.remove();

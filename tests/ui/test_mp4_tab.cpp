@@ -431,8 +431,8 @@ private Q_SLOTS:
         // ffprobe answers slowly for a.mp4 and at once for b.mp4.
         const QString tools = fake_tool_folder(
             room_.path(u"tools"_s),
-            u"case \"$last\" in *a.mp4) sleep 1; echo duration=100.0;; *) echo duration=7.5;; "
-            u"esac\n"_s);
+            u"case \"$last\" in *a.mp4) sleep 1; echo '{\"format\":{\"duration\":\"100\"}}';; "
+            u"*) echo '{\"format\":{\"duration\":\"7.5\"}}';; esac\n"_s);
         const EnvGuard override_guard("QUARNEL_FFMPEG", tools.toUtf8());
         Host host;
         host.dialogs.next_file = clip(u"a.mp4"_s);
@@ -498,7 +498,8 @@ private Q_SLOTS:
         QFETCH(QString, printed);
         QFETCH(QString, status);
         const QString tools =
-            fake_tool_folder(room_.path(u"tools"_s), u"echo 'duration=%1'\n"_s.arg(printed));
+            fake_tool_folder(room_.path(u"tools"_s),
+                             u"echo '{\"format\":{\"duration\":\"%1\"}}'\n"_s.arg(printed));
         const EnvGuard override_guard("QUARNEL_FFMPEG", tools.toUtf8());
         Host host(u"en"_s);
         host.dialogs.next_file = clip(u"clip.mp4"_s);
