@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/estimate/size_figure.h"
 #include "engine/gif/gif_plan.h"
 #include "engine/tools/media_facts.h"
 #include "engine/tools/stop_token.h"
@@ -8,8 +9,6 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <chrono>
-#include <functional>
 #include <optional>
 
 // The size a conversion would come to, told before it runs: a few short stretches of the clip
@@ -18,20 +17,6 @@
 // input: the samples live in a temporary folder of the estimate's own, gone however it ends.
 
 namespace quarnel::engine {
-
-struct SizeEstimate {
-    qint64 bytes = 0;
-    // The options fit the result under a size: the number is that size, the most the result may
-    // come to, not a measurement.
-    bool bound = false;
-    // From the call to the answer, the probe of the clip included when it ran.
-    std::chrono::milliseconds took{0};
-};
-
-// Told a first figure, from half the samples, while the rest are still being coded; on the
-// estimating thread, its `took` the time to it. The answer comes from all of them and replaces
-// it.
-using EarlyEstimate = std::function<void(const SizeEstimate&)>;
 
 // The size of the video the plan makes of the input; `facts` are what the probe the plan was made
 // from found (its length, rate and sound). Nothing when its length is unknown, FFmpeg is missing

@@ -16,68 +16,6 @@ namespace quarnel::engine {
 
 namespace detail {
 
-GifGoalSettings gif_goal_settings(Goal goal) {
-    if (goal == Goal::Quality) {
-        return {QStringLiteral("lanczos"),
-                QStringLiteral("full"),
-                QStringLiteral("bayer"),
-                5,
-                0,
-                {},
-                false,
-                false,
-                {},
-                {},
-                {}};
-    }
-    if (goal == Goal::Smallest) {
-        // Chosen by measurement (bench/gif_quality.cpp: film-like, grainy, screen, panning,
-        // gradient and skin-tone clips): no dither, whose noise costs the most bytes, then
-        // gifsicle's light lossy pass. A still stretch keeps one palette, built from the pixels
-        // that change, and maps only the changed rectangle of each frame, so the rest stays
-        // transparent; -O2 keeps that transparency (-O1 rewrites the frames whole, four times
-        // the bytes on a screen recording). --lossy=5: stronger levels streak gradients, weaker
-        // ones save too little; on skin tones any level streaks the grain that hides the
-        // palette's steps, so there -O2 alone. A stretch in motion gets a palette of each
-        // frame's own, which follows drifting colours where one palette for the stretch bands
-        // them; there -O1 packs as small as -O2, faster. The Gaussian scaler there smooths the
-        // grain a palette per frame would spend its colours on, which keeps the tones' average
-        // (SSIM after a blur +0.002 on grain) and saves a tenth of the bytes; --lossy=4 then
-        // keeps the grain's own likeness. On a still stretch the softer scaler blurs gradients'
-        // steps into bands.
-        return {QStringLiteral("bilinear"),
-                QStringLiteral("diff"),
-                QStringLiteral("none"),
-                0,
-                0,
-                {QStringLiteral("-O2"), QStringLiteral("--lossy=5")},
-                true,
-                true,
-                {QStringLiteral("-O1"), QStringLiteral("--lossy=4")},
-                QStringLiteral("gauss"),
-                {QStringLiteral("-O2")}};
-    }
-    return {QStringLiteral("bilinear"),
-            QStringLiteral("diff"),
-            QStringLiteral("bayer"),
-            3,
-            0,
-            {},
-            false,
-            false,
-            {},
-            {},
-            {}};
-}
-
-namespace {
-
-bool per_frame(const GifGoalSettings& goal, GifPaletteRoute route) {
-    return goal.palette_per_frame_in_motion && route == GifPaletteRoute::PerFrame;
-}
-
-} // namespace
-
 QString gif_frames_filter(const GifOptions& opts, GifPaletteRoute route) {
     const GifGoalSettings goal = gif_goal_settings(opts.goal);
     const int fps = std::clamp(opts.fps, GIF_FPS_MIN, GIF_FPS_MAX);
@@ -110,17 +48,6 @@ QString gif_map_filter(const GifOptions& opts, GifPaletteRoute route) {
         filter += QStringLiteral(":diff_mode=rectangle");
     }
     return filter;
-}
-
-QStringList gif_optimiser_options(const GifOptions& opts, GifPaletteRoute route) {
-    const GifGoalSettings goal = gif_goal_settings(opts.goal);
-    if (per_frame(goal, route)) {
-        return goal.motion_optimiser_options;
-    }
-    if (goal.palette_per_frame_in_motion && route == GifPaletteRoute::SharedSkinTones) {
-        return goal.skin_tone_optimiser_options;
-    }
-    return goal.optimiser_options;
 }
 
 } // namespace detail
@@ -184,98 +111,10 @@ QString filter_graph_path(const QString& path) {
     return escape(escape(path, u"\\':"), u"\\'[],;");
 }
 
-QString seconds_text(double seconds) {
-    if (std::isnan(seconds)) {
-        return QStringLiteral("nan");
-    }
-    if (std::isinf(seconds)) {
-        return seconds < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
-    }
-    // The shortest digits that read back as the same number, in scientific form:
-    // "[-]d[.ddd]e(+|-)XX"; then written out around the point.
-    std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), seconds,
-                                      std::chars_format::scientific);
-    const std::string_view sci(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
-    const std::size_t e_pos = sci.find('e');
-    const int exponent = std::stoi(std::string(sci.substr(e_pos + 1)));
-
-    const bool negative = sci.front() == '-';
-    std::string digits;
-    for (const char c : sci.substr(negative ? 1 : 0, e_pos - (negative ? 1 : 0))) {
-        if (c != '.') {
-            digits += c;
-        }
-    }
-    std::string text;
-    if (exponent < 0) {
-        text = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
-    } else {
-        const auto int_digits = static_cast<std::size_t>(exponent) + 1;
-        if (digits.size() <= int_digits) {
-            text = digits + std::string(int_digits - digits.size(), '0') + ".0";
-        } else {
-            text = digits.substr(0, int_digits) + '.' + digits.substr(int_digits);
-        }
-    }
-    if (negative) {
-        text.insert(text.begin(), '-');
-    }
-    return QString::fromStdString(text);
-}
-
-QString gif_seconds_arg(double seconds) {
-    if (std::isnan(seconds)) {
-        return seconds_text(0.0);
-    }
-    return seconds_text(std::clamp(seconds, -GIF_SECONDS_MAX, GIF_SECONDS_MAX));
-}
-
 } // namespace detail
 
 int gif_output_width(const GifOptions& opts) {
     return opts.width_px > 0 ? opts.width_px : width_px(opts.width);
-}
-
-bool gif_has_start(const GifOptions& opts) {
-    return opts.start_sec > GIF_SECONDS_UNSET_MAX;
-}
-
-bool gif_has_length(const GifOptions& opts) {
-    return opts.duration_sec > GIF_SECONDS_UNSET_MAX;
-}
-
-std::optional<double> gif_stretch_seconds(const GifOptions& opts,
-                                          std::optional<double> clip_seconds) {
-    const double start = gif_has_start(opts) ? opts.start_sec : 0.0;
-    if (clip_seconds && std::isfinite(*clip_seconds) && *clip_seconds > 0.0) {
-        const double rest = std::max(0.0, *clip_seconds - start);
-        return gif_has_length(opts) ? std::min(opts.duration_sec, rest) : rest;
-    }
-    if (gif_has_length(opts)) {
-        return opts.duration_sec;
-    }
-    return std::nullopt;
-}
-
-bool gif_start_past_end(const GifOptions& opts, std::optional<double> clip_seconds) {
-    return clip_seconds && plausible_duration(*clip_seconds) && opts.start_sec >= *clip_seconds;
-}
-
-std::optional<double> gif_last_frame_start(const MediaFacts& facts) {
-    const std::optional<double> end = facts.picture_end ? facts.picture_end : facts.seconds;
-    if (!end || !plausible_duration(*end) || !facts.fps || *facts.fps <= 0.0) {
-        return std::nullopt;
-    }
-    // Frames begin on the rate's ticks: the last one on the last tick before the end, which a
-    // length rounded up by a millisecond does not move.
-    const double ticks = std::ceil((*end - FRAME_TIME_SLACK_SEC) * *facts.fps);
-    return std::max(0.0, (ticks - 1.0) / *facts.fps);
-}
-
-bool gif_start_after_last_frame(const GifOptions& opts, const MediaFacts& facts) {
-    const std::optional<double> last = gif_last_frame_start(facts);
-    return gif_has_start(opts) && last && opts.start_sec > *last + FRAME_TIME_SLACK_SEC;
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/gif/gif_goals.h"
 #include "engine/gif/gif_plan.h"
+#include "engine/gif/gif_stretch.h"
 #include "engine/tools/media_facts.h"
 
 #include <QString>
@@ -13,11 +15,6 @@
 
 namespace quarnel::engine {
 
-// The largest start or length written on the command line; larger ones, infinity included, are
-// written as this. It lies past the end of any video (over 31,000 years) and well inside
-// ffmpeg's times, which are 64-bit counts of microseconds: ffmpeg refuses a larger number.
-inline constexpr double GIF_SECONDS_MAX = 1e12;
-
 // The width the GIF is made at: width_px when set, else the chosen width's.
 int gif_output_width(const GifOptions& opts);
 
@@ -27,30 +24,6 @@ namespace detail {
 // output begins with.
 inline constexpr char GIF_PALETTE_STAND_IN[] =
     "color=c=black:s=16x16:r=1:d=1,format=rgb32,setsar=1";
-
-// What a goal sets in the making of a GIF.
-struct GifGoalSettings {
-    QString scale_flags; // the scaler ("bilinear", "lanczos")
-    QString stats_mode;  // which pixels the palette is built from ("diff", "full")
-    QString dither;      // how the frames are mapped onto the palette ("bayer", "none")
-    int bayer_scale;     // how fine the ordered dither pattern is (0 to 5, finer when larger)
-    int max_colors = 0;  // the most colours the goal wants, below the user's choice (0: no limit)
-    // The options of the optimiser's pass over the finished GIF; empty: no such pass.
-    QStringList optimiser_options;
-    // Whether only the rectangle that changed since the frame before is mapped again, so that
-    // the pixels around it keep their colours and the GIF leaves them out.
-    bool map_changes_only = false;
-    // Whether a stretch in motion (GifPaletteRoute) gets a palette of each frame's own, and the
-    // optimiser's options and the scaler then (empty: scale_flags).
-    bool palette_per_frame_in_motion = false;
-    QStringList motion_optimiser_options;
-    QString motion_scale_flags;
-    // The optimiser's options on a still stretch mostly of skin tones.
-    QStringList skin_tone_optimiser_options;
-    bool operator==(const GifGoalSettings&) const = default;
-};
-// The goal's row; "optimal"'s for a goal the table has no row for.
-GifGoalSettings gif_goal_settings(Goal goal);
 
 } // namespace detail
 
@@ -100,50 +73,12 @@ QString gif_palette_filter(const GifOptions& opts, GifPaletteRoute route = GifPa
 // ":diff_mode=rectangle" for a goal that maps only the changes; on the per-frame route ":new=1"
 // takes each frame's own palette.
 QString gif_map_filter(const GifOptions& opts, GifPaletteRoute route = GifPaletteRoute::Shared);
-// The options of the goal's optimiser on that route; empty: no optimiser.
-QStringList gif_optimiser_options(const GifOptions& opts,
-                                  GifPaletteRoute route = GifPaletteRoute::Shared);
-
 GifPaletteRoute gif_route_from_motion_report(const QString& report);
 // A path as the value of a filter's option inside a filter graph: escaped for the option's
 // value and again for the graph, so that a drive letter's colon or a quote stays part of it.
 QString filter_graph_path(const QString& path);
 
-// The fewest significant digits that read back as the same number, written out in plain
-// decimal, always with a point: 10.0 stays "10.0", 1e17 is "100000000000000000.0", 0.00005 is
-// "0.00005". Never exponent notation, which ffmpeg does not read as a time. Infinity and NaN
-// give "inf" and "nan"; gif_seconds_arg keeps them off the command line.
-QString seconds_text(double seconds);
-// A start or length as the command line and the log show it: seconds_text of the value, kept
-// within GIF_SECONDS_MAX either side of 0 (NaN gives "0.0"), so always a number ffmpeg reads.
-QString gif_seconds_arg(double seconds);
-
 } // namespace detail
-
-bool gif_has_start(const GifOptions& opts);
-bool gif_has_length(const GifOptions& opts);
-// How many seconds of video the GIF covers: the length asked for, cut short at the clip's end
-// when the clip's length is known; with no length asked for, from the start to the clip's end.
-// Nothing when that depends on a clip length that is not known.
-std::optional<double> gif_stretch_seconds(const GifOptions& opts,
-                                          std::optional<double> clip_seconds);
-// Whether the start lies at or past the end of a clip of that length, so the GIF would have no
-// frame. Never while the length is unknown or not plausible_duration.
-bool gif_start_past_end(const GifOptions& opts, std::optional<double> clip_seconds);
-// How far a frame's time may be off the rate's ticks: containers round timestamps to a
-// millisecond.
-inline constexpr double FRAME_TIME_SLACK_SEC = 0.001;
-// Where the clip's last frame begins, in seconds from its start: the last tick of its frame rate
-// before its picture ends (or, where the container keeps no length per stream, before the clip
-// ends). Nothing without a rate or a believable end.
-std::optional<double> gif_last_frame_start(const MediaFacts& facts);
-// Whether the start lies after the beginning of the clip's last frame. ffmpeg takes only the
-// frames that begin at or after the start, so the GIF would have none, though the start lies
-// before the clip's end.
-bool gif_start_after_last_frame(const GifOptions& opts, const MediaFacts& facts);
-// A GIF longer than this is almost always a mistake (a whole film rather than a moment of it):
-// the page asks before making one.
-inline constexpr double GIF_LONG_STRETCH_SEC = 60.0;
 
 // The passes of a GIF. The palette is built from every frame before the first one can be
 // mapped onto it; made in one run, ffmpeg would hold every frame in memory until the end. In two

@@ -1,6 +1,6 @@
 #include "engine/gif/gif_plan.h"
 
-#include "engine/gif/gif_command.h"
+#include "engine/gif/gif_goals.h"
 
 namespace quarnel::engine {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/gif/gif_goals.h"
 #include "engine/options/gif_options.h"
 #include "engine/tools/media_facts.h"
 
@@ -12,14 +13,6 @@
 // varies the plan's width, rate and colours (gif_command.h renders it as command lines).
 
 namespace quarnel::engine {
-
-// Which palette a GIF's frames are mapped onto. One palette for the stretch lets a frame leave out
-// every pixel that did not change, which a still picture (a screen, a slide, a face) gains most
-// from; a palette of each frame's own follows colours that drift (film), where few pixels stay
-// the same anyway. A still stretch mostly of skin tones (a face close up) keeps one palette and is
-// packed without loss: the lossy pass drags its faint grain, which hides the palette's steps, into
-// short streaks, and the steps show as bands.
-enum class GifPaletteRoute { Shared, SharedSkinTones, PerFrame };
 
 // The passes of a GIF, in the order a route runs them.
 enum class GifPass {
