@@ -275,9 +275,12 @@ int run_one(const QString& goal, const QString& input, const QString& output) {
     waiter.watch(job);
     QMutex reports_mutex;
     std::vector<BarReport> reports;
-    QObject::connect(&job, &Job::progressed, [&](double percent) {
+    QObject::connect(&job, &Job::progressed, [&](const JobProgress& progress) {
+        if (!progress.percent) {
+            return;
+        }
         const QMutexLocker lock(&reports_mutex);
-        reports.push_back({clock.elapsed(), percent});
+        reports.push_back({clock.elapsed(), *progress.percent});
     });
     job.start();
     const JobOutcome outcome = waiter.wait();

@@ -41,7 +41,9 @@ std::optional<double> one_round(const QString& input, const QString& output) {
     VideoJob job(JobFiles{input, output, {}}, opts, QStringLiteral("en"));
     waiter.watch(job);
     QObject::connect(&job, &Job::progressed,
-                     [&moving](double pct) { moving = moving || pct > 0.0; });
+                     [&moving](const JobProgress& progress) {
+                         moving = moving || progress.percent.value_or(0.0) > 0.0;
+                     });
     job.start();
     while (!moving && !job.finished()) {
         QThread::msleep(5);

@@ -59,6 +59,15 @@ FirstLook first_look(const QStringList& arguments, const SharedOptions& options,
     return look;
 }
 
+// "video, gif": the commands this program is built with.
+QString command_words() {
+    QStringList words;
+    for (const CommandKind* kind : command_kinds()) {
+        words << kind->word();
+    }
+    return words.join(u", "_s);
+}
+
 EarlyExit usage_error(const QString& message) {
     return {EXIT_USAGE, {}, message + u'\n'};
 }
@@ -206,10 +215,11 @@ std::variant<Plan, EarlyExit> parse_arguments(const QStringList& arguments, cons
     if (look.command.isEmpty()) {
         // One line: what was wrong, then what is missing.
         const QString first = look.error.isEmpty() ? QString() : look.error + u' ';
-        return usage_error(first + i18n.t(u"cli_no_command"_s));
+        return usage_error(first + i18n.text(u"cli_no_command"_s, {{u"commands"_s, command_words()}}));
     }
     if (!command) {
-        return usage_error(i18n.text(u"cli_unknown_command"_s, {{u"command"_s, look.command}}));
+        return usage_error(i18n.text(u"cli_unknown_command"_s, {{u"command"_s, look.command},
+                                                               {u"commands"_s, command_words()}}));
     }
     return read_command(arguments, *command, options, i18n);
 }

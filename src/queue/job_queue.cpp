@@ -147,6 +147,10 @@ std::optional<qint64> JobQueue::seconds_left_in_all() const {
     return running() ? tally_.seconds_left(files_, clock_.elapsed()) : std::nullopt;
 }
 
+qint64 JobQueue::seconds_running() const {
+    return job_ ? (clock_.elapsed() - file_began_ms_) / 1000 : 0;
+}
+
 std::optional<qint64> JobQueue::seconds_left_of_file() const {
     return job_ ? file_time_.seconds_left(clock_.elapsed()) : std::nullopt;
 }
@@ -204,10 +208,13 @@ void JobQueue::start_job(const FileRow& row) {
     job_ = recipe_->make_job(files, lang_);
     file_time_.reset();
     engine::Job* job = job_.get();
-    connect(job, &engine::Job::progressed, this, [this, id](double percent) {
-        files_.set_percent(id, percent);
-        file_time_.add(clock_.elapsed(), percent);
-        Q_EMIT file_progressed(id, percent);
+    file_began_ms_ = clock_.elapsed();
+    connect(job, &engine::Job::progressed, this, [this, id](const engine::JobProgress& progress) {
+        files_.set_percent(id, progress.percent);
+        if (progress.percent) {
+            file_time_.add(clock_.elapsed(), *progress.percent);
+        }
+        Q_EMIT file_progressed(id, progress);
     });
     connect(job, &engine::Job::logged, this,
             [this, id](const QStringList& texts) { Q_EMIT file_logged(id, texts); });

@@ -119,7 +119,11 @@ template <typename Make> Recorder start_recorded_job(Make make, LineHook hook) {
     RecordedJob* r = rec.get();
     Job* job = &rec->job();
     // No context object: every signal reaches the recorder on the job's thread.
-    QObject::connect(job, &Job::progressed, [r](double p) { r->progress(p); });
+    QObject::connect(job, &Job::progressed, [r](const quarnel::engine::JobProgress& p) {
+        if (p.percent) {
+            r->progress(*p.percent);
+        }
+    });
     QObject::connect(job, &Job::logged, [r, hook](const QStringList& lines) {
         for (const QString& line : lines) {
             if (hook) {

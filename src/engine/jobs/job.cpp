@@ -53,8 +53,8 @@ void JobLink::tell_front(void (Job::*signal)(Args...), const Values&... values) 
     }
 }
 
-void JobLink::progressed(double percent) {
-    tell_front(&Job::progressed, percent);
+void JobLink::progressed(const JobProgress& progress) {
+    tell_front(&Job::progressed, progress);
 }
 
 void JobLink::logged(const QStringList& texts) {
@@ -85,6 +85,7 @@ Job::Job(JobFiles files, QString lang, FailureWords words, Body body, QObject* p
       words_(std::move(words)), body_(std::move(body)),
       link_(std::make_shared<detail::JobLink>(this)) {
     qRegisterMetaType<JobStep>();
+    qRegisterMetaType<JobProgress>();
     qRegisterMetaType<JobOutcome>();
 }
 

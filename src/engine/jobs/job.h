@@ -63,8 +63,9 @@ public:
     const QString& lang() const { return lang_; }
 
 Q_SIGNALS:
-    // The percentage of the whole job, from 0 to 100; it never falls.
-    void progressed(double percent);
+    // How far the whole job has come: its percentage, from 0 to 100, which never falls, while
+    // it knows the length it measures against; otherwise only the seconds it has done.
+    void progressed(const quarnel::engine::JobProgress& progress);
     // Log texts in order: the job's own lines and FFmpeg's diagnostics (a failure detail may
     // span several lines in one text).
     void logged(const QStringList& texts);

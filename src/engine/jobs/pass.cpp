@@ -38,7 +38,10 @@ class ChildRun {
 public:
     ChildRun(const PassPlan& plan, const QString& progress_path, detail::JobRun& run)
         : plan_(plan), run_(run),
-          tracker_(progress_path, [this](double pct) { report_progress(pct); }),
+          tracker_(progress_path,
+                   [this](std::optional<double> pct, double seconds_done) {
+                       pct ? report_progress(*pct) : run_.moved_on(seconds_done);
+                   }),
           output_existed_(entry_exists(plan.output_path)), reached_(plan.progress_from) {}
 
     // A pass that has not come to its end is one that a failure cut short: the child and the
@@ -109,7 +112,8 @@ private:
         started_ = true;
         pid_ = process_.processId();
         log(plan_.tool.started, QString::number(pid_));
-        report_progress(0.0);
+        // The bar stands where the passes before left it; this pass moves it once it knows the
+        // length its percentages measure.
         return true;
     }
 
@@ -238,7 +242,10 @@ private:
         if (code != 0 || (plan_.writes_output && !output_written())) {
             return fail_with_exit_code(code);
         }
-        report_progress(100.0);
+        // Done is a whole pass of a length known; without one, no percentage is told.
+        if (dur_sec_ || plan_.estimated_share) {
+            report_progress(100.0);
+        }
         if (!plan_.last) {
             return PassEnd::Kind::Succeeded;
         }

@@ -21,7 +21,13 @@ template <typename Fn> void JobRun::tell(Fn&& fn) {
 }
 
 void JobRun::progress(double percent) {
-    tell([percent](JobLink& link) { link.progressed(percent); });
+    tell([percent](JobLink& link) { link.progressed(JobProgress{percent, 0.0}); });
+}
+
+void JobRun::moved_on(double seconds_done) {
+    tell([seconds_done](JobLink& link) {
+        link.progressed(JobProgress{std::nullopt, seconds_done});
+    });
 }
 
 void JobRun::log(const QString& line) {

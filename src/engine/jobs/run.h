@@ -32,7 +32,7 @@ public:
 
     JobControl control;
 
-    void progressed(double percent);
+    void progressed(const JobProgress& progress);
     void logged(const QStringList& texts);
     void step_began(const JobStep& step);
     void length_known(double seconds);
@@ -73,6 +73,8 @@ public:
 
     // News; none follows the completion report. A receiver that throws is ignored.
     void progress(double percent);
+    // The job moves on without a length to measure it against: `seconds_done` of the input.
+    void moved_on(double seconds_done);
     void log(const QString& line);
     void log(const QStringList& lines);
     // One of the job's own lines, in the job's language.
