@@ -16,7 +16,7 @@ EncoderChecks::~EncoderChecks() {
 
 void EncoderChecks::start(const QList<engine::Encoder>& encoders) {
     for (const engine::Encoder id : encoders) {
-        if (!engine::is_hardware(id) || running_.contains(id) || results_.contains(id)) {
+        if (!engine::needs_check(id) || running_.contains(id) || results_.contains(id)) {
             continue;
         }
         const std::shared_ptr<OwnerInbox<EncoderChecks>> inbox = inbox_;
@@ -31,7 +31,7 @@ void EncoderChecks::start(const QList<engine::Encoder>& encoders) {
 }
 
 std::optional<engine::EncoderCheck> EncoderChecks::result(engine::Encoder encoder) const {
-    if (!engine::is_hardware(encoder)) {
+    if (!engine::needs_check(encoder)) {
         return engine::EncoderCheck{encoder, engine::EncoderVerdict::Works, QString()};
     }
     const auto it = results_.constFind(encoder);
@@ -46,7 +46,7 @@ void EncoderChecks::take(const engine::EncoderCheck& check) {
 }
 
 std::optional<QString> encoder_refusal(engine::Encoder encoder, const config::I18n& texts) {
-    if (!engine::is_hardware(encoder)) {
+    if (!engine::needs_check(encoder)) {
         return std::nullopt;
     }
     const engine::EncoderCheck check = engine::check_encoder(encoder);

@@ -122,6 +122,8 @@ template <typename Make> Recorder start_recorded_job(Make make, LineHook hook) {
     QObject::connect(job, &Job::progressed, [r](const quarnel::engine::JobProgress& p) {
         if (p.percent) {
             r->progress(*p.percent);
+        } else {
+            r->moved_on(p.seconds_done);
         }
     });
     QObject::connect(job, &Job::logged, [r, hook](const QStringList& lines) {

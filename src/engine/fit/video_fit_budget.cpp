@@ -22,10 +22,6 @@ double pixels_per_second(const FrameSize& frame, double fps) {
     return static_cast<double>(frame.width) * frame.height * fps;
 }
 
-double bits_share(Encoder encoder) {
-    return codec_of(encoder) == Codec::Hevc ? FIT_HEVC_BITS_SHARE : 1.0;
-}
-
 // The capped resolution, then every smaller step, for the bits to choose from.
 QList<Resolution> candidates(Resolution capped, const FrameSize& input) {
     QList<Resolution> list{capped};
@@ -75,7 +71,7 @@ VideoFitBudget video_fit_budget(const VideoFitRequest& request) {
     budget.video_kbps = static_cast<int>(video_bps / 1000.0);
 
     const QList<Resolution> sizes = candidates(budget.capped_resolution, request.frame);
-    const double share = bits_share(request.encoder);
+    const double share = codec_bits_share(codec_of(request.encoder));
     budget.resolution = sizes.last();
     for (const Resolution resolution : sizes) {
         const double bpp =

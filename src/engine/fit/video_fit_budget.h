@@ -26,8 +26,6 @@ inline constexpr int FIT_AUDIO_STEPS_KBPS[] = {96, 64, 48, 32};
 // smaller one is chosen; below the second, even the smallest size cannot look acceptable.
 inline constexpr double FIT_GOOD_BITS_PER_PIXEL = 0.05;
 inline constexpr double FIT_LEAST_BITS_PER_PIXEL = 0.012;
-// HEVC needs about this share of H.264's bits for the same look.
-inline constexpr double FIT_HEVC_BITS_SHARE = 0.65;
 // The rate assumed when the probe could not tell it.
 inline constexpr double FIT_ASSUMED_FPS = 30.0;
 

@@ -113,7 +113,7 @@ private:
         pid_ = process_.processId();
         log(plan_.tool.started, QString::number(pid_));
         // The bar stands where the passes before left it; this pass moves it once it knows the
-        // length its percentages measure.
+        // length its percentages measure (fan_out).
         return true;
     }
 
@@ -207,6 +207,10 @@ private:
                     lines.clear();
                     run_.length(*dur_sec_);
                 }
+                // From here on the pass's percentages are real, from its start; what the
+                // progress report told before the length came is measured now.
+                report_progress(0.0);
+                tracker_.apply(QString(), dur_sec_);
             }
         }
         lines << line;

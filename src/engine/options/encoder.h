@@ -71,9 +71,20 @@ constexpr EncoderFamily family_of(Encoder encoder) {
     return traits_of(encoder).family;
 }
 
-// Whether the encoder runs on a device rather than on the processor, and so wants a check.
+// Whether the encoder runs on a device rather than on the processor.
 constexpr bool is_hardware(Encoder encoder) {
     return family_of(encoder) != EncoderFamily::Processor;
+}
+
+// Whether the encoder is tried once before it is offered as working: a device can be listed by
+// FFmpeg and still fail at once. The processor's encoders of every FFmpeg build work.
+constexpr bool needs_check(Encoder encoder) {
+    return is_hardware(encoder);
+}
+
+// The share of H.264's bits the codec needs for the same look: what a fit's budget reckons with.
+constexpr double codec_bits_share(Codec codec) {
+    return codec == Codec::Hevc ? 0.65 : 1.0;
 }
 
 // The processor's encoder of the same codec: what a failed hardware encode may try instead.

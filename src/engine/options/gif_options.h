@@ -28,7 +28,7 @@ struct GifOptions {
     double start_sec = 0.0;    // 0.001 or less: from the beginning
     double duration_sec = 0.0; // 0.001 or less: to the end
     // The size the GIF must stay under, in bytes; without one, the goal's settings decide.
-    std::optional<qint64> size_limit;
+    std::optional<qint64> size_limit{};
     // An exact width in pixels that takes the place of the chosen one's when above 0: a GIF
     // fitted under a size is made at the width its budget allows.
     int width_px = 0;

@@ -26,7 +26,7 @@ struct EncodeOptions {
     OutputFormat format = OutputFormat::Same;
     // The size the result must stay under, in bytes; without one, the goal's quality decides
     // the size.
-    std::optional<qint64> size_limit;
+    std::optional<qint64> size_limit{};
     // The resolution only bounds the picture: an input narrower than its width keeps its own,
     // and the width bounds a portrait picture's height. Off, the resolution fixes the width,
     // whatever the input. The page and the command line start with it on.
