@@ -8,8 +8,8 @@
 // last reading before it exits (ffmpeg, a child, is not in it). For comparison, the peak of the
 // largest child this benchmark waited for (ffmpeg). Usage: bench_cli_overhead [pairs=5]
 
-#include "engine/tools/temp_file.h"
 #include "engine/options/video_options.h"
+#include "engine/tools/temp_file.h"
 #include "engine/video/video_command.h"
 
 #include "bench_support.h"

@@ -40,10 +40,9 @@ std::optional<double> one_round(const QString& input, const QString& output) {
     std::atomic<bool> moving{false};
     VideoJob job(JobFiles{input, output, {}}, opts, QStringLiteral("en"));
     waiter.watch(job);
-    QObject::connect(&job, &Job::progressed,
-                     [&moving](const JobProgress& progress) {
-                         moving = moving || progress.percent.value_or(0.0) > 0.0;
-                     });
+    QObject::connect(&job, &Job::progressed, [&moving](const JobProgress& progress) {
+        moving = moving || progress.percent.value_or(0.0) > 0.0;
+    });
     job.start();
     while (!moving && !job.finished()) {
         QThread::msleep(5);

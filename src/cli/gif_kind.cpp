@@ -59,8 +59,7 @@ QList<QCommandLineOption> GifCommand::options(const I18n& i18n) const {
     return GifOptionSet(i18n).list();
 }
 
-CommandKind::Reading GifCommand::recipe(const QCommandLineParser& parser,
-                                        const I18n& i18n) const {
+CommandKind::Reading GifCommand::recipe(const QCommandLineParser& parser, const I18n& i18n) const {
     const GifOptionSet o(i18n);
     OptionReader reader(parser, i18n);
     engine::GifOptions g = queue::gif_defaults();

@@ -159,18 +159,16 @@ QString program_help(const I18n& i18n) {
 QString command_help(const CommandKind& kind, const SharedOptions& options, const I18n& i18n) {
     const int width = help_width();
     const QString word = kind.word();
-    const QList<std::pair<QString, QString>> listed =
-        option_rows(kind.options(i18n) + options.all() +
-                        QList{help_option(i18n), version_option(i18n)},
-                    i18n);
+    const QList<std::pair<QString, QString>> listed = option_rows(
+        kind.options(i18n) + options.all() + QList{help_option(i18n), version_option(i18n)}, i18n);
     const QList<std::pair<QString, QString>> arguments{
         {i18n.t(u"cli_files_placeholder"_s), i18n.t(u"cli_arg_files"_s)}};
     // One column for both tables, so that they read as one.
     const Column column = column_for(listed + arguments, width);
     return paragraph(i18n.text(u"cli_usage_command"_s, {{u"command"_s, word}}), width) +
-           paragraph(kind.about(i18n), width) + u'\n' +
-           i18n.t(u"cli_help_options"_s) + u'\n' + table(listed, width, column) + u'\n' +
-           i18n.t(u"cli_help_arguments"_s) + u'\n' + table(arguments, width, column);
+           paragraph(kind.about(i18n), width) + u'\n' + i18n.t(u"cli_help_options"_s) + u'\n' +
+           table(listed, width, column) + u'\n' + i18n.t(u"cli_help_arguments"_s) + u'\n' +
+           table(arguments, width, column);
 }
 
 } // namespace quarnel::cli

@@ -44,9 +44,9 @@ void PeopleReporter::progress(const queue::FileRow& file, std::optional<qint64> 
         return;
     }
     if (!file.percent) {
-        draw(file_line(i18n_.text(u"encoding_elapsed"_s,
-                                  {{u"time"_s, engine::clock_text(seconds_running)}}),
-                       file));
+        draw(file_line(
+            i18n_.text(u"encoding_elapsed"_s, {{u"time"_s, engine::clock_text(seconds_running)}}),
+            file));
         return;
     }
     const auto whole = static_cast<qint64>(std::clamp(std::floor(*file.percent), 0.0, 100.0));

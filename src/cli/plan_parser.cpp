@@ -42,8 +42,7 @@ QString parse_error(const QCommandLineParser& parser, const I18n& i18n) {
         {{u"option"_s, (unknown.first().size() > 1 ? u"--"_s : u"-"_s) + unknown.first()}});
 }
 
-FirstLook first_look(const QStringList& arguments, const SharedOptions& options,
-                     const I18n& i18n) {
+FirstLook first_look(const QStringList& arguments, const SharedOptions& options, const I18n& i18n) {
     QCommandLineParser parser;
     set_up_program_parser(parser, options, i18n);
     FirstLook look;
@@ -215,11 +214,12 @@ std::variant<Plan, EarlyExit> parse_arguments(const QStringList& arguments, cons
     if (look.command.isEmpty()) {
         // One line: what was wrong, then what is missing.
         const QString first = look.error.isEmpty() ? QString() : look.error + u' ';
-        return usage_error(first + i18n.text(u"cli_no_command"_s, {{u"commands"_s, command_words()}}));
+        return usage_error(first +
+                           i18n.text(u"cli_no_command"_s, {{u"commands"_s, command_words()}}));
     }
     if (!command) {
         return usage_error(i18n.text(u"cli_unknown_command"_s, {{u"command"_s, look.command},
-                                                               {u"commands"_s, command_words()}}));
+                                                                {u"commands"_s, command_words()}}));
     }
     return read_command(arguments, *command, options, i18n);
 }

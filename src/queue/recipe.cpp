@@ -18,8 +18,7 @@ std::optional<Refusal> Recipe::refusal(const std::optional<engine::MediaFacts>& 
     return std::nullopt;
 }
 
-QString Recipe::refusal_text(Refusal refusal, const FileRow& row,
-                             const config::I18n& texts) const {
+QString Recipe::refusal_text(Refusal refusal, const FileRow& row, const config::I18n& texts) const {
     Q_UNUSED(refusal);
     Q_UNUSED(row);
     Q_UNUSED(texts);

@@ -17,9 +17,9 @@ void SizeEstimates::estimate(quint64 id, const QString& path, std::shared_ptr<co
     cancel(id);
     const quint64 generation = ++next_generation_;
     const std::shared_ptr<OwnerInbox<SizeEstimates>> inbox = inbox_;
-    const engine::StopToken token = start_probe_thread(
-        [inbox, id, generation, path, facts,
-         recipe = std::move(recipe)](const engine::StopToken& stop) {
+    const engine::StopToken token =
+        start_probe_thread([inbox, id, generation, path, facts,
+                            recipe = std::move(recipe)](const engine::StopToken& stop) {
             const auto early = [inbox, id, generation](const engine::SizeEstimate& figure) {
                 inbox->deliver([id, generation, bytes = figure.bytes](SizeEstimates* owner) {
                     owner->take_early(id, generation, bytes);

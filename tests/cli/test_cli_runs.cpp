@@ -492,8 +492,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("made");
         QTest::addColumn<int>("frames");
         QTest::newRow("video") << QStringList{u"video"_s} << u"motion_QNo720p.mp4"_s << 90;
-        QTest::newRow("video fitted") << QStringList{u"video"_s, u"--fit"_s, u"5MB"_s}
-                                      << u"motion_QNf5MB.mp4"_s << 90;
+        QTest::newRow("video fitted")
+            << QStringList{u"video"_s, u"--fit"_s, u"5MB"_s} << u"motion_QNf5MB.mp4"_s << 90;
         QTest::newRow("gif") << QStringList{u"gif"_s} << u"motion_QNo480.gif"_s << 45;
     }
     void a_motion_photo_is_its_motion() {

@@ -2,7 +2,6 @@
 // does: every cell is compared with the engine's own tables and command lines.
 
 #include "engine/gif/gif_command.h"
-#include "support/option_ids.h"
 #include "engine/media/frame_size.h"
 #include "engine/media/output_naming.h"
 #include "engine/tools/tool_location.h"
@@ -10,6 +9,7 @@
 #include "engine/video/video_command.h"
 
 #include "support/env_guard.h"
+#include "support/option_ids.h"
 
 #include <QFile>
 #include <QMap>
@@ -241,8 +241,7 @@ private Q_SLOTS:
         const QString strength = "NVENC AQ strength (-aq-strength)";
         QCOMPARE(doc->first_column(), (QStringList{ref, lookahead, bframes, strength}));
         for (const QString& goal : GOALS) {
-            const QString x264 =
-                after(tokens_of(video("cpu_h264", goal)), "-x264-params");
+            const QString x264 = after(tokens_of(video("cpu_h264", goal)), "-x264-params");
             QCOMPARE(doc->cell(ref, goal), x264.section("ref=", 1));
             for (const QString& encoder :
                  {QStringLiteral("nvenc_h264"), QStringLiteral("nvenc_hevc")}) {

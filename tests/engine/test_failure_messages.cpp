@@ -3,13 +3,13 @@
 // run get messages of their own.
 
 #include "engine/tools/ffmpeg_errors.h"
-#include "support/option_ids.h"
 #include "engine/tools/tool_location.h"
 
 #include "job_harness.h"
 #include "support/env_guard.h"
 #include "support/fake_tools.h"
 #include "support/media.h"
+#include "support/option_ids.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "engine/gif/gif_command.h"
-#include "support/option_ids.h"
 #include "engine/tools/engine_error.h"
 
 #include "support/env_guard.h"
+#include "support/option_ids.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,5 +1,4 @@
 #include "engine/fit/gif_frame_bytes.h"
-#include "support/option_ids.h"
 #include "engine/media/output_naming.h"
 #include "engine/text/fit_texts.h"
 
@@ -7,6 +6,7 @@
 #include "support/env_guard.h"
 #include "support/fake_tools.h"
 #include "support/media.h"
+#include "support/option_ids.h"
 
 #include <QDir>
 #include <QFile>

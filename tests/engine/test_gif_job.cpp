@@ -1,5 +1,4 @@
 #include "engine/gif/gif_job.h"
-#include "support/option_ids.h"
 #include "engine/jobs/steps.h"
 #include "engine/media/output_naming.h"
 #include "engine/tools/ffmpeg_errors.h"
@@ -9,6 +8,7 @@
 #include "support/env_guard.h"
 #include "support/fake_tools.h"
 #include "support/media.h"
+#include "support/option_ids.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #include "engine/media/kept_metadata.h"
-#include "support/option_ids.h"
 #include "engine/tools/file_times.h"
 #include "engine/video/video_command.h"
 
 #include "job_harness.h"
 #include "support/media.h"
+#include "support/option_ids.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -38,12 +38,12 @@ QString video_stream(int index, int width, int frames, const QString& rate, bool
     return uR"({"index":%1,"codec_type":"video","codec_name":"h264","width":%2,"height":%3,)"
            uR"("avg_frame_rate":"%4","nb_frames":"%5","disposition":{"default":%6,)"
            uR"("attached_pic":%7}})"_s.arg(index)
-        .arg(width)
-        .arg(width * 3 / 4)
-        .arg(rate)
-        .arg(frames)
-        .arg(marked ? 1 : 0)
-        .arg(cover ? 1 : 0);
+               .arg(width)
+               .arg(width * 3 / 4)
+               .arg(rate)
+               .arg(frames)
+               .arg(marked ? 1 : 0)
+               .arg(cover ? 1 : 0);
 }
 
 QString sound_stream(int index, bool marked) {
@@ -137,10 +137,10 @@ private Q_SLOTS:
             << QStringList{video_stream(0, 320, 90, u"30/1"_s, true), sound_stream(1, false),
                            sound_stream(2, true)}
             << StreamPick{0, 2};
-        QTest::newRow("only stills: the first") << QStringList{video_stream(3, 640, 1, u"1/1"_s, false)}
-                                                << StreamPick{3, std::nullopt};
-        QTest::newRow("sound alone") << QStringList{sound_stream(0, false)}
-                                     << StreamPick{std::nullopt, 0};
+        QTest::newRow("only stills: the first")
+            << QStringList{video_stream(3, 640, 1, u"1/1"_s, false)} << StreamPick{3, std::nullopt};
+        QTest::newRow("sound alone")
+            << QStringList{sound_stream(0, false)} << StreamPick{std::nullopt, 0};
     }
     void the_main_streams_are_picked() {
         QFETCH(QStringList, streams);
@@ -155,12 +155,11 @@ private Q_SLOTS:
         QCOMPARE(facts_.picked.video, std::optional(media::MOTION_PHOTO_MOTION_STREAM));
         QCOMPARE(facts_.frame, std::optional(FrameSize{320, 240}));
         QVERIFY(facts_.seconds && qAbs(*facts_.seconds - 3.0) < 0.1);
-        const QStringList args = build_ffmpeg_args(photo_, path(u"o.mp4"_s), EncodeOptions(),
-                                                   path(u"p.txt"_s));
+        const QStringList args =
+            build_ffmpeg_args(photo_, path(u"o.mp4"_s), EncodeOptions(), path(u"p.txt"_s));
         QVERIFY(!args.contains(u"0:1"_s)); // the options alone name no stream
-        const QStringList planned =
-            video_args(plan_video(EncodeOptions(), facts_), photo_, path(u"o.mp4"_s),
-                       path(u"p.txt"_s));
+        const QStringList planned = video_args(plan_video(EncodeOptions(), facts_), photo_,
+                                               path(u"o.mp4"_s), path(u"p.txt"_s));
         QCOMPARE(planned.mid(planned.indexOf(u"-map"_s), 4),
                  (QStringList{u"-map"_s, u"0:1"_s, u"-map"_s, u"0:2"_s}));
     }
@@ -180,9 +179,8 @@ private Q_SLOTS:
         QFETCH(bool, fit);
         QFETCH(int, width);
         QFETCH(int, frames);
-        const QString output = path(u"%1%2.%3"_s.arg(gif ? u"gif"_s : u"video"_s,
-                                                    fit ? u"_fit"_s : QString(),
-                                                    gif ? u"gif"_s : u"mp4"_s));
+        const QString output = path(u"%1%2.%3"_s.arg(
+            gif ? u"gif"_s : u"video"_s, fit ? u"_fit"_s : QString(), gif ? u"gif"_s : u"mp4"_s));
         Recorder job;
         if (gif) {
             GifOptions opts;
@@ -203,10 +201,12 @@ private Q_SLOTS:
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QCOMPARE(job->ending(), std::optional(JobRecorder::Ending::Succeeded));
         // The log names the stream it converts, and the one it leaves out.
-        QVERIFY2(job->log_lines().contains(u"[settings] video stream #1 (h264, 320×240, 90 frames)"_s),
-                 qPrintable(job->log_text()));
-        QVERIFY2(job->log_lines().contains(u"[note] the other video streams are not converted: #0"_s),
-                 qPrintable(job->log_text()));
+        QVERIFY2(
+            job->log_lines().contains(u"[settings] video stream #1 (h264, 320×240, 90 frames)"_s),
+            qPrintable(job->log_text()));
+        QVERIFY2(
+            job->log_lines().contains(u"[note] the other video streams are not converted: #0"_s),
+            qPrintable(job->log_text()));
         const media::ProbeInfo result = media::probe(output, true);
         QCOMPARE(result.width, width);
         QVERIFY2(qAbs(result.frames - frames) <= 1, qPrintable(QString::number(result.frames)));

@@ -124,7 +124,9 @@ private Q_SLOTS:
                                   u".mts"_s, u".wmv"_s,  u".mov"_s, u".m4v"_s, u".m2ts"_s,
                                   u".mkv"_s, u".mpeg"_s, u".mp4"_s, u".3gp"_s};
         for (const QString& ext : kept) {
-            QCOMPARE(quarnel::engine::extension_for_output(u"a"_s + ext.toUpper(), OutputFormat::Same), ext);
+            QCOMPARE(
+                quarnel::engine::extension_for_output(u"a"_s + ext.toUpper(), OutputFormat::Same),
+                ext);
         }
         QCOMPARE(detail::CONTAINER_EXTS.size(), kept.size());
         // Every pattern the open-file dialog offers maps to itself, except .webm and .dv.
@@ -298,7 +300,8 @@ private Q_SLOTS:
         QFETCH(QString, goal);
         QFETCH(QString, width);
         QFETCH(QString, expected);
-        QCOMPARE(quarnel::engine::gif_output_path_for(input, goal_of(goal), width_of(width)), expected);
+        QCOMPARE(quarnel::engine::gif_output_path_for(input, goal_of(goal), width_of(width)),
+                 expected);
     }
 
     void gif_output_name_suffix() {
@@ -383,7 +386,8 @@ private Q_SLOTS:
         QVERIFY(QDir::setCurrent(previous));
         QVERIFY(made);
         QCOMPARE(result, u"clip_QNo (1).mp4"_s);
-        QCOMPARE(quarnel::engine::output_path_for(u"clip.mp4"_s, OutputFormat::Same), u"clip_QNo720p.mp4"_s);
+        QCOMPARE(quarnel::engine::output_path_for(u"clip.mp4"_s, OutputFormat::Same),
+                 u"clip_QNo720p.mp4"_s);
     }
 
     void nothing_is_created() {

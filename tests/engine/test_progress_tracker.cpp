@@ -95,8 +95,7 @@ private Q_SLOTS:
                            out_us(3'500'000)}
             << std::optional<double>() << QList<double>{-1.0, -2.0, -3.5};
         QTest::newRow("a zero duration is no length")
-            << QStringList{out_us(1'000'000)} << std::optional<double>(0.0)
-            << QList<double>{-1.0};
+            << QStringList{out_us(1'000'000)} << std::optional<double>(0.0) << QList<double>{-1.0};
         QTest::newRow("no length: the end marker makes up nothing")
             << QStringList{out_us(1'000'000) + QStringLiteral("progress=end\n"), out_us(2'000'000)}
             << std::optional<double>() << QList<double>{-1.0, -2.0};
@@ -132,9 +131,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("progress.txt"));
         QList<double> reports;
-        ProgressTracker tracker(path, [&reports](std::optional<double> pct, double) {
-            reports << pct.value_or(-1.0);
-        });
+        ProgressTracker tracker(
+            path, [&reports](std::optional<double> pct, double) { reports << pct.value_or(-1.0); });
         tracker.read_progress_updates(10.0); // no file yet: nothing happens
         QCOMPARE(tracker.read_offset(), 0);
 

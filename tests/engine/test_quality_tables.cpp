@@ -111,8 +111,8 @@ private Q_SLOTS:
         if (resolution) {
             QCOMPARE(id_of(*choice_for<Resolution>(id)), id);
         }
-        QCOMPARE(choice_or(id, Resolution::P720), resolution ? *choice_for<Resolution>(id)
-                                                             : Resolution::P720);
+        QCOMPARE(choice_or(id, Resolution::P720),
+                 resolution ? *choice_for<Resolution>(id) : Resolution::P720);
     }
 
     void every_encoder_has_its_id_once() {

@@ -1,8 +1,8 @@
 #include "engine/estimate/size_estimate.h"
-#include "support/option_ids.h"
 
 #include "job_harness.h"
 #include "support/media.h"
+#include "support/option_ids.h"
 #include "support/process_watch.h"
 
 #include <QDir>

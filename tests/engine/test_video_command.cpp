@@ -1,10 +1,10 @@
 #include "engine/media/frame_size.h"
-#include "support/option_ids.h"
 #include "engine/tools/engine_error.h"
 #include "engine/video/encoder_command.h"
 #include "engine/video/video_command.h"
 
 #include "support/env_guard.h"
+#include "support/option_ids.h"
 
 #include <QDir>
 #include <QFile>
@@ -546,7 +546,8 @@ private Q_SLOTS:
         QFETCH(QString, output);
         QFETCH(QString, encoder);
         QFETCH(QStringList, expected);
-        QCOMPARE(detail::container_override(output, choice_or(encoder, Encoder::CpuH264)), expected);
+        QCOMPARE(detail::container_override(output, choice_or(encoder, Encoder::CpuH264)),
+                 expected);
         const QStringList args = build_ffmpeg_args(
             u"in.m4v"_s, output, options(u"720"_s, u"optimal"_s, encoder), progress_);
         // Right before the audio options; the name keeps its extension.

@@ -1,11 +1,11 @@
 #include "engine/media/output_naming.h"
-#include "support/option_ids.h"
 #include "engine/media/size_limit.h"
 #include "engine/text/fit_texts.h"
 #include "engine/text/log_text.h"
 
 #include "job_harness.h"
 #include "support/media.h"
+#include "support/option_ids.h"
 
 #include <QDir>
 #include <QFile>
@@ -142,8 +142,8 @@ private:
     }
 
     QString output_for(const QString& input, const EncodeOptions& opts) const {
-        return unique_output_path(output_path_for(input, opts.format, opts.resolution,
-                                                  opts.goal, opts.size_limit));
+        return unique_output_path(
+            output_path_for(input, opts.format, opts.resolution, opts.goal, opts.size_limit));
     }
 
 private Q_SLOTS:

@@ -3,7 +3,6 @@
 // frames gives way to one pass at a capped bitrate instead of failing the file.
 
 #include "engine/fit/video_fit_command.h"
-#include "support/option_ids.h"
 #include "engine/media/output_naming.h"
 #include "engine/text/failure_texts.h"
 #include "engine/text/fit_texts.h"
@@ -14,6 +13,7 @@
 #include "support/env_guard.h"
 #include "support/fake_tools.h"
 #include "support/media.h"
+#include "support/option_ids.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,8 +82,8 @@ private:
     QString plain_clip_;
 
     QString output_for(const QString& input, const EncodeOptions& opts) const {
-        return unique_output_path(output_path_for(input, opts.format, opts.resolution,
-                                                  opts.goal, opts.size_limit));
+        return unique_output_path(
+            output_path_for(input, opts.format, opts.resolution, opts.goal, opts.size_limit));
     }
 
     // A stand-in ffmpeg that fails every second pass the way `failure` says, and hands any

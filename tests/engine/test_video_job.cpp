@@ -1,11 +1,11 @@
 #include "engine/media/output_naming.h"
-#include "support/option_ids.h"
 #include "engine/tools/tool_location.h"
 
 #include "job_harness.h"
 #include "support/env_guard.h"
 #include "support/fake_tools.h"
 #include "support/media.h"
+#include "support/option_ids.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,8 +48,8 @@ private:
     // naming rules, moved past existing files.
     Recorder convert(const QString& input, const EncodeOptions& opts, QString* output,
                      const QString& lang = QStringLiteral("ko")) {
-        *output = unique_output_path(
-            output_path_for(input, opts.format, opts.resolution, opts.goal));
+        *output =
+            unique_output_path(output_path_for(input, opts.format, opts.resolution, opts.goal));
         return start_video(input, *output, opts, lang);
     }
 

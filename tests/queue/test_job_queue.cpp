@@ -1,5 +1,4 @@
 #include "queue/gif_recipe.h"
-#include "support/option_ids.h"
 #include "queue/job_queue.h"
 #include "queue/media_probe.h"
 #include "queue/video_recipe.h"
@@ -9,6 +8,7 @@
 #include "support/env_guard.h"
 #include "support/fake_tools.h"
 #include "support/media.h"
+#include "support/option_ids.h"
 #include "support/process_watch.h"
 
 #include <QDir>

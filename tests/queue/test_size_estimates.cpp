@@ -1,9 +1,9 @@
 #include "queue/media_probe.h"
-#include "support/option_ids.h"
 #include "queue/size_estimates.h"
 #include "queue/video_recipe.h"
 
 #include "support/media.h"
+#include "support/option_ids.h"
 #include "support/process_watch.h"
 
 #include <QProcess>

@@ -51,9 +51,8 @@ private Q_SLOTS:
             << true << QList<QPointF>{{0, 0.0}, {500, 5.0}, {2500, 25.0}} << qint64(2500)
             << u"인코딩 중… 25%"_s << u"Encoding… 25%"_s;
         // Without a length, no percentage: the time the job has run.
-        QTest::newRow("length unknown")
-            << false << steady << qint64(4000) << u"인코딩 중… 0:04 경과"_s
-            << u"Encoding… 0:04 elapsed"_s;
+        QTest::newRow("length unknown") << false << steady << qint64(4000)
+                                        << u"인코딩 중… 0:04 경과"_s << u"Encoding… 0:04 elapsed"_s;
         QTest::newRow("length unknown, just started")
             << false << QList<QPointF>{} << qint64(400) << u"인코딩 중…"_s << u"Encoding…"_s;
         QTest::newRow("no progress yet")

@@ -497,9 +497,8 @@ private Q_SLOTS:
     void probed_lengths() {
         QFETCH(QString, printed);
         QFETCH(QString, status);
-        const QString tools =
-            fake_tool_folder(room_.path(u"tools"_s),
-                             u"echo '{\"format\":{\"duration\":\"%1\"}}'\n"_s.arg(printed));
+        const QString tools = fake_tool_folder(
+            room_.path(u"tools"_s), u"echo '{\"format\":{\"duration\":\"%1\"}}'\n"_s.arg(printed));
         const EnvGuard override_guard("QUARNEL_FFMPEG", tools.toUtf8());
         Host host(u"en"_s);
         host.dialogs.next_file = clip(u"clip.mp4"_s);

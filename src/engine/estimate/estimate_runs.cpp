@@ -90,8 +90,7 @@ ClipSamples at_key_frames(const QString& input, const ClipSamples& samples, doub
         return samples;
     }
     const std::optional<QString> listing = run_to_end(
-        QStringList{*ffprobe} +
-            key_frames_near_args(input, samples, KEY_FRAME_REACH, video_stream),
+        QStringList{*ffprobe} + key_frames_near_args(input, samples, KEY_FRAME_REACH, video_stream),
         stop);
     if (!listing) {
         return samples;

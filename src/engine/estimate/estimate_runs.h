@@ -2,10 +2,10 @@
 
 #include "engine/estimate/size_figure.h"
 #include "engine/gif/gif_plan.h"
-#include "engine/tools/media_facts.h"
-#include "engine/video/video_plan.h"
 #include "engine/media/clip_samples.h"
+#include "engine/tools/media_facts.h"
 #include "engine/tools/stop_token.h"
+#include "engine/video/video_plan.h"
 
 #include <QString>
 #include <QStringList>

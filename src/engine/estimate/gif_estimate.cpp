@@ -62,8 +62,8 @@ std::optional<OptimiserCall> optimiser_call(const StopToken& stop) {
 }
 
 // The plan's passes on `route` over `source` into `gif`; false when one fails or is stopped.
-bool make_gif(const QString& source, const QString& gif, const GifPlan& plan,
-              GifPaletteRoute route, const QDir& scratch, const StopToken& stop) {
+bool make_gif(const QString& source, const QString& gif, const GifPlan& plan, GifPaletteRoute route,
+              const QDir& scratch, const StopToken& stop) {
     const QList<GifPass> passes = plan.passes(route);
     OptimiserCall optimiser;
     if (passes.contains(GifPass::Optimise)) {
@@ -74,11 +74,10 @@ bool make_gif(const QString& source, const QString& gif, const GifPlan& plan,
         optimiser = *found;
     }
     const QString progress = scratch.filePath(QStringLiteral("progress.txt"));
-    const GifPassFiles files{source, scratch.filePath(QStringLiteral("palette.png")),
-                             passes.contains(GifPass::Optimise)
-                                 ? scratch.filePath(QStringLiteral("map.gif"))
-                                 : gif,
-                             gif, progress};
+    const GifPassFiles files{
+        source, scratch.filePath(QStringLiteral("palette.png")),
+        passes.contains(GifPass::Optimise) ? scratch.filePath(QStringLiteral("map.gif")) : gif, gif,
+        progress};
     for (const GifPass pass : passes) {
         QFile(progress).open(QIODevice::WriteOnly);
         if (!run_to_end(gif_pass_args(plan, pass, route, files, optimiser), stop)) {
@@ -91,8 +90,7 @@ bool make_gif(const QString& source, const QString& gif, const GifPlan& plan,
 // The whole stretch's size from the samples' GIF.
 std::optional<SizeEstimate> from_samples_gif(const QString& input, const GifPlan& plan,
                                              const QString& gif, const ClipSamples& samples,
-                                             double start, double stretch,
-                                             const StopToken& stop) {
+                                             double start, double stretch, const StopToken& stop) {
     const qint64 gif_bytes = QFileInfo(gif).size();
     const double fps = std::clamp(plan.options.fps, GIF_FPS_MIN, GIF_FPS_MAX);
     const std::optional<QString> ffprobe = resolve_ffprobe_path();

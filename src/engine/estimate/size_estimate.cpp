@@ -68,17 +68,16 @@ std::optional<SizeEstimate> estimate_plan(const QString& input, const VideoPlan&
 
 std::optional<SizeEstimate> estimate_plan(const QString& input, const GifPlan& plan,
                                           const MediaFacts& facts, const StopToken& stop) {
-    return detail::timed(stop, {}, [&](const EarlyEstimate&) {
-        return gif_answer(input, plan, facts, stop);
-    });
+    return detail::timed(
+        stop, {}, [&](const EarlyEstimate&) { return gif_answer(input, plan, facts, stop); });
 }
 
 std::optional<SizeEstimate> estimate_size(const QString& input, const EncodeOptions& opts,
                                           const std::optional<MediaFacts>& facts,
                                           const StopToken& stop, const EarlyEstimate& early) {
     return detail::timed(stop, early, [&](const EarlyEstimate& tell_early) {
-        const MediaFacts known = opts.size_limit ? facts.value_or(MediaFacts{})
-                                                 : facts_or_probe(input, facts, stop);
+        const MediaFacts known =
+            opts.size_limit ? facts.value_or(MediaFacts{}) : facts_or_probe(input, facts, stop);
         return video_answer(input, plan_video(opts, known), known, stop, tell_early);
     });
 }
@@ -87,8 +86,8 @@ std::optional<SizeEstimate> estimate_size(const QString& input, const GifOptions
                                           const std::optional<MediaFacts>& facts,
                                           const StopToken& stop) {
     return detail::timed(stop, {}, [&](const EarlyEstimate&) {
-        const MediaFacts known = opts.size_limit ? facts.value_or(MediaFacts{})
-                                                 : facts_or_probe(input, facts, stop);
+        const MediaFacts known =
+            opts.size_limit ? facts.value_or(MediaFacts{}) : facts_or_probe(input, facts, stop);
         return gif_answer(input, plan_gif(opts, known), known, stop);
     });
 }

@@ -8,8 +8,7 @@
 namespace quarnel::engine::detail {
 
 FitRun::FitRun(JobRun& run, const JobFiles& files, qint64 limit)
-    : run_(run), input_(files.input), output_(files.output), limit_(limit),
-      probed_(files.probed) {}
+    : run_(run), input_(files.input), output_(files.output), limit_(limit), probed_(files.probed) {}
 
 void FitRun::note(const QString& line) {
     notes_ << line;
@@ -17,8 +16,8 @@ void FitRun::note(const QString& line) {
 }
 
 std::optional<MediaFacts> FitRun::clip_facts() {
-    MediaFacts facts = probed_ && probed_->seconds ? *probed_
-                                                   : probe_media(input_, run_.stop_token());
+    MediaFacts facts =
+        probed_ && probed_->seconds ? *probed_ : probe_media(input_, run_.stop_token());
     if (run_.stop_requested()) {
         run_.report_stop();
         return std::nullopt;

@@ -47,8 +47,8 @@ constexpr double FINAL_PALETTE_SHARE = 0.5;
 class GifFit : public FitRun {
 public:
     GifFit(JobRun& run, const JobFiles& files, const GifPlan& plan)
-        : FitRun(run, files, plan.options.size_limit.value_or(GIF_FIT_DEFAULT_BYTES)),
-          plan_(plan), opts_(plan.options) {}
+        : FitRun(run, files, plan.options.size_limit.value_or(GIF_FIT_DEFAULT_BYTES)), plan_(plan),
+          opts_(plan.options) {}
 
     void run() {
         if (!plan()) {
@@ -99,10 +99,9 @@ private:
         samples_ = plan_gif_samples(start, stretch_, chosen_.fps);
         const TempFile progress(QStringLiteral("kxprog_"), QStringLiteral(".txt"));
         PassPlan plan;
-        plan.argv =
-            build_gif_sample_args(input_, samples_path_, samples_,
-                                  gif_samples_width(chosen_.width, clip_width()), progress.path(),
-                                  plan_.video_stream);
+        plan.argv = build_gif_sample_args(input_, samples_path_, samples_,
+                                          gif_samples_width(chosen_.width, clip_width()),
+                                          progress.path(), plan_.video_stream);
         plan.input_path = input_;
         plan.output_path = samples_path_;
         plan.progress_to = SAMPLE_PASS_END;

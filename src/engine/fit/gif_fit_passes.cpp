@@ -52,9 +52,9 @@ bool make_samples_gif(JobRun& run, const QString& samples_path, const QString& o
 bool palette_serves(const GifOptions& built, const GifOptions& wanted) {
     const int built_width = gif_output_width(built);
     const int wanted_width = gif_output_width(wanted);
-    return built.fps == wanted.fps && built.colors == wanted.colors &&
-           built.goal == wanted.goal && built.start_sec == wanted.start_sec &&
-           built.duration_sec == wanted.duration_sec && built_width > 0 &&
+    return built.fps == wanted.fps && built.colors == wanted.colors && built.goal == wanted.goal &&
+           built.start_sec == wanted.start_sec && built.duration_sec == wanted.duration_sec &&
+           built_width > 0 &&
            std::abs(wanted_width - built_width) <= PALETTE_WIDTH_SLACK * built_width;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/media/clip_samples.h"
 #include "engine/fit/gif_frame_bytes.h"
+#include "engine/media/clip_samples.h"
 
 #include <QString>
 #include <QStringList>

@@ -35,7 +35,7 @@ struct VideoFitRequest {
     FrameSize frame; // the input's, as shown
     double fps = FIT_ASSUMED_FPS;
     bool has_audio = true;
-    int audio_kbps = 128;                      // what the user chose
+    int audio_kbps = 128;                     // what the user chose
     Resolution resolution = Resolution::P720; // what the user chose
     Encoder encoder = Encoder::CpuH264;
 };

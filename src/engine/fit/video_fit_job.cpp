@@ -175,8 +175,8 @@ private:
     // One encode at a rate, by the statistics while they match the picture; false when the job
     // has ended.
     bool rate_pass(const VideoPlan& video, int kbps, double from, double to) {
-        const RateControl rate = stats_usable_ ? RateControl::by_stats(kbps, stats_path_)
-                                               : RateControl::capped(kbps);
+        const RateControl rate =
+            stats_usable_ ? RateControl::by_stats(kbps, stats_path_) : RateControl::capped(kbps);
         const PassEnd end = run_ffmpeg(video, rate, from, to);
         if (end.kind != PassEnd::Kind::Recoverable) {
             return end.kind == PassEnd::Kind::Succeeded;
@@ -215,8 +215,7 @@ private:
         bar_ = SAMPLE_PASS_END;
         const double video =
             static_cast<double>(file_size_of(sample.path())) * seconds_ / sampled_seconds;
-        const double audio =
-            has_audio_ ? plan_.options.audio_kbps * 1000.0 / 8.0 * seconds_ : 0.0;
+        const double audio = has_audio_ ? plan_.options.audio_kbps * 1000.0 / 8.0 * seconds_ : 0.0;
         const auto estimate = static_cast<qint64>(video + audio);
         const SizeBesideLimit shown = size_beside_limit(estimate, limit_);
         log(text(FitText::Estimate, shown.size, shown.limit));

@@ -177,8 +177,7 @@ QStringList build_gif_single_run_args(const QString& input_path, const QString& 
     QStringList args = gif_input_args(input_path, opts, progress_file);
     args << QStringLiteral("-lavfi")
          << QStringLiteral("[%1]%2,split[frames][all];[all]%3[palette];[frames][palette]%4")
-                .arg(video_input(plan),
-                     detail::gif_frames_filter(opts, GifPaletteRoute::PerFrame),
+                .arg(video_input(plan), detail::gif_frames_filter(opts, GifPaletteRoute::PerFrame),
                      detail::gif_palette_filter(opts, GifPaletteRoute::PerFrame),
                      detail::gif_map_filter(opts, GifPaletteRoute::PerFrame))
          << QStringLiteral("-loop") << QStringLiteral("0") << path_argument(output_path);

@@ -259,8 +259,8 @@ QString gif_route_line(const GifRouteChoice& choice, const QString& lang) {
 QStringList gif_settings_lines(const GifOptions& opts, const QString& goal_label,
                                const QString& lang) {
     QStringList lines{log_line(LogText::GifSettings, lang, goal_label,
-                               QString::number(width_px(opts.width)),
-                               QString::number(opts.fps), QString::number(opts.colors))};
+                               QString::number(width_px(opts.width)), QString::number(opts.fps),
+                               QString::number(opts.colors))};
     if (gif_has_start(opts)) {
         lines << log_line(LogText::GifStart, lang, gif_seconds_arg(opts.start_sec));
     }

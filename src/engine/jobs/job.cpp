@@ -24,8 +24,8 @@ void report_escaped_failure(detail::JobRun& run, const std::exception_ptr& failu
                 run.log(detail::LogText::Fatal, detail::failure_type_name(e),
                         detail::failure_message(e));
             }
-            run.done(JobOutcome::failed(
-                detail::failure_outcome_message(e, run.lang(), run.words())));
+            run.done(
+                JobOutcome::failed(detail::failure_outcome_message(e, run.lang(), run.words())));
         } catch (...) {
             const QString type = QStringLiteral("UnknownError");
             if (run.guarded()) {
@@ -33,8 +33,8 @@ void report_escaped_failure(detail::JobRun& run, const std::exception_ptr& failu
             } else {
                 run.log(detail::LogText::Fatal, type, QString());
             }
-            run.done(JobOutcome::failed(
-                detail::unexpected_failure_message(run.lang(), run.words())));
+            run.done(
+                JobOutcome::failed(detail::unexpected_failure_message(run.lang(), run.words())));
         }
     } catch (...) {
         // Not even the report could be made (no memory left); the job ends without one.
@@ -81,9 +81,8 @@ void JobLink::detach() {
 } // namespace detail
 
 Job::Job(JobFiles files, QString lang, FailureWords words, Body body, QObject* parent)
-    : QObject(parent), files_(std::move(files)), lang_(std::move(lang)),
-      words_(std::move(words)), body_(std::move(body)),
-      link_(std::make_shared<detail::JobLink>(this)) {
+    : QObject(parent), files_(std::move(files)), lang_(std::move(lang)), words_(std::move(words)),
+      body_(std::move(body)), link_(std::make_shared<detail::JobLink>(this)) {
     qRegisterMetaType<JobStep>();
     qRegisterMetaType<JobProgress>();
     qRegisterMetaType<JobOutcome>();

@@ -282,8 +282,8 @@ private:
             // an empty file is no result, and the user is told there was no picture to take.
             return detail::t(QString(run_.words().empty_output), run_.lang());
         }
-        return user_facing_encode_error(tail, code, run_.lang(), run_.words(),
-                                        plan_.input_path, plan_.output_path);
+        return user_facing_encode_error(tail, code, run_.lang(), run_.words(), plan_.input_path,
+                                        plan_.output_path);
     }
 
     void stop_child() {

@@ -56,9 +56,8 @@ void log_streams(JobRun& run, const std::optional<MediaFacts>& facts, bool with_
     QStringList others;
     for (const StreamFacts& stream : facts->streams) {
         if (stream.index == facts->picked.video) {
-            const QString frames = stream.frame_count()
-                                       ? QString::number(*stream.frame_count())
-                                       : QStringLiteral("?");
+            const QString frames =
+                stream.frame_count() ? QString::number(*stream.frame_count()) : QStringLiteral("?");
             run.log(LogText::StreamVideo, QString::number(stream.index), stream.codec,
                     QStringLiteral("%1\u00d7%2").arg(stream.width).arg(stream.height), frames);
         } else if (stream.type == StreamFacts::Type::Video && !stream.attached_picture) {

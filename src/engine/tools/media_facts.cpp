@@ -183,7 +183,8 @@ MediaFacts media_facts_from_json(const QByteArray& json) {
     facts.fps = video->fps;
     facts.average_fps = video->average_fps ? video->average_fps : video->fps;
     if (video->duration) {
-        facts.picture_end = video->start.value_or(0.0) + *video->duration - clip_start.value_or(0.0);
+        facts.picture_end =
+            video->start.value_or(0.0) + *video->duration - clip_start.value_or(0.0);
     }
     return facts;
 }

@@ -1,10 +1,10 @@
 #include "engine/video/encoder_check.h"
 
 #include "common/bilingual.h"
+#include "engine/options/video_options.h"
 #include "engine/tools/child_process.h"
 #include "engine/tools/engine_error.h"
 #include "engine/tools/tool_location.h"
-#include "engine/options/video_options.h"
 #include "engine/video/encoder_command.h"
 
 #include <QRegularExpression>

@@ -14,16 +14,17 @@ QString flag01(bool on) {
 QStringList nvenc_tokens(const char* name, const QualityCell& cell, Goal goal,
                          const RateControl& rate) {
     const bool quality = goal == Goal::Quality;
-    QStringList tokens{QStringLiteral("-c:v"), QLatin1String(name), QStringLiteral("-preset"),
-                       QString(cell.preset), QStringLiteral("-rc"), QStringLiteral("vbr")};
+    QStringList tokens{QStringLiteral("-c:v"), QLatin1String(name),   QStringLiteral("-preset"),
+                       QString(cell.preset),   QStringLiteral("-rc"), QStringLiteral("vbr")};
     if (rate.kind == RateControl::Kind::Quality) {
         tokens << QStringLiteral("-cq") << QString::number(cell.number) << QStringLiteral("-b:v")
                << QStringLiteral("0");
     } else {
         tokens << capped_rate_tokens(rate.video_kbps);
     }
-    tokens << QStringLiteral("-rc-lookahead") << (quality ? QStringLiteral("20") : QStringLiteral("0"))
-           << QStringLiteral("-bf") << (quality ? QStringLiteral("3") : QStringLiteral("0"));
+    tokens << QStringLiteral("-rc-lookahead")
+           << (quality ? QStringLiteral("20") : QStringLiteral("0")) << QStringLiteral("-bf")
+           << (quality ? QStringLiteral("3") : QStringLiteral("0"));
     return tokens;
 }
 

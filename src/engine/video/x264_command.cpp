@@ -12,8 +12,8 @@ constexpr QLatin1StringView QUICK_FIRST_PASS(
     ":ref=1:subme=2:me=dia:partitions=none:trellis=0:8x8dct=0:fast-pskip=1:mixed-refs=0");
 
 QStringList x264_tokens(const QualityCell& cell, Goal goal, const RateControl& rate) {
-    QStringList tokens{QStringLiteral("-c:v"), QStringLiteral("libx264"),
-                       QStringLiteral("-preset"), QString(cell.preset)};
+    QStringList tokens{QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
+                       QString(cell.preset)};
     switch (rate.kind) {
     case RateControl::Kind::Quality:
         tokens << QStringLiteral("-crf") << QString::number(cell.number);
@@ -42,7 +42,8 @@ QStringList x264_tokens(const QualityCell& cell, Goal goal, const RateControl& r
 }
 
 QString x264_summary(const QualityCell& cell) {
-    return QStringLiteral("libx264 CRF %1, preset %2").arg(QString::number(cell.number), cell.preset);
+    return QStringLiteral("libx264 CRF %1, preset %2")
+        .arg(QString::number(cell.number), cell.preset);
 }
 
 } // namespace

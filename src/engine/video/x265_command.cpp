@@ -7,8 +7,8 @@ namespace quarnel::engine::detail {
 namespace {
 
 QStringList x265_tokens(const QualityCell& cell, Goal /*goal*/, const RateControl& rate) {
-    QStringList tokens{QStringLiteral("-c:v"), QStringLiteral("libx265"),
-                       QStringLiteral("-preset"), QString(cell.preset)};
+    QStringList tokens{QStringLiteral("-c:v"), QStringLiteral("libx265"), QStringLiteral("-preset"),
+                       QString(cell.preset)};
     QString params = QStringLiteral("log=error:pmode=0:row-mt=1");
     switch (rate.kind) {
     case RateControl::Kind::Quality:
@@ -33,7 +33,8 @@ QStringList x265_tokens(const QualityCell& cell, Goal /*goal*/, const RateContro
 }
 
 QString x265_summary(const QualityCell& cell) {
-    return QStringLiteral("libx265 CRF %1, preset %2").arg(QString::number(cell.number), cell.preset);
+    return QStringLiteral("libx265 CRF %1, preset %2")
+        .arg(QString::number(cell.number), cell.preset);
 }
 
 } // namespace

@@ -251,16 +251,15 @@ QString ExportPage::run_status() const {
         const std::optional<quint64> current = queue_->current();
         const queue::FileRow* row = current ? queue_->files().row(*current) : nullptr;
         const std::optional<double> percent = row != nullptr ? row->percent : std::nullopt;
-        QString text =
-            percent ? tr.t(QStringLiteral("queue_status"),
-                           {{QStringLiteral("pos"), place.position},
-                            {QStringLiteral("total"), place.total},
-                            {QStringLiteral("pct"), static_cast<qint64>(*percent)}})
-                    : tr.text(QStringLiteral("queue_status_elapsed"),
-                              {{QStringLiteral("pos"), QString::number(place.position)},
-                               {QStringLiteral("total"), QString::number(place.total)},
-                               {QStringLiteral("time"),
-                                engine::clock_text(queue_->seconds_running())}});
+        QString text = percent ? tr.t(QStringLiteral("queue_status"),
+                                      {{QStringLiteral("pos"), place.position},
+                                       {QStringLiteral("total"), place.total},
+                                       {QStringLiteral("pct"), static_cast<qint64>(*percent)}})
+                               : tr.text(QStringLiteral("queue_status_elapsed"),
+                                         {{QStringLiteral("pos"), QString::number(place.position)},
+                                          {QStringLiteral("total"), QString::number(place.total)},
+                                          {QStringLiteral("time"),
+                                           engine::clock_text(queue_->seconds_running())}});
         if (const std::optional<qint64> left = queue_->seconds_left_in_all()) {
             text += QStringLiteral(" \u00B7 ") +
                     tr.text(QStringLiteral("queue_time_left"),
@@ -268,8 +267,8 @@ QString ExportPage::run_status() const {
         }
         return text;
     }
-    QString status = busy_status_text(tr, queue_->file_time(), queue_->now_ms(),
-                                      queue_->seconds_running());
+    QString status =
+        busy_status_text(tr, queue_->file_time(), queue_->now_ms(), queue_->seconds_running());
     const std::optional<quint64> current = queue_->current();
     const queue::FileRow* row = current ? queue_->files().row(*current) : nullptr;
     if (row != nullptr && row->step) {

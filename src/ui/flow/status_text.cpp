@@ -16,8 +16,8 @@ QString length_status_text(const config::I18n& i18n, std::optional<double> secon
                                                     {QStringLiteral("s"), whole % 60}});
 }
 
-QString busy_status_text(const config::I18n& i18n, const engine::TimeLeft& time_left,
-                         qint64 now_ms, qint64 seconds_running) {
+QString busy_status_text(const config::I18n& i18n, const engine::TimeLeft& time_left, qint64 now_ms,
+                         qint64 seconds_running) {
     if (!time_left.length_known()) {
         // No percentage without a length; after the first second, the time it has run.
         if (seconds_running < 1) {

@@ -125,7 +125,7 @@ const char* Mp4Tab::larger_tip_key(const queue::FileRow& row) const {
     }
     // H.265 is what makes the same picture smaller; with it chosen already, a smaller picture.
     return engine::codec_of(options_.encoder) == engine::Codec::Hevc ? "larger_tip_video"
-                                                                      : "larger_tip_h265";
+                                                                     : "larger_tip_h265";
 }
 
 } // namespace quarnel::ui

@@ -147,7 +147,8 @@ void MainApp::check_encoders() {
     QTimer::singleShot(0, encoder_checks_, [checks = encoder_checks_, this] {
         QList<engine::Encoder> offered;
         for (const auto& [id, label] : i18n_.encoders()) {
-            if (const std::optional<engine::Encoder> encoder = engine::choice_for<engine::Encoder>(id)) {
+            if (const std::optional<engine::Encoder> encoder =
+                    engine::choice_for<engine::Encoder>(id)) {
                 offered << *encoder;
             }
         }
