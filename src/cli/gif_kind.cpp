@@ -66,14 +66,7 @@ CommandKind::Reading GifCommand::recipe(const QCommandLineParser& parser, const 
     reader.choice(o.width, o.widths, g.width);
     reader.whole_number(o.fps, engine::GIF_FPS_MIN, engine::GIF_FPS_MAX, g.fps);
     reader.number_choice(o.colors, o.colours, g.colors);
-    // The goal list offers fitting under a size beside the goals: it sets the limit.
-    if (const std::optional<QString> id = reader.choice_id(o.goal, o.goals)) {
-        if (*id == engine::FIT_CHOICE_ID) {
-            g.size_limit = engine::GIF_FIT_DEFAULT_BYTES;
-        } else {
-            g.goal = engine::choice_or(*id, g.goal);
-        }
-    }
+    reader.goal_choice(o.goal, o.goals, g.goal, g.size_limit, engine::GIF_FIT_DEFAULT_BYTES);
     reader.size_limit(o.fit, g.size_limit);
     reader.off_when_given(o.enlarge, g.never_enlarge);
     reader.time(o.start, g.start_sec);

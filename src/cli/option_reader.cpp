@@ -22,6 +22,20 @@ std::optional<QString> OptionReader::choice_id(const QCommandLineOption& option,
     return id;
 }
 
+void OptionReader::goal_choice(const QCommandLineOption& option, const OptionNames& names,
+                               engine::Goal& goal, std::optional<qint64>& limit,
+                               qint64 default_limit) {
+    const std::optional<QString> id = choice_id(option, names);
+    if (!id) {
+        return;
+    }
+    if (*id == engine::FIT_CHOICE_ID) {
+        limit = limit.value_or(default_limit);
+    } else {
+        goal = engine::choice_or(*id, goal);
+    }
+}
+
 void OptionReader::number_choice(const QCommandLineOption& option, const OptionNames& names,
                                  int& field) {
     if (const std::optional<QString> id = choice_id(option, names)) {

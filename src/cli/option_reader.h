@@ -3,6 +3,7 @@
 #include "cli/option_names.h"
 #include "config/i18n.h"
 #include "engine/options/choice_ids.h"
+#include "engine/options/goal.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -31,6 +32,10 @@ public:
             field = engine::choice_or<Value>(*id, field);
         }
     }
+    // The goal list, which offers fitting under a size beside the goals: "fit" sets the limit
+    // (`default_limit`, unless one is set) and keeps the goal.
+    void goal_choice(const QCommandLineOption& option, const OptionNames& names, engine::Goal& goal,
+                     std::optional<qint64>& limit, qint64 default_limit);
     // A choice whose ids are numbers.
     void number_choice(const QCommandLineOption& option, const OptionNames& names, int& field);
     void whole_number(const QCommandLineOption& option, int min, int max, int& field);

@@ -62,14 +62,7 @@ CommandKind::Reading VideoCommand::recipe(const QCommandLineParser& parser,
     OptionReader reader(parser, i18n);
     engine::EncodeOptions v = queue::video_defaults();
     reader.choice(o.resolution, o.resolutions, v.resolution);
-    // The goal list offers fitting under a size beside the goals: it sets the limit.
-    if (const std::optional<QString> id = reader.choice_id(o.goal, o.goals)) {
-        if (*id == engine::FIT_CHOICE_ID) {
-            v.size_limit = engine::VIDEO_FIT_DEFAULT_BYTES;
-        } else {
-            v.goal = engine::choice_or(*id, v.goal);
-        }
-    }
+    reader.goal_choice(o.goal, o.goals, v.goal, v.size_limit, engine::VIDEO_FIT_DEFAULT_BYTES);
     reader.size_limit(o.fit, v.size_limit);
     reader.off_when_given(o.enlarge, v.never_enlarge);
     reader.choice(o.encoder, o.encoders, v.encoder);

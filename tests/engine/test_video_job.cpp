@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSize>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -212,6 +213,31 @@ private Q_SLOTS:
         QVERIFY(exit_lines.first().startsWith("[ffmpeg] exit code: 1 (normalized: 1)\n"));
         QCOMPARE(rec->progress_values().first(), 0.0);
         QVERIFY(!rec->progress_values().contains(100.0));
+    }
+
+    // Once a probe has told the frame, its plan cuts an odd side to even: the clip keeps its own
+    // size but for a column and a row.
+    void an_odd_frame_probed_converts_at_its_own_size() {
+        media::ClipShape odd;
+        odd.width = 161;
+        odd.height = 121;
+        odd.audio = false;
+        const QString input = path("odd_probed.y4m");
+        QVERIFY(media::make_clip(input, odd));
+        const MediaFacts facts = probe_media(input);
+        const EncodeOptions opts = options("original", "optimal", "cpu_h264", "mp4");
+        const QString output = path("odd_probed_out.mp4");
+        const Recorder rec = start_recorded_job(
+            [&]() -> std::unique_ptr<Job> {
+                return std::make_unique<VideoJob>(JobFiles{input, output, facts},
+                                                  plan_video(opts, facts), QStringLiteral("en"));
+            },
+            {});
+        FINISH_JOB(rec);
+        QVERIFY2(!rec->message().has_value(), qPrintable(rec->log_text()));
+        const media::ProbeInfo info = media::probe(output);
+        QCOMPARE(QSize(info.width, info.height), QSize(160, 120));
+        QCOMPARE(video_output_frame({161, 121}, Resolution::Original), (FrameSize{160, 120}));
     }
 
     void rejected_inputs_end_at_the_preflight_data() {

@@ -38,7 +38,8 @@ FrameSize bounded_frame(const FrameSize& input, int longest) {
 FrameSize video_output_frame(const FrameSize& input, Resolution resolution, bool never_enlarge) {
     const std::optional<int> width = target_width(resolution);
     if (!width) {
-        return input;
+        // The clip's own frame, an odd side cut to even as 4:2:0 needs.
+        return {input.width / 2 * 2, input.height / 2 * 2};
     }
     return never_enlarge ? bounded_frame(input, *width) : scaled_to_width(input, *width);
 }

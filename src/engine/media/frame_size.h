@@ -32,7 +32,8 @@ FrameSize scaled_to_height(const FrameSize& input, int height);
 FrameSize bounded_frame(const FrameSize& input, int longest);
 
 // The frame a video conversion at that resolution gives the input. `never_enlarge`: the
-// resolution's width bounds the longer side instead of fixing the width.
+// resolution's width bounds the longer side instead of fixing the width. The original keeps the
+// input's frame, an odd side cut to even.
 FrameSize video_output_frame(const FrameSize& input, Resolution resolution,
                              bool never_enlarge = false);
 

@@ -45,7 +45,16 @@ namespace {
 
 std::optional<QString> plan_filter(const VideoPlan& plan) {
     const EncodeOptions& o = plan.options;
-    return video_filter(o.resolution, o.goal, o.never_enlarge);
+    if (std::optional<QString> filter = video_filter(o.resolution, o.goal, o.never_enlarge)) {
+        return filter;
+    }
+    // The clip's own frame: 4:2:0 takes no odd side, which the encoders refuse. A probed odd
+    // frame loses its last column or row instead of the whole conversion.
+    const std::optional<FrameSize> frame = plan.input_frame;
+    if (frame && (frame->width % 2 != 0 || frame->height % 2 != 0)) {
+        return QStringLiteral("crop=trunc(iw/2)*2:trunc(ih/2)*2:0:0,format=yuv420p");
+    }
+    return std::nullopt;
 }
 
 QStringList plan_tokens(const VideoPlan& plan, const RateControl& rate) {
