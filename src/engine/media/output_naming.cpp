@@ -58,18 +58,9 @@ const QString VIDEO_FILE_DIALOG_GLOB =
 
 namespace {
 
-// "_QN", then "o" for the goal "optimal", "s" for the GIF goal "smallest" and "q" for any other
-// goal id.
+// "_QN", then the goal's letter.
 QString tag_head(Goal goal) {
-    switch (goal) {
-    case Goal::Optimal:
-        return QStringLiteral("_QNo");
-    case Goal::Smallest:
-        return QStringLiteral("_QNs");
-    case Goal::Quality:
-        break;
-    }
-    return QStringLiteral("_QNq");
+    return QStringLiteral("_QN") + QLatin1Char(goal_tag(goal));
 }
 
 // A result fitted under a size carries the limit, not the settings the fit chose: "_QNf10MB".

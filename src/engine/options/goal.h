@@ -23,6 +23,20 @@ template <> struct ChoiceIds<Goal> {
     }};
 };
 
+// The letter an output name tags the goal with ("_QNo720p"): "o" for optimal, "s" for smallest,
+// "q" for quality.
+constexpr char goal_tag(Goal goal) {
+    switch (goal) {
+    case Goal::Optimal:
+        return 'o';
+    case Goal::Smallest:
+        return 's';
+    case Goal::Quality:
+        break;
+    }
+    return 'q';
+}
+
 // The goal lists offer fitting under a size beside the goals: chosen there, it sets a size limit
 // and keeps the goal "optimal".
 inline constexpr QLatin1StringView FIT_CHOICE_ID{"fit"};
