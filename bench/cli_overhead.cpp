@@ -8,8 +8,8 @@
 // last reading before it exits (ffmpeg, a child, is not in it). For comparison, the peak of the
 // largest child this benchmark waited for (ffmpeg). Usage: bench_cli_overhead [pairs=5]
 
+#include "engine/options/video_options.h"
 #include "engine/tools/temp_file.h"
-#include "engine/video/encode_profiles.h"
 #include "engine/video/video_command.h"
 
 #include "bench_support.h"
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
     }
     // What `quarnel-cli video` runs without options: the video page's defaults.
     EncodeOptions opts;
-    opts.encoder_id = default_encoder_id();
+    opts.encoder = default_encoder();
     const QString cli_output = dir.filePath(QStringLiteral("bench_1280x720_10s_QNo720p.mp4"));
     const QString bare_output = dir.filePath(QStringLiteral("bare.mp4"));
 

@@ -115,9 +115,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     EncodeOptions opts;
-    opts.resolution_id = QStringLiteral("720");
-    opts.goal_id = QStringLiteral("optimal");
-    opts.encoder_id = QStringLiteral("cpu_h264");
+    opts.resolution = Resolution::P720;
+    opts.goal = Goal::Optimal;
+    opts.encoder = Encoder::CpuH264;
 
     std::vector<double> ratios;
     std::vector<double> ratios_after_preflight;

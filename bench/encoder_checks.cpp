@@ -19,8 +19,16 @@ using namespace quarnel;
 
 namespace {
 
-const QStringList HARDWARE{QStringLiteral("nvenc_h264"), QStringLiteral("nvenc_hevc"),
-                           QStringLiteral("vtb_h264"), QStringLiteral("vtb_hevc")};
+// Every encoder the program knows that runs on a device.
+QList<engine::Encoder> hardware() {
+    QList<engine::Encoder> encoders;
+    for (const engine::EncoderTraits& traits : engine::ENCODERS) {
+        if (engine::is_hardware(traits.encoder)) {
+            encoders << traits.encoder;
+        }
+    }
+    return encoders;
+}
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -38,7 +46,7 @@ int main(int argc, char* argv[]) {
         queue::EncoderChecks checks;
         QElapsedTimer clock;
         clock.start();
-        checks.start(HARDWARE);
+        checks.start(hardware());
         start_ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
         while (checks.pending() > 0) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -48,9 +56,9 @@ int main(int argc, char* argv[]) {
         std::printf("round %d: start() %.2f ms, every answer after %.0f ms\n", round,
                     start_ms.back(), answered_ms.back());
         if (round == rounds) {
-            for (const QString& id : HARDWARE) {
-                const auto check = checks.result(id);
-                std::printf("  %-11s %s\n", qPrintable(id),
+            for (const engine::Encoder encoder : hardware()) {
+                const auto check = checks.result(encoder);
+                std::printf("  %-11s %s\n", qPrintable(engine::id_of(encoder)),
                             qPrintable(check ? engine::encoder_check_reason(*check, u"en"_qs)
                                              : QStringLiteral("(no answer)")));
             }
@@ -58,6 +66,6 @@ int main(int argc, char* argv[]) {
     }
     std::printf("median: start() %.2f ms on the calling thread; all %lld checks answered after "
                 "%.0f ms\n",
-                median(start_ms), static_cast<long long>(HARDWARE.size()), median(answered_ms));
+                median(start_ms), static_cast<long long>(hardware().size()), median(answered_ms));
     return 0;
 }

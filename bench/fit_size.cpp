@@ -34,7 +34,6 @@
 #include "engine/fit/gif_fit_job.h"
 #include "engine/fit/video_fit_job.h"
 #include "engine/gif/gif_job.h"
-#include "engine/media/goals.h"
 #include "engine/media/size_limit.h"
 #include "engine/text/fit_texts.h"
 #include "engine/video/video_job.h"
@@ -365,13 +364,16 @@ JobResult run_job(std::unique_ptr<Job> job, const QString& output) {
 JobResult run_video(const QString& input, const QString& output, const QString& goal,
                     qint64 limit) {
     EncodeOptions opts;
-    opts.encoder_id = QStringLiteral("cpu_h264");
-    opts.resolution_id = QStringLiteral("720");
+    opts.encoder = Encoder::CpuH264;
+    opts.resolution = Resolution::P720;
     opts.audio_kbps = 128;
-    opts.goal_id = goal;
-    opts.fit_limit_bytes = limit;
+    const bool fit = goal == FIT_CHOICE_ID;
+    opts.goal = choice_or(goal, Goal::Optimal);
+    if (fit) {
+        opts.size_limit = limit;
+    }
     const JobFiles files{input, output, {}};
-    if (fits_under_a_size(goal)) {
+    if (fit) {
         return run_job(std::make_unique<VideoFitJob>(files, opts, QStringLiteral("en")), output);
     }
     return run_job(std::make_unique<VideoJob>(files, opts, QStringLiteral("en")), output);
@@ -379,15 +381,18 @@ JobResult run_video(const QString& input, const QString& output, const QString& 
 
 JobResult run_gif(const QString& input, const QString& output, const QString& goal, qint64 limit) {
     GifOptions opts;
-    opts.width_id = QStringLiteral("w480");
+    opts.width = GifWidth::W480;
     opts.fps = 15;
     opts.colors = 256;
     opts.start_sec = 0.0;
     opts.duration_sec = GIF_SECONDS;
-    opts.goal_id = goal;
-    opts.fit_limit_bytes = limit;
+    const bool fit = goal == FIT_CHOICE_ID;
+    opts.goal = choice_or(goal, Goal::Optimal);
+    if (fit) {
+        opts.size_limit = limit;
+    }
     const JobFiles files{input, output, {}};
-    if (fits_under_a_size(goal)) {
+    if (fit) {
         return run_job(std::make_unique<GifFitJob>(files, opts, QStringLiteral("en")), output);
     }
     return run_job(std::make_unique<GifJob>(files, opts, QStringLiteral("en")), output);

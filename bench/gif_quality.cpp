@@ -66,7 +66,7 @@ const QStringList GOALS{QStringLiteral("optimal"), QStringLiteral("quality"),
 // The GIF page's defaults with the goal.
 GifOptions defaults_with_goal(const QString& goal) {
     GifOptions opts;
-    opts.goal_id = goal;
+    opts.goal = choice_or(goal, Goal::Optimal);
     return opts;
 }
 
@@ -275,9 +275,12 @@ int run_one(const QString& goal, const QString& input, const QString& output) {
     waiter.watch(job);
     QMutex reports_mutex;
     std::vector<BarReport> reports;
-    QObject::connect(&job, &Job::progressed, [&](double percent) {
+    QObject::connect(&job, &Job::progressed, [&](const JobProgress& progress) {
+        if (!progress.percent) {
+            return;
+        }
         const QMutexLocker lock(&reports_mutex);
-        reports.push_back({clock.elapsed(), percent});
+        reports.push_back({clock.elapsed(), *progress.percent});
     });
     job.start();
     const JobOutcome outcome = waiter.wait();
@@ -412,7 +415,7 @@ int main(int argc, char** argv) {
     std::printf("goals at the defaults (480 px, 15 frames a second, 256 colours, whole clip):\n");
     for (const QString& goal : GOALS) {
         const GifOptions opts = defaults_with_goal(goal);
-        const bool follows_motion = detail::gif_goal_settings(goal).palette_per_frame_in_motion;
+        const bool follows_motion = plan_gif(opts).looks_first();
         for (const GifPaletteRoute route :
              {GifPaletteRoute::Shared, GifPaletteRoute::SharedSkinTones,
               GifPaletteRoute::PerFrame}) {

@@ -57,10 +57,10 @@ bool make_clip(const QString& path, int seconds) {
 
 GifOptions stretch() {
     GifOptions opts;
-    opts.width_id = QStringLiteral("w480");
+    opts.width = GifWidth::W480;
     opts.fps = 12;
     opts.colors = 128;
-    opts.goal_id = QStringLiteral("optimal");
+    opts.goal = Goal::Optimal;
     opts.start_sec = 2.0;
     opts.duration_sec = 3.0;
     return opts;

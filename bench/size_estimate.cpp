@@ -386,9 +386,9 @@ std::vector<VideoCase> video_cases(bool quick, const Clip& clip) {
 Row video_row(const Clip& clip, const QString& input, const QDir& out, const VideoCase& c,
               RealSizes& reals) {
     EncodeOptions opts;
-    opts.resolution_id = c.resolution;
-    opts.goal_id = c.goal;
-    opts.encoder_id = c.encoder;
+    opts.resolution = choice_or(c.resolution, Resolution::P720);
+    opts.goal = choice_or(c.goal, Goal::Optimal);
+    opts.encoder = choice_or(c.encoder, Encoder::CpuH264);
     opts.never_enlarge = true;
     Row row{clip.name, clip.kind,
             QStringLiteral("video %1 %2 %3").arg(c.resolution, c.goal, c.encoder.mid(4))};
@@ -432,7 +432,7 @@ std::vector<GifCase> gif_cases(bool quick, const Clip& clip) {
 Row gif_row(const Clip& clip, const QString& input, const QDir& out, const GifCase& c,
             RealSizes& reals) {
     GifOptions opts;
-    opts.goal_id = c.goal;
+    opts.goal = choice_or(c.goal, Goal::Optimal);
     opts.start_sec = c.start;
     opts.duration_sec = c.length;
     opts.never_enlarge = true;

@@ -33,15 +33,16 @@ bool make_clip(const QString& path) {
 // Milliseconds from stop() to the report, or no value when the job did not report a stop.
 std::optional<double> one_round(const QString& input, const QString& output) {
     EncodeOptions opts;
-    opts.resolution_id = QStringLiteral("1080");
-    opts.goal_id = QStringLiteral("quality");
-    opts.encoder_id = QStringLiteral("cpu_h265");
+    opts.resolution = Resolution::P1080;
+    opts.goal = Goal::Quality;
+    opts.encoder = Encoder::CpuH265;
     bench::OutcomeWaiter waiter;
     std::atomic<bool> moving{false};
     VideoJob job(JobFiles{input, output, {}}, opts, QStringLiteral("en"));
     waiter.watch(job);
-    QObject::connect(&job, &Job::progressed,
-                     [&moving](double pct) { moving = moving || pct > 0.0; });
+    QObject::connect(&job, &Job::progressed, [&moving](const JobProgress& progress) {
+        moving = moving || progress.percent.value_or(0.0) > 0.0;
+    });
     job.start();
     while (!moving && !job.finished()) {
         QThread::msleep(5);

@@ -113,6 +113,23 @@ bool make_clip(const QString& path, int seconds = 4,
     return proc.waitForFinished(600000) && proc.exitCode() == 0;
 }
 
+// A raw H.264 stream of that length, at 1080p: no container, so no length before it is read.
+bool make_stream(const QString& path, int seconds) {
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    QProcess proc;
+    proc.start(ffmpeg, {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+                        QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                        QStringLiteral("lavfi"), QStringLiteral("-i"),
+                        QStringLiteral("testsrc2=size=1920x1080:rate=30:duration=%1,noise=alls=6:"
+                                       "allf=t")
+                            .arg(seconds),
+                        QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-crf"),
+                        QStringLiteral("18"), QStringLiteral("-preset"),
+                        QStringLiteral("veryfast"), QStringLiteral("-f"), QStringLiteral("h264"),
+                        path});
+    return proc.waitForFinished(600000) && proc.exitCode() == 0;
+}
+
 // Picks an entry of a combo box as a user does: the box reports it as the user's choice.
 void pick(QComboBox* box, int index) {
     box->setCurrentIndex(index);
@@ -210,7 +227,8 @@ bool shoot_list(ui::MainApp& window, ScriptedDialogs& dialogs, const QString& fo
 }
 
 bool shoot(const QString& source, const QString& long_source, const QString& portrait_source,
-           const QString& out_dir, const QString& lang, const QString& mode) {
+           const QString& stream_source, const QString& out_dir, const QString& lang,
+           const QString& mode) {
     // A folder of its own for each set, so every set shows the same output names.
     QTemporaryDir folder;
     const QString clip = folder.filePath(QFileInfo(source).fileName());
@@ -249,6 +267,18 @@ bool shoot(const QString& source, const QString& long_source, const QString& por
     window.grab().save(stem + QStringLiteral("-running.png"));
     video->findChild<QPushButton*>(QStringLiteral("stop_btn"))->click();
     wait_until([video] { return !video->busy(); });
+
+    // A stream without a container tells no length before it has been read: the bar moves as
+    // busy, and the status line tells the time the job has run instead of a percentage.
+    const QString stream = folder.filePath(QFileInfo(stream_source).fileName());
+    QFile::copy(stream_source, stream);
+    video->choose_file(stream);
+    video->findChild<QPushButton*>(QStringLiteral("export_btn"))->click();
+    wait_until([status] { return status->text().contains(QStringLiteral("0:02")); }, 30000);
+    window.grab().save(stem + QStringLiteral("-no-length.png"));
+    video->findChild<QPushButton*>(QStringLiteral("stop_btn"))->click();
+    wait_until([video] { return !video->busy(); });
+    video->choose_file(clip);
     if (!shoot_list(window, *dialogs, folder.path(), clip, long_source, stem)) {
         return false;
     }
@@ -331,14 +361,15 @@ int main(int argc, char* argv[]) {
     // The running file of the list: long enough to be caught running.
     const QString long_clip = work.filePath(QStringLiteral("party.mp4"));
     const QString phone_clip = work.filePath(QStringLiteral("phone.mp4"));
+    const QString stream = work.filePath(QStringLiteral("camera.h264"));
     if (!make_clip(clip) || !make_clip(long_clip, 30) ||
-        !make_clip(phone_clip, 4, QStringLiteral("1080x1920"))) {
+        !make_clip(phone_clip, 4, QStringLiteral("1080x1920")) || !make_stream(stream, 30)) {
         std::fprintf(stderr, "could not make the clip with ffmpeg\n");
         return 1;
     }
     for (const QString& lang : {QStringLiteral("ko"), QStringLiteral("en")}) {
         for (const QString& mode : {QStringLiteral("light"), QStringLiteral("dark")}) {
-            if (!shoot(clip, long_clip, phone_clip, out_dir, lang, mode)) {
+            if (!shoot(clip, long_clip, phone_clip, stream, out_dir, lang, mode)) {
                 std::fprintf(stderr, "export did not finish (%s, %s)\n", qPrintable(lang),
                              qPrintable(mode));
                 return 1;

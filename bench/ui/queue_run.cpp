@@ -4,9 +4,9 @@
 // longest stall of the UI thread while the list runs (the largest gap between ticks of a 5 ms
 // timer). Rounds alternate which side runs first. Usage: bench_queue_run [files=20] [rounds=1]
 
+#include "engine/options/video_options.h"
 #include "engine/tools/input_checks.h"
 #include "engine/tools/temp_file.h"
-#include "engine/video/encode_profiles.h"
 #include "engine/video/video_command.h"
 #include "ui/desktop/dialogs.h"
 #include "ui/look/theme.h"
@@ -304,7 +304,7 @@ int main(int argc, char* argv[]) {
 
     // The page's own starting options, as a new video page has them.
     quarnel::engine::EncodeOptions opts;
-    opts.encoder_id = quarnel::engine::default_encoder_id();
+    opts.encoder = quarnel::engine::default_encoder();
 
     QElapsedTimer probe_clock;
     probe_clock.start();

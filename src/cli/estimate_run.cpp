@@ -2,9 +2,9 @@
 
 #include "cli/exit_codes.h"
 #include "cli/reporter.h"
-#include "engine/media/goals.h"
 #include "engine/tools/input_checks.h"
 #include "queue/media_probe.h"
+#include "queue/refusals.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -24,7 +24,8 @@ constexpr int THREAD_POLL_MS = 10;
 
 EstimateRun::EstimateRun(const Plan& plan, const config::I18n& i18n, Reporter& reporter,
                          QObject* parent)
-    : QObject(parent), plan_(plan), i18n_(i18n), reporter_(reporter), recipe_(recipe_for(plan)) {
+    : QObject(parent), plan_(plan), i18n_(i18n), reporter_(reporter), recipe_(plan.recipe) {
+    connect(&probes_, &queue::RowProbes::answered, this, &EstimateRun::take_facts);
     connect(&estimates_, &queue::SizeEstimates::estimated, this,
             [this](quint64 id, qint64 bytes) { take(id, bytes); });
     connect(&estimates_, &queue::SizeEstimates::unavailable, this,
@@ -41,6 +42,7 @@ void EstimateRun::interrupt() {
     }
     interrupted_ = true;
     reporter_.stopping();
+    probes_.abandon_all();
     estimates_.cancel_all();
     finish_when_threads_end();
 }
@@ -64,13 +66,35 @@ void EstimateRun::next() {
     // A file no job could take gets the job's own message, without an estimate being tried.
     if (const std::optional<QString> refusal =
             engine::validate_input_for_encode(path, i18n_.lang())) {
-        reporter_.estimate_failed(path, *refusal);
-        any_failed_ = true;
-        ++at_;
-        QTimer::singleShot(0, this, &EstimateRun::next);
+        fail(*refusal);
         return;
     }
-    estimates_.estimate(static_cast<quint64>(at_), path, recipe_);
+    probes_.probe(static_cast<quint64>(at_), path);
+}
+
+void EstimateRun::take_facts(quint64 id, const engine::MediaFacts& facts) {
+    if (interrupted_ || id != static_cast<quint64>(at_)) {
+        return;
+    }
+    queue::FileRow row;
+    row.id = id;
+    row.input = plan_.files.at(at_);
+    row.facts = facts;
+    row.probed = true;
+    row.answered = true;
+    // What a run would refuse, with the run's words.
+    if (const std::optional<queue::Refusal> refusal = queue::refusal_of(*recipe_, row)) {
+        fail(queue::refusal_message(*recipe_, *refusal, row, i18n_));
+        return;
+    }
+    estimates_.estimate(id, row.input, recipe_, facts);
+}
+
+void EstimateRun::fail(const QString& message) {
+    reporter_.estimate_failed(plan_.files.at(at_), message);
+    any_failed_ = true;
+    ++at_;
+    QTimer::singleShot(0, this, &EstimateRun::next);
 }
 
 void EstimateRun::take(quint64 id, std::optional<qint64> bytes) {
@@ -78,15 +102,11 @@ void EstimateRun::take(quint64 id, std::optional<qint64> bytes) {
         return;
     }
     const QString& path = plan_.files.at(at_);
-    if (bytes) {
-        const bool bound = plan_.command == Command::Video
-                               ? engine::fits_under_a_size(plan_.video.goal_id)
-                               : engine::fits_under_a_size(plan_.gif.goal_id);
-        reporter_.estimated(path, QFileInfo(path).size(), *bytes, bound);
-    } else {
-        reporter_.estimate_failed(path, i18n_.t(u"cli_estimate_unknown"_s));
-        any_failed_ = true;
+    if (!bytes) {
+        fail(i18n_.t(u"cli_estimate_unknown"_s));
+        return;
     }
+    reporter_.estimated(path, QFileInfo(path).size(), *bytes, recipe_->size_limit().has_value());
     ++at_;
     next();
 }

@@ -2,6 +2,7 @@
 
 #include "cli/plan.h"
 #include "config/i18n.h"
+#include "queue/row_probes.h"
 #include "queue/size_estimates.h"
 
 #include <QObject>
@@ -9,8 +10,10 @@
 #include <memory>
 
 // --estimate: the size each file of the plan would come to, told to a reporter one file after
-// the other (estimates share the processor: one at a time gives the first answer soonest). No
-// file is written. An interrupt stops the running estimate and starts no other.
+// the other (estimates share the processor: one at a time gives the first answer soonest). Each
+// file is probed and asked what a run would ask it first, so that a file a run would refuse gets
+// the run's own message. No file is written. An interrupt stops the running estimate and starts
+// no other.
 
 namespace quarnel::cli {
 
@@ -35,13 +38,16 @@ Q_SIGNALS:
 
 private:
     void next();
+    void take_facts(quint64 id, const engine::MediaFacts& facts);
     void take(quint64 id, std::optional<qint64> bytes);
+    void fail(const QString& message);
     void finish_when_threads_end();
 
     const Plan& plan_;
     const config::I18n& i18n_;
     Reporter& reporter_;
     std::shared_ptr<const queue::Recipe> recipe_;
+    queue::RowProbes probes_;
     queue::SizeEstimates estimates_;
     qsizetype at_ = 0;
     bool any_failed_ = false;

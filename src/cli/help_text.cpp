@@ -1,5 +1,6 @@
 #include "cli/help_text.h"
 
+#include "cli/command_kind.h"
 #include "cli/console.h"
 
 #include <QList>
@@ -141,10 +142,10 @@ QStringList wrapped_lines(const QString& text, int columns) {
 
 QString program_help(const I18n& i18n) {
     const int width = help_width();
-    const QList<std::pair<QString, QString>> commands{
-        {QLatin1String(VIDEO_COMMAND), i18n.t(u"cli_cmd_video"_s)},
-        {QLatin1String(GIF_COMMAND), i18n.t(u"cli_cmd_gif"_s)},
-    };
+    QList<std::pair<QString, QString>> commands;
+    for (const CommandKind* kind : command_kinds()) {
+        commands.append({kind->word(), kind->summary(i18n)});
+    }
     const QList<std::pair<QString, QString>> options =
         option_rows({help_option(i18n), version_option(i18n)}, i18n);
     const Column column = column_for(commands + options, width);
@@ -155,21 +156,19 @@ QString program_help(const I18n& i18n) {
            i18n.t(u"cli_help_options"_s) + u'\n' + table(options, width, column);
 }
 
-QString command_help(Command command, const CommandOptions& options, const I18n& i18n) {
+QString command_help(const CommandKind& kind, const SharedOptions& options, const I18n& i18n) {
     const int width = help_width();
-    const bool video = command == Command::Video;
-    const QString word = QLatin1String(video ? VIDEO_COMMAND : GIF_COMMAND);
+    const QString word = kind.word();
     const QList<std::pair<QString, QString>> listed = option_rows(
-        options.of(command) + options.shared() + QList{help_option(i18n), version_option(i18n)},
-        i18n);
+        kind.options(i18n) + options.all() + QList{help_option(i18n), version_option(i18n)}, i18n);
     const QList<std::pair<QString, QString>> arguments{
         {i18n.t(u"cli_files_placeholder"_s), i18n.t(u"cli_arg_files"_s)}};
     // One column for both tables, so that they read as one.
     const Column column = column_for(listed + arguments, width);
     return paragraph(i18n.text(u"cli_usage_command"_s, {{u"command"_s, word}}), width) +
-           paragraph(i18n.t(video ? u"cli_about_video"_s : u"cli_about_gif"_s), width) + u'\n' +
-           i18n.t(u"cli_help_options"_s) + u'\n' + table(listed, width, column) + u'\n' +
-           i18n.t(u"cli_help_arguments"_s) + u'\n' + table(arguments, width, column);
+           paragraph(kind.about(i18n), width) + u'\n' + i18n.t(u"cli_help_options"_s) + u'\n' +
+           table(listed, width, column) + u'\n' + i18n.t(u"cli_help_arguments"_s) + u'\n' +
+           table(arguments, width, column);
 }
 
 } // namespace quarnel::cli

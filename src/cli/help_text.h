@@ -1,7 +1,7 @@
 #pragma once
 
+#include "cli/command_kind.h"
 #include "cli/command_options.h"
-#include "cli/plan.h"
 #include "config/i18n.h"
 
 #include <QString>
@@ -16,7 +16,8 @@ namespace quarnel::cli {
 // The program's help: the commands, and how to get each one's options.
 QString program_help(const config::I18n& i18n);
 // One command's help: its options, the shared ones, help and the version.
-QString command_help(Command command, const CommandOptions& options, const config::I18n& i18n);
+QString command_help(const CommandKind& kind, const SharedOptions& options,
+                     const config::I18n& i18n);
 
 // The lines of a paragraph, broken between words so that none is wider than `columns` (a word
 // wider than that takes a line of its own).

@@ -27,13 +27,22 @@ void JsonReporter::file_started(int number, int total, const queue::FileRow& fil
     Q_UNUSED(total);
     Q_UNUSED(file);
     last_percent_.reset();
+    last_second_.reset();
 }
 
-void JsonReporter::progress(const queue::FileRow& file, double percent,
-                            std::optional<qint64> seconds_left) {
+void JsonReporter::progress(const queue::FileRow& file, std::optional<qint64> seconds_left,
+                            qint64 seconds_running) {
     Q_UNUSED(seconds_left);
+    if (!file.percent) {
+        // No length to measure against: the time it has run, once a second.
+        if (last_second_ != seconds_running) {
+            last_second_ = seconds_running;
+            write_event(u"progress"_s, file.input, {{u"elapsed_seconds"_s, seconds_running}});
+        }
+        return;
+    }
     // A tenth of a percent is as fine as anyone reads; the same figure twice says nothing new.
-    const double rounded = std::round(percent * 10.0) / 10.0;
+    const double rounded = std::round(*file.percent * 10.0) / 10.0;
     if (last_percent_ == rounded) {
         return;
     }

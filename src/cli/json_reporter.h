@@ -5,6 +5,8 @@
 // The run as programs read it: one JSON object per line on standard output and nothing else
 // there.
 //   {"event":"progress","file":…,"percent":…}
+//   {"event":"progress","file":…,"elapsed_seconds":…}   while the job knows no length: no
+//                                        percentage is made up, the time it has run is told
 //   {"event":"done","file":…,"output":…,"input_bytes":…,"output_bytes":…}
 //   {"event":"failed","file":…,"message":…}
 //   {"event":"stopped","file":…}        the job an interrupt stopped
@@ -18,8 +20,8 @@ namespace quarnel::cli {
 class JsonReporter : public Reporter {
 public:
     void file_started(int number, int total, const queue::FileRow& file) override;
-    void progress(const queue::FileRow& file, double percent,
-                  std::optional<qint64> seconds_left) override;
+    void progress(const queue::FileRow& file, std::optional<qint64> seconds_left,
+                  qint64 seconds_running) override;
     void file_ended(int number, int total, const queue::FileRow& file) override;
     void log_line(const QString& line) override;
     void stopping() override {}
@@ -28,8 +30,10 @@ public:
     void estimate_failed(const QString& file, const QString& message) override;
 
 private:
-    // The last percentage written for the running file, to one decimal.
+    // The last percentage written for the running file, to one decimal, or the last whole
+    // second it had run while it told none.
     std::optional<double> last_percent_;
+    std::optional<qint64> last_second_;
 };
 
 } // namespace quarnel::cli

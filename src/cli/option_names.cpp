@@ -1,6 +1,7 @@
 #include "cli/option_names.h"
 
-#include "engine/media/output_naming.h"
+#include "engine/options/gif_width.h"
+#include "engine/options/resolution.h"
 
 #include <algorithm>
 
@@ -60,7 +61,8 @@ OptionNames resolution_names(const config::I18n& i18n) {
     OptionNames names;
     for (const auto& [id, label] : i18n.resolutions()) {
         // Shown as output names tag it ("720p"); "original" has no tag and shows its id.
-        const QString tag = engine::detail::RES_SUFFIX.value(id);
+        const QString tag =
+            engine::resolution_tag(engine::choice_or(id, engine::Resolution::Original));
         names.add(id, tag.isEmpty() ? id : tag, {id});
     }
     return names;
@@ -90,7 +92,8 @@ OptionNames audio_names(const config::I18n& i18n) {
 OptionNames gif_width_names(const config::I18n& i18n) {
     OptionNames names;
     for (const auto& [id, label] : i18n.gif_widths()) {
-        const QString pixels = QString::number(engine::gif_width_px(id));
+        const QString pixels =
+            QString::number(engine::width_px(engine::choice_or(id, engine::GifWidth::W480)));
         names.add(id, pixels, {id, pixels + u"px"_s});
     }
     return names;

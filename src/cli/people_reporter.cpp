@@ -38,12 +38,18 @@ void PeopleReporter::file_started(int number, int total, const queue::FileRow& f
     }
 }
 
-void PeopleReporter::progress(const queue::FileRow& file, double percent,
-                              std::optional<qint64> seconds_left) {
+void PeopleReporter::progress(const queue::FileRow& file, std::optional<qint64> seconds_left,
+                              qint64 seconds_running) {
     if (!live_) {
         return;
     }
-    const auto whole = static_cast<qint64>(std::clamp(std::floor(percent), 0.0, 100.0));
+    if (!file.percent) {
+        draw(file_line(
+            i18n_.text(u"encoding_elapsed"_s, {{u"time"_s, engine::clock_text(seconds_running)}}),
+            file));
+        return;
+    }
+    const auto whole = static_cast<qint64>(std::clamp(std::floor(*file.percent), 0.0, 100.0));
     QString state = i18n_.t(u"encoding_pct"_s, {{u"pct"_s, whole}});
     if (seconds_left) {
         state += u" \u00B7 "_s +

@@ -16,8 +16,8 @@ public:
     PeopleReporter(const config::I18n& i18n, bool live);
 
     void file_started(int number, int total, const queue::FileRow& file) override;
-    void progress(const queue::FileRow& file, double percent,
-                  std::optional<qint64> seconds_left) override;
+    void progress(const queue::FileRow& file, std::optional<qint64> seconds_left,
+                  qint64 seconds_running) override;
     void file_ended(int number, int total, const queue::FileRow& file) override;
     void log_line(const QString& line) override;
     void stopping() override;

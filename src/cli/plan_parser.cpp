@@ -1,16 +1,14 @@
 #include "cli/plan_parser.h"
 
+#include "cli/command_kind.h"
 #include "cli/command_options.h"
 #include "cli/environment_language.h"
 #include "cli/exit_codes.h"
 #include "cli/help_text.h"
-#include "engine/media/goals.h"
-#include "engine/media/size_limit.h"
-#include "engine/text/time_text.h"
+#include "cli/option_reader.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFileInfo>
 
 #include <optional>
 
@@ -44,8 +42,7 @@ QString parse_error(const QCommandLineParser& parser, const I18n& i18n) {
         {{u"option"_s, (unknown.first().size() > 1 ? u"--"_s : u"-"_s) + unknown.first()}});
 }
 
-FirstLook first_look(const QStringList& arguments, const CommandOptions& options,
-                     const I18n& i18n) {
+FirstLook first_look(const QStringList& arguments, const SharedOptions& options, const I18n& i18n) {
     QCommandLineParser parser;
     set_up_program_parser(parser, options, i18n);
     FirstLook look;
@@ -61,191 +58,45 @@ FirstLook first_look(const QStringList& arguments, const CommandOptions& options
     return look;
 }
 
-std::optional<Command> command_named(const QString& word) {
-    if (word == QLatin1String(VIDEO_COMMAND)) {
-        return Command::Video;
+// "video, gif": the commands this program is built with.
+QString command_words() {
+    QStringList words;
+    for (const CommandKind* kind : command_kinds()) {
+        words << kind->word();
     }
-    if (word == QLatin1String(GIF_COMMAND)) {
-        return Command::Gif;
-    }
-    return std::nullopt;
+    return words.join(u", "_s);
 }
 
 EarlyExit usage_error(const QString& message) {
     return {EXIT_USAGE, {}, message + u'\n'};
 }
 
-// Reads the options of a parsed command line into a plan's fields; the first value that is not
-// accepted becomes the usage error, which names the option and what it accepts.
-class OptionReader {
-public:
-    OptionReader(const QCommandLineParser& parser, const I18n& i18n)
-        : parser_(parser), i18n_(i18n) {}
-
-    void choice(const QCommandLineOption& option, const OptionNames& names, QString& field) {
-        if (const std::optional<QString> id = choice_id(option, names)) {
-            field = *id;
-        }
-    }
-    void choice(const QCommandLineOption& option, const OptionNames& names, int& field) {
-        if (const std::optional<QString> id = choice_id(option, names)) {
-            field = id->toInt();
-        }
-    }
-
-    void whole_number(const QCommandLineOption& option, int min, int max, int& field) {
-        if (!given(option)) {
-            return;
-        }
-        bool ok = false;
-        const int number = value(option).trimmed().toInt(&ok);
-        if (ok && number >= min && number <= max) {
-            field = number;
-            return;
-        }
-        refuse(u"cli_bad_whole_number"_s, option,
-               {{u"min"_s, QString::number(min)}, {u"max"_s, QString::number(max)}});
-    }
-
-    // Times as the GIF page reads them: empty text is no time set.
-    void time(const QCommandLineOption& option, double& field) {
-        if (!given(option)) {
-            return;
-        }
-        const QString text = value(option);
-        if (text.trimmed().isEmpty()) {
-            field = 0.0;
-        } else if (const std::optional<double> seconds = engine::read_time_text(text)) {
-            field = *seconds;
-        } else {
-            refuse(u"cli_bad_time"_s, option,
-                   {{u"examples"_s, QLatin1String(engine::TIME_TEXT_EXAMPLES)}});
-        }
-    }
-
-    // A size limit, in the size report's decimal units; given, it makes the goal "fit".
-    void size_limit(const QCommandLineOption& option, qint64& field, QString& goal) {
-        if (!given(option)) {
-            return;
-        }
-        if (const std::optional<qint64> bytes = engine::parse_size_limit(value(option))) {
-            field = *bytes;
-            goal = engine::FIT_GOAL_ID;
-        } else {
-            refuse(u"cli_bad_size"_s, option, {});
-        }
-    }
-
-    // A flag that turns an option off.
-    void off_when_given(const QCommandLineOption& option, bool& field) {
-        if (given(option)) {
-            field = false;
-        }
-    }
-
-    void on_when_given(const QCommandLineOption& option, bool& field) {
-        if (given(option)) {
-            field = true;
-        }
-    }
-
-    void text(const QCommandLineOption& option, std::optional<QString>& field) {
-        if (given(option)) {
-            field = value(option);
-        }
-    }
-
-    void folder(const QCommandLineOption& option, std::optional<QString>& field) {
-        if (!given(option)) {
-            return;
-        }
-        if (QFileInfo(value(option)).isDir()) {
-            field = value(option);
-        } else if (!error_) {
-            error_ = i18n_.text(u"cli_not_a_folder"_s, {{u"path"_s, value(option)}});
-        }
-    }
-
-    const std::optional<QString>& error() const { return error_; }
-
-private:
-    bool given(const QCommandLineOption& option) const { return parser_.isSet(option); }
-    // The last of the option's values: a later one overrides an earlier one.
-    QString value(const QCommandLineOption& option) const { return parser_.value(option); }
-
-    std::optional<QString> choice_id(const QCommandLineOption& option, const OptionNames& names) {
-        if (!given(option)) {
-            return std::nullopt;
-        }
-        const std::optional<QString> id = names.id_for(value(option));
-        if (!id) {
-            refuse(u"cli_bad_choice"_s, option, {{u"choices"_s, names.shown_list()}});
-        }
-        return id;
-    }
-
-    void refuse(const QString& key, const QCommandLineOption& option, config::TextArgs args) {
-        if (error_) {
-            return;
-        }
-        args.insert(u"option"_s, typed_name(option));
-        args.insert(u"value"_s, value(option));
-        error_ = i18n_.text(key, args);
-    }
-
-    const QCommandLineParser& parser_;
-    const I18n& i18n_;
-    std::optional<QString> error_;
-};
-
-void read_video_options(OptionReader& reader, const CommandOptions& o, engine::EncodeOptions& v) {
-    reader.choice(o.resolution, o.resolutions, v.resolution_id);
-    reader.choice(o.video_goal, o.video_goals, v.goal_id);
-    reader.size_limit(o.fit, v.fit_limit_bytes, v.goal_id);
-    reader.off_when_given(o.enlarge, v.never_enlarge);
-    reader.choice(o.encoder, o.encoders, v.encoder_id);
-    reader.choice(o.format, o.formats, v.output_format_id);
-    reader.choice(o.audio_kbps, o.audio, v.audio_kbps);
-    reader.on_when_given(o.keep_location, v.keep_location);
-}
-
-void read_gif_options(OptionReader& reader, const CommandOptions& o, engine::GifOptions& g) {
-    reader.choice(o.width, o.widths, g.width_id);
-    reader.whole_number(o.fps, engine::GIF_FPS_MIN, engine::GIF_FPS_MAX, g.fps);
-    reader.choice(o.colors, o.colours, g.colors);
-    reader.choice(o.gif_goal, o.gif_goals, g.goal_id);
-    reader.size_limit(o.fit, g.fit_limit_bytes, g.goal_id);
-    reader.off_when_given(o.enlarge, g.never_enlarge);
-    reader.time(o.start, g.start_sec);
-    reader.time(o.length, g.duration_sec);
-}
-
 // After the parser's own error: for an option the command does not have, the ones it has;
 // otherwise where the help is.
-QString parse_error_hint(const QCommandLineParser& parser, Command command,
-                         const CommandOptions& options, const QString& word, const I18n& i18n) {
+QString parse_error_hint(const QCommandLineParser& parser, const CommandKind& kind,
+                         const SharedOptions& options, const QString& word, const I18n& i18n) {
     if (parser.unknownOptionNames().isEmpty()) {
         return i18n.text(u"cli_see_help"_s, {{u"command"_s, word}});
     }
     QStringList names;
-    for (const QCommandLineOption& option : options.of(command) + options.shared()) {
+    for (const QCommandLineOption& option : kind.options(i18n) + options.all()) {
         names.append(typed_name(option));
     }
     return i18n.text(u"cli_known_options"_s,
                      {{u"command"_s, word}, {u"options"_s, names.join(u", "_s)}});
 }
 
-std::variant<Plan, EarlyExit> read_command(const QStringList& arguments, Command command,
-                                           const CommandOptions& options, const I18n& i18n) {
+std::variant<Plan, EarlyExit> read_command(const QStringList& arguments, const CommandKind& kind,
+                                           const SharedOptions& options, const I18n& i18n) {
     QCommandLineParser parser;
-    set_up_command_parser(parser, command, options, i18n);
-    const QString word = QLatin1String(command == Command::Video ? VIDEO_COMMAND : GIF_COMMAND);
+    set_up_command_parser(parser, kind, options, i18n);
+    const QString word = kind.word();
     if (!parser.parse(arguments)) {
         return usage_error(parse_error(parser, i18n) + u' ' +
-                           parse_error_hint(parser, command, options, word, i18n));
+                           parse_error_hint(parser, kind, options, word, i18n));
     }
     Plan plan;
-    plan.command = command;
+    plan.kind = &kind;
     plan.lang = i18n.lang();
     plan.files = parser.positionalArguments().mid(1);
     plan.json = parser.isSet(options.json);
@@ -253,12 +104,12 @@ std::variant<Plan, EarlyExit> read_command(const QStringList& arguments, Command
     plan.verbose = parser.isSet(options.verbose);
     plan.notify = parser.isSet(options.notify);
 
-    OptionReader reader(parser, i18n);
-    if (command == Command::Video) {
-        read_video_options(reader, options, plan.video);
-    } else {
-        read_gif_options(reader, options, plan.gif);
+    const CommandKind::Reading recipe = kind.recipe(parser, i18n);
+    if (const auto* error = std::get_if<QString>(&recipe)) {
+        return usage_error(*error);
     }
+    plan.recipe = std::get<std::shared_ptr<queue::Recipe>>(recipe);
+    OptionReader reader(parser, i18n);
     reader.folder(options.output_dir, plan.output_dir);
     reader.text(options.log, plan.log_path);
     if (reader.error()) {
@@ -267,6 +118,7 @@ std::variant<Plan, EarlyExit> read_command(const QStringList& arguments, Command
     if (plan.files.isEmpty()) {
         return usage_error(i18n.text(u"cli_no_files"_s, {{u"command"_s, word}}));
     }
+    plan.recipe->output_folder = plan.output_dir;
     return plan;
 }
 
@@ -275,7 +127,7 @@ std::variant<Plan, EarlyExit> read_command(const QStringList& arguments, Command
 std::variant<QString, EarlyExit> language_of(const QStringList& arguments) {
     // The options' descriptions do not matter for this look, only what each option takes.
     const I18n any(u"en"_s);
-    const CommandOptions options(any);
+    const SharedOptions options(any);
     const FirstLook look = first_look(arguments, options, any);
     if (!look.lang) {
         // The terminal's locale, as command-line programs follow it; the window's stored
@@ -296,11 +148,14 @@ std::variant<QString, EarlyExit> language_of(const QStringList& arguments) {
 // word of short options (only -h and -v are the program's, and only alone: "-vid.mp4" is a
 // file, not -v), and a value-taking option followed by another option instead of its value.
 // Everything after "--" is a file.
-std::optional<QString> argument_problem(const QStringList& arguments, const CommandOptions& options,
+std::optional<QString> argument_problem(const QStringList& arguments, const SharedOptions& options,
                                         const I18n& i18n) {
     QStringList taking_values;
-    for (const QCommandLineOption& option :
-         options.shared() + options.of(Command::Video) + options.of(Command::Gif)) {
+    QStringList words;
+    for (const CommandKind* kind : command_kinds()) {
+        words << kind->word();
+    }
+    for (const QCommandLineOption& option : every_option(options, i18n)) {
         if (!option.valueName().isEmpty()) {
             for (const QString& name : option.names()) {
                 taking_values << u"--"_s + name;
@@ -323,22 +178,28 @@ std::optional<QString> argument_problem(const QStringList& arguments, const Comm
         const bool short_options =
             word.startsWith(u'-') && !word.startsWith(u"--"_s) && word.size() > 1;
         if (short_options && word != u"-h"_s && word != u"-v"_s) {
-            const bool gif = arguments.mid(1, i - 1).contains(QLatin1String(GIF_COMMAND));
+            // The command typed before it, else the first there is.
+            QString command = words.value(0);
+            for (const QString& earlier : arguments.mid(1, i - 1)) {
+                if (words.contains(earlier)) {
+                    command = earlier;
+                    break;
+                }
+            }
             return i18n.text(u"cli_short_option"_s,
-                             {{u"argument"_s, word},
-                              {u"command"_s, QLatin1String(gif ? GIF_COMMAND : VIDEO_COMMAND)}});
+                             {{u"argument"_s, word}, {u"command"_s, command}});
         }
     }
     return std::nullopt;
 }
 
 std::variant<Plan, EarlyExit> parse_arguments(const QStringList& arguments, const I18n& i18n) {
-    const CommandOptions options(i18n);
+    const SharedOptions options(i18n);
     if (const std::optional<QString> problem = argument_problem(arguments, options, i18n)) {
         return usage_error(*problem);
     }
     const FirstLook look = first_look(arguments, options, i18n);
-    const std::optional<Command> command = command_named(look.command);
+    const CommandKind* command = kind_named(look.command);
     if (look.version) {
         return EarlyExit{EXIT_ALL_DONE,
                          QCoreApplication::applicationName() + u' ' +
@@ -353,10 +214,12 @@ std::variant<Plan, EarlyExit> parse_arguments(const QStringList& arguments, cons
     if (look.command.isEmpty()) {
         // One line: what was wrong, then what is missing.
         const QString first = look.error.isEmpty() ? QString() : look.error + u' ';
-        return usage_error(first + i18n.t(u"cli_no_command"_s));
+        return usage_error(first +
+                           i18n.text(u"cli_no_command"_s, {{u"commands"_s, command_words()}}));
     }
     if (!command) {
-        return usage_error(i18n.text(u"cli_unknown_command"_s, {{u"command"_s, look.command}}));
+        return usage_error(i18n.text(u"cli_unknown_command"_s, {{u"command"_s, look.command},
+                                                                {u"commands"_s, command_words()}}));
     }
     return read_command(arguments, *command, options, i18n);
 }

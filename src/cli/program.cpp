@@ -12,7 +12,6 @@
 #include "cli/runner.h"
 #include "config/qt_translations.h"
 #include "engine/tools/tool_location.h"
-#include "queue/encoder_checks.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -103,13 +102,11 @@ int run_program(QCoreApplication& app) {
         return print_early_exit(*early);
     }
     const Plan& plan = std::get<Plan>(parsed);
-    // A hardware encoder that does not work here is refused before any file starts.
-    if (plan.command == Command::Video) {
-        if (const std::optional<QString> refusal =
-                queue::encoder_refusal(plan.video.encoder_id, i18n)) {
-            write_err(*refusal + u'\n');
-            return EXIT_USAGE;
-        }
+    // What the options cannot do on this computer at all (a hardware encoder that does not
+    // work here) is refused before any file starts.
+    if (const std::optional<QString> refusal = plan.recipe->run_refusal(i18n)) {
+        write_err(*refusal + u'\n');
+        return EXIT_USAGE;
     }
     return run_plan(app, plan, i18n);
 }

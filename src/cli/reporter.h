@@ -19,9 +19,11 @@ public:
 
     // The file numbered `number` (from 1) of `total` is about to be made.
     virtual void file_started(int number, int total, const queue::FileRow& file) = 0;
-    // The running job's percentage, and the seconds left once an estimate has settled.
-    virtual void progress(const queue::FileRow& file, double percent,
-                          std::optional<qint64> seconds_left) = 0;
+    // The running job has moved on: the file's row holds its percentage when the job knows the
+    // length it measures against; the seconds left once an estimate has settled; the seconds it
+    // has run.
+    virtual void progress(const queue::FileRow& file, std::optional<qint64> seconds_left,
+                          qint64 seconds_running) = 0;
     virtual void file_ended(int number, int total, const queue::FileRow& file) = 0;
     // One line of the job's log that the user asked to see (--verbose).
     virtual void log_line(const QString& line) = 0;

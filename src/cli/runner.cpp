@@ -49,8 +49,8 @@ Runner::Runner(const Plan& plan, const config::I18n& i18n, Reporter& reporter, L
                                                 {u"total"_s, QString::number(total)},
                                                 {u"path"_s, row(id).input}}));
     });
-    connect(&queue_, &queue::JobQueue::file_progressed, this, [this](quint64 id, double percent) {
-        reporter_.progress(row(id), percent, queue_.seconds_left_of_file());
+    connect(&queue_, &queue::JobQueue::file_progressed, this, [this](quint64 id) {
+        reporter_.progress(row(id), queue_.seconds_left_of_file(), queue_.seconds_running());
     });
     connect(&queue_, &queue::JobQueue::file_logged, this,
             [this](quint64, const QStringList& texts) {
@@ -64,7 +64,7 @@ Runner::Runner(const Plan& plan, const config::I18n& i18n, Reporter& reporter, L
 }
 
 void Runner::start() {
-    if (!queue_.start(recipe_for(plan_), plan_.lang)) {
+    if (!queue_.start(plan_.recipe, plan_.lang)) {
         finish_when_threads_end();
     }
 }

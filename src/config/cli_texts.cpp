@@ -92,11 +92,12 @@ constexpr TextRow CLI_TEXTS[] = {
      u"Show a desktop notification summing up the run when it ends (when run in a desktop "
      u"session)"},
     // Usage errors.
-    {u"cli_no_command", u"명령을 적어 주세요: video 또는 gif (quarnel-cli --help 참고).",
-     u"Name a command: video or gif (see quarnel-cli --help)."},
+    {u"cli_no_command", u"명령을 적어 주세요: {commands} (quarnel-cli --help 참고).",
+     u"Name a command: {commands} (see quarnel-cli --help)."},
     {u"cli_unknown_command",
-     u"'{command}'은(는) 명령이 아닙니다. video 또는 gif를 적어 주세요 (quarnel-cli --help 참고).",
-     u"'{command}' is not a command. Use video or gif (see quarnel-cli --help)."},
+     u"'{command}'은(는) 명령이 아닙니다. {commands} 중 하나를 적어 주세요 (quarnel-cli --help "
+     u"참고).",
+     u"'{command}' is not a command. Use {commands} (see quarnel-cli --help)."},
     {u"cli_no_files", u"변환할 파일을 하나 이상 적어 주세요 (quarnel-cli {command} --help 참고).",
      u"Name at least one file to convert (see quarnel-cli {command} --help)."},
     {u"cli_see_help", u"quarnel-cli {command} --help를 참고하세요.",

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/os.h"
-#include "engine/gif/gif_command.h"
-#include "engine/video/encode_profiles.h"
+#include "engine/options/gif_options.h"
+#include "engine/options/video_options.h"
 
 // What a new page and the command line start with: the options' own defaults, with the encoder
 // this system starts with, and pictures that are never made larger than the input's.
@@ -11,7 +11,7 @@ namespace quarnel::queue {
 
 inline engine::EncodeOptions video_defaults(Os os = current_os()) {
     engine::EncodeOptions options;
-    options.encoder_id = engine::default_encoder_id(os);
+    options.encoder = engine::default_encoder(os);
     options.never_enlarge = true;
     return options;
 }

@@ -14,9 +14,9 @@ EncoderChecks::~EncoderChecks() {
     }
 }
 
-void EncoderChecks::start(const QStringList& encoder_ids) {
-    for (const QString& id : encoder_ids) {
-        if (!engine::is_hardware_encoder(id) || running_.contains(id) || results_.contains(id)) {
+void EncoderChecks::start(const QList<engine::Encoder>& encoders) {
+    for (const engine::Encoder id : encoders) {
+        if (!engine::needs_check(id) || running_.contains(id) || results_.contains(id)) {
             continue;
         }
         const std::shared_ptr<OwnerInbox<EncoderChecks>> inbox = inbox_;
@@ -30,33 +30,33 @@ void EncoderChecks::start(const QStringList& encoder_ids) {
     }
 }
 
-std::optional<engine::EncoderCheck> EncoderChecks::result(const QString& encoder_id) const {
-    if (!engine::is_hardware_encoder(encoder_id)) {
-        return engine::EncoderCheck{encoder_id, engine::EncoderVerdict::Works, QString()};
+std::optional<engine::EncoderCheck> EncoderChecks::result(engine::Encoder encoder) const {
+    if (!engine::needs_check(encoder)) {
+        return engine::EncoderCheck{encoder, engine::EncoderVerdict::Works, QString()};
     }
-    const auto it = results_.constFind(encoder_id);
+    const auto it = results_.constFind(encoder);
     return it == results_.constEnd() ? std::nullopt : std::optional(*it);
 }
 
 void EncoderChecks::take(const engine::EncoderCheck& check) {
-    if (running_.remove(check.encoder_id) > 0) {
-        results_.insert(check.encoder_id, check);
-        Q_EMIT checked(check.encoder_id);
+    if (running_.remove(check.encoder) > 0) {
+        results_.insert(check.encoder, check);
+        Q_EMIT checked(check.encoder);
     }
 }
 
-std::optional<QString> encoder_refusal(const QString& encoder_id, const config::I18n& texts) {
-    if (!engine::is_hardware_encoder(encoder_id)) {
+std::optional<QString> encoder_refusal(engine::Encoder encoder, const config::I18n& texts) {
+    if (!engine::needs_check(encoder)) {
         return std::nullopt;
     }
-    const engine::EncoderCheck check = engine::check_encoder(encoder_id);
+    const engine::EncoderCheck check = engine::check_encoder(encoder);
     return check.works() ? std::nullopt : std::optional(encoder_unusable_text(check, texts));
 }
 
 QString encoder_unusable_text(const engine::EncoderCheck& check, const config::I18n& texts) {
     return texts.text(
         QStringLiteral("encoder_unusable"),
-        {{QStringLiteral("encoder"), check.encoder_id},
+        {{QStringLiteral("encoder"), engine::id_of(check.encoder)},
          {QStringLiteral("reason"), engine::encoder_check_reason(check, texts.lang())}});
 }
 

@@ -5,7 +5,8 @@
 #include "engine/video/encoder_check.h"
 #include "queue/owner_inbox.h"
 
-#include <QHash>
+#include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -27,28 +28,28 @@ public:
     ~EncoderChecks() override;
 
     // Checks the hardware encoders among the ids that have no answer or check yet.
-    void start(const QStringList& encoder_ids);
+    void start(const QList<engine::Encoder>& encoders);
     // What the check found; nothing while it runs or when it never ran. A processor encoder
     // works without a check.
-    std::optional<engine::EncoderCheck> result(const QString& encoder_id) const;
+    std::optional<engine::EncoderCheck> result(engine::Encoder encoder) const;
     // Checks still running.
     int pending() const { return static_cast<int>(running_.size()); }
 
 Q_SIGNALS:
     // On this object's thread, once per encoder checked.
-    void checked(const QString& encoder_id);
+    void checked(quarnel::engine::Encoder encoder);
 
 private:
     void take(const engine::EncoderCheck& check);
 
     std::shared_ptr<OwnerInbox<EncoderChecks>> inbox_;
-    QHash<QString, engine::StopToken> running_;
-    QHash<QString, engine::EncoderCheck> results_;
+    QMap<engine::Encoder, engine::StopToken> running_;
+    QMap<engine::Encoder, engine::EncoderCheck> results_;
 };
 
 // The message that refuses an encoder before any file starts: its check, run now, found that it
 // does not work here. Nothing for one that works, and for the processor's, which are not run.
-std::optional<QString> encoder_refusal(const QString& encoder_id, const config::I18n& texts);
+std::optional<QString> encoder_refusal(engine::Encoder encoder, const config::I18n& texts);
 
 // The message for an encoder whose check failed.
 QString encoder_unusable_text(const engine::EncoderCheck& check, const config::I18n& texts);

@@ -115,16 +115,16 @@ void FileList::set_facts(quint64 id, const engine::MediaFacts& facts) {
 void FileList::start(quint64 id, const QString& output, qint64 input_bytes) {
     if (FileRow* r = find(id)) {
         r->state = RowState::Running;
-        r->percent = 0.0;
+        r->percent.reset();
         r->step.reset();
         r->output = output;
         r->input_bytes = input_bytes;
     }
 }
 
-void FileList::set_percent(quint64 id, double percent) {
-    if (FileRow* r = find(id); r != nullptr && std::isfinite(percent)) {
-        r->percent = std::clamp(percent, 0.0, 100.0);
+void FileList::set_percent(quint64 id, std::optional<double> percent) {
+    if (FileRow* r = find(id); r != nullptr && (!percent || std::isfinite(*percent))) {
+        r->percent = percent ? std::optional(std::clamp(*percent, 0.0, 100.0)) : std::nullopt;
     }
 }
 

@@ -42,7 +42,8 @@ public:
     void set_facts(quint64 id, const engine::MediaFacts& facts);
 
     void start(quint64 id, const QString& output, qint64 input_bytes);
-    void set_percent(quint64 id, double percent);
+    // Nothing: the job tells no percentage, as it knows no length to measure against.
+    void set_percent(quint64 id, std::optional<double> percent);
     void set_step(quint64 id, const engine::JobStep& step);
     // Records how the row's job ended; a success reads the output's size from output_bytes.
     void finish(quint64 id, const engine::JobOutcome& outcome, qint64 output_bytes);

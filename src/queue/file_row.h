@@ -34,7 +34,8 @@ struct FileRow {
     bool probed = false;   // a probe has been sent off
     bool answered = false; // and has answered
     RowState state = RowState::Waiting;
-    double percent = 0.0; // while running
+    // While running, the job's percentage, when it knows the length it measures against.
+    std::optional<double> percent;
     // The step the running job is in, when it has announced one.
     std::optional<engine::JobStep> step;
     QString output; // once started

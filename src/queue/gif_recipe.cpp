@@ -2,31 +2,26 @@
 
 #include "engine/fit/gif_fit_job.h"
 #include "engine/gif/gif_job.h"
-#include "engine/media/goals.h"
+#include "engine/jobs/time_left.h"
 #include "engine/media/output_naming.h"
 #include "engine/tools/tool_location.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace quarnel::queue {
 
 engine::FrameSize GifRecipe::output_frame(const engine::FrameSize& input) const {
-    int width = engine::gif_width_px(opts_.width_id);
+    int width = engine::gif_output_width(opts_);
     // Fitting under a size never widens the picture; it may yet narrow it when it runs.
-    if ((opts_.never_enlarge || engine::fits_under_a_size(opts_.goal_id)) && input.width > 0) {
+    if ((opts_.never_enlarge || opts_.size_limit) && input.width > 0) {
         width = std::min(width, input.width);
     }
     return engine::scaled_to_width(input, width);
 }
 
-bool GifRecipe::needs_facts() const {
-    return engine::gif_has_start(opts_);
-}
-
 std::optional<Refusal> GifRecipe::refusal(const std::optional<engine::MediaFacts>& facts) const {
-    const bool needs_optimiser =
-        !engine::detail::gif_goal_settings(opts_.goal_id).optimiser_options.isEmpty();
-    if (needs_optimiser && !engine::gifsicle_exe(os_)) {
+    if (engine::plan_gif(opts_).needs_optimiser() && !engine::gifsicle_exe(os_)) {
         return Refusal::NoOptimiser;
     }
     if (facts && engine::gif_start_past_end(opts_, facts->seconds)) {
@@ -38,22 +33,64 @@ std::optional<Refusal> GifRecipe::refusal(const std::optional<engine::MediaFacts
     return std::nullopt;
 }
 
+QString GifRecipe::refusal_text(Refusal refusal, const FileRow& row,
+                                const config::I18n& texts) const {
+    const std::optional<engine::MediaFacts> facts =
+        row.answered ? std::optional(row.facts) : std::nullopt;
+    switch (refusal) {
+    case Refusal::NoOptimiser:
+        return texts.gifsicle_note(os_);
+    case Refusal::StartPastEnd: {
+        const auto seconds = static_cast<qint64>(facts && facts->seconds ? *facts->seconds : 0.0);
+        return texts.text(QStringLiteral("start_past_end"),
+                          {{QStringLiteral("length"), engine::clock_text(seconds)}});
+    }
+    case Refusal::StartAfterLastFrame: {
+        const std::optional<double> last =
+            facts ? engine::gif_last_frame_start(*facts) : std::nullopt;
+        // Rounded down, so that the start the message names still has its frame.
+        const double hundredths = std::floor(last.value_or(0.0) * 100.0) / 100.0;
+        return texts.text(QStringLiteral("start_after_last_frame"),
+                          {{QStringLiteral("last"), QString::number(hundredths, 'f', 2)}});
+    }
+    case Refusal::SamePath:
+    case Refusal::Unreadable:
+        break;
+    }
+    return Recipe::refusal_text(refusal, row, texts);
+}
+
+const char* GifRecipe::blamed_option(Refusal refusal) const {
+    switch (refusal) {
+    case Refusal::StartPastEnd:
+    case Refusal::StartAfterLastFrame:
+        return "start_sec";
+    case Refusal::NoOptimiser:
+        return "gif_goal";
+    case Refusal::SamePath:
+    case Refusal::Unreadable:
+        break;
+    }
+    return nullptr;
+}
+
 std::unique_ptr<engine::Job> GifRecipe::make_job(const engine::JobFiles& files,
                                                  const QString& lang) const {
-    if (engine::fits_under_a_size(opts_.goal_id)) {
-        return std::make_unique<engine::GifFitJob>(files, opts_, lang);
+    const engine::GifPlan plan = engine::plan_gif(opts_, files.probed);
+    if (opts_.size_limit) {
+        return std::make_unique<engine::GifFitJob>(files, plan, lang);
     }
-    return std::make_unique<engine::GifJob>(files, opts_, lang);
+    return std::make_unique<engine::GifJob>(files, plan, lang);
 }
 
 QString GifRecipe::output_beside(const QString& input) const {
-    return engine::gif_output_path_for(input, opts_.goal_id, opts_.width_id, opts_.fit_limit_bytes);
+    return engine::gif_output_path_for(input, opts_.goal, opts_.width, opts_.size_limit);
 }
 
 std::optional<engine::SizeEstimate>
-GifRecipe::estimate(const QString& input, const std::optional<engine::ClipFacts>& facts,
+GifRecipe::estimate(const QString& input, const std::optional<engine::MediaFacts>& facts,
                     const engine::StopToken& stop, const engine::EarlyEstimate& /*early*/) const {
-    // A GIF's estimate tells its answer alone.
+    // A GIF's estimate tells its answer alone, of the plan the job would make.
     return engine::estimate_size(input, opts_, facts, stop);
 }
 

@@ -147,6 +147,10 @@ std::optional<qint64> JobQueue::seconds_left_in_all() const {
     return running() ? tally_.seconds_left(files_, clock_.elapsed()) : std::nullopt;
 }
 
+qint64 JobQueue::seconds_running() const {
+    return job_ ? (clock_.elapsed() - file_began_ms_) / 1000 : 0;
+}
+
 std::optional<qint64> JobQueue::seconds_left_of_file() const {
     return job_ ? file_time_.seconds_left(clock_.elapsed()) : std::nullopt;
 }
@@ -165,7 +169,8 @@ void JobQueue::next_file() {
     current_ = id;
     Q_EMIT file_began(*id);
     const FileRow& started = *files_.row(*id);
-    if (recipe_->needs_facts() && !started.answered) {
+    // Every plan takes the file's streams from its probe: the job waits for it.
+    if (!started.answered) {
         awaiting_facts_ = true;
         if (!probes_->probing(*id)) {
             files_.mark_probed(*id);
@@ -178,24 +183,7 @@ void JobQueue::next_file() {
 
 std::optional<Refusal> JobQueue::refusal_for(const Recipe& recipe, quint64 id) const {
     const FileRow* row = files_.row(id);
-    if (row == nullptr) {
-        return std::nullopt;
-    }
-    const std::optional<engine::MediaFacts> facts =
-        row->answered ? std::optional(row->facts) : std::nullopt;
-    if (facts && facts->unreadable) {
-        return Refusal::Unreadable;
-    }
-    if (const std::optional<Refusal> refusal = recipe.refusal(facts)) {
-        return refusal;
-    }
-    const QString output = row->state == RowState::Running
-                               ? row->output
-                               : engine::unique_output_path(recipe.output_path_for(row->input));
-    if (engine::real_path(output) == engine::real_path(row->input)) {
-        return Refusal::SamePath;
-    }
-    return std::nullopt;
+    return row != nullptr ? refusal_of(recipe, *row) : std::nullopt;
 }
 
 void JobQueue::go_on_with(quint64 id) {
@@ -205,7 +193,7 @@ void JobQueue::go_on_with(quint64 id) {
         start_job(row);
         return;
     }
-    const QString message = refusal_message(*refusal, row, *texts_);
+    const QString message = refusal_message(*recipe_, *refusal, row, *texts_);
     files_.refuse(id, *refusal, message);
     // In the log as the job's own check would have put it.
     Q_EMIT file_logged(
@@ -220,10 +208,13 @@ void JobQueue::start_job(const FileRow& row) {
     job_ = recipe_->make_job(files, lang_);
     file_time_.reset();
     engine::Job* job = job_.get();
-    connect(job, &engine::Job::progressed, this, [this, id](double percent) {
-        files_.set_percent(id, percent);
-        file_time_.add(clock_.elapsed(), percent);
-        Q_EMIT file_progressed(id, percent);
+    file_began_ms_ = clock_.elapsed();
+    connect(job, &engine::Job::progressed, this, [this, id](const engine::JobProgress& progress) {
+        files_.set_percent(id, progress.percent);
+        if (progress.percent) {
+            file_time_.add(clock_.elapsed(), *progress.percent);
+        }
+        Q_EMIT file_progressed(id, progress);
     });
     connect(job, &engine::Job::logged, this,
             [this, id](const QStringList& texts) { Q_EMIT file_logged(id, texts); });

@@ -70,6 +70,8 @@ public:
     const QString& lang() const { return lang_; }
     RunPlace place() const { return tally_.place(files_); }
     std::optional<qint64> seconds_left_in_all() const;
+    // How long the current file's job has run, in whole seconds.
+    qint64 seconds_running() const;
     // The time left of the current file, from its job's percentages.
     std::optional<qint64> seconds_left_of_file() const;
     // The current file's percentages, and whether its job knows its length so that they are
@@ -84,7 +86,8 @@ Q_SIGNALS:
     void facts_known(quint64 id);
     // A file's turn has come: its result is named (the row holds the path).
     void file_began(quint64 id);
-    void file_progressed(quint64 id, double percent);
+    // The job of the file has moved on: its percentage, when it knows its length.
+    void file_progressed(quint64 id, const quarnel::engine::JobProgress& progress);
     void file_logged(quint64 id, const QStringList& texts);
     void file_step(quint64 id, const quarnel::engine::JobStep& step);
     // The file has ended: done, failed (refused or by its job) or stopped; the row tells.
@@ -118,6 +121,7 @@ private:
     std::function<bool()> stop_check_;
     QElapsedTimer clock_;
     engine::TimeLeft file_time_;
+    qint64 file_began_ms_ = 0;
 };
 
 } // namespace quarnel::queue

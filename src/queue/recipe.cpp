@@ -18,4 +18,21 @@ std::optional<Refusal> Recipe::refusal(const std::optional<engine::MediaFacts>& 
     return std::nullopt;
 }
 
+QString Recipe::refusal_text(Refusal refusal, const FileRow& row, const config::I18n& texts) const {
+    Q_UNUSED(refusal);
+    Q_UNUSED(row);
+    Q_UNUSED(texts);
+    return {};
+}
+
+const char* Recipe::blamed_option(Refusal refusal) const {
+    Q_UNUSED(refusal);
+    return nullptr;
+}
+
+std::optional<QString> Recipe::run_refusal(const config::I18n& texts) const {
+    Q_UNUSED(texts);
+    return std::nullopt;
+}
+
 } // namespace quarnel::queue

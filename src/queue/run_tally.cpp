@@ -55,7 +55,7 @@ std::optional<qint64> RunTally::seconds_left(const FileList& files, qint64 now_m
             continue;
         }
         const double part = r->state == RowState::Done      ? 1.0
-                            : r->state == RowState::Running ? r->percent / 100.0
+                            : r->state == RowState::Running ? r->percent.value_or(0.0) / 100.0
                                                             : 0.0;
         done_media += *seconds * part;
         left_media += *seconds * (1.0 - part);

@@ -12,20 +12,21 @@ SizeEstimates::~SizeEstimates() {
     cancel_all();
 }
 
-void SizeEstimates::estimate(quint64 id, const QString& path,
-                             std::shared_ptr<const Recipe> recipe) {
+void SizeEstimates::estimate(quint64 id, const QString& path, std::shared_ptr<const Recipe> recipe,
+                             const std::optional<engine::MediaFacts>& facts) {
     cancel(id);
     const quint64 generation = ++next_generation_;
     const std::shared_ptr<OwnerInbox<SizeEstimates>> inbox = inbox_;
-    const engine::StopToken token = start_probe_thread(
-        [inbox, id, generation, path, recipe = std::move(recipe)](const engine::StopToken& stop) {
+    const engine::StopToken token =
+        start_probe_thread([inbox, id, generation, path, facts,
+                            recipe = std::move(recipe)](const engine::StopToken& stop) {
             const auto early = [inbox, id, generation](const engine::SizeEstimate& figure) {
                 inbox->deliver([id, generation, bytes = figure.bytes](SizeEstimates* owner) {
                     owner->take_early(id, generation, bytes);
                 });
             };
             const std::optional<engine::SizeEstimate> estimate =
-                recipe->estimate(path, std::nullopt, stop, early);
+                recipe->estimate(path, facts, stop, early);
             if (stop.stop_requested()) {
                 return;
             }

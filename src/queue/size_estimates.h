@@ -26,9 +26,11 @@ public:
     // Stops every estimate; none is heard of afterwards.
     ~SizeEstimates() override;
 
-    // Estimates the file `id` at `path` as the recipe would make it. An estimate of that id
-    // still running (for other options, or an earlier path) is stopped and its answer dropped.
-    void estimate(quint64 id, const QString& path, std::shared_ptr<const Recipe> recipe);
+    // Estimates the file `id` at `path` as the recipe would make it; `facts`: what a probe of
+    // it found, when one has (else the estimate probes). An estimate of that id still running
+    // (for other options, or an earlier path) is stopped and its answer dropped.
+    void estimate(quint64 id, const QString& path, std::shared_ptr<const Recipe> recipe,
+                  const std::optional<engine::MediaFacts>& facts = std::nullopt);
     // Stops the estimate of that file, if one runs; its answer never comes.
     void cancel(quint64 id);
     // Stops every running estimate, as Export does before its run begins.

@@ -1,8 +1,9 @@
 #include "queue/video_recipe.h"
 
+#include "queue/encoder_checks.h"
+
 #include "engine/fit/video_fit_budget.h"
 #include "engine/fit/video_fit_job.h"
-#include "engine/media/goals.h"
 #include "engine/media/output_naming.h"
 #include "engine/video/video_job.h"
 
@@ -10,29 +11,35 @@ namespace quarnel::queue {
 
 engine::FrameSize VideoRecipe::output_frame(const engine::FrameSize& input) const {
     // Fitting under a size never enlarges; it may yet choose a smaller frame when it runs.
-    if (engine::fits_under_a_size(opts_.goal_id)) {
+    if (opts_.size_limit) {
         return engine::video_output_frame(input,
-                                          engine::resolution_within(opts_.resolution_id, input));
+                                          engine::resolution_within(opts_.resolution, input));
     }
-    return engine::video_output_frame(input, opts_.resolution_id, opts_.never_enlarge);
+    return engine::video_output_frame(input, opts_.resolution, opts_.never_enlarge);
 }
 
 std::unique_ptr<engine::Job> VideoRecipe::make_job(const engine::JobFiles& files,
                                                    const QString& lang) const {
-    if (engine::fits_under_a_size(opts_.goal_id)) {
-        return std::make_unique<engine::VideoFitJob>(files, opts_, lang);
+    const engine::VideoPlan plan = engine::plan_video(opts_, files.probed);
+    if (opts_.size_limit) {
+        return std::make_unique<engine::VideoFitJob>(files, plan, lang);
     }
-    return std::make_unique<engine::VideoJob>(files, opts_, lang);
+    return std::make_unique<engine::VideoJob>(files, plan, lang);
+}
+
+std::optional<QString> VideoRecipe::run_refusal(const config::I18n& texts) const {
+    return encoder_refusal(opts_.encoder, texts);
 }
 
 QString VideoRecipe::output_beside(const QString& input) const {
-    return engine::output_path_for(input, opts_.output_format_id, opts_.resolution_id,
-                                   opts_.goal_id, opts_.fit_limit_bytes);
+    return engine::output_path_for(input, opts_.format, opts_.resolution, opts_.goal,
+                                   opts_.size_limit);
 }
 
 std::optional<engine::SizeEstimate>
-VideoRecipe::estimate(const QString& input, const std::optional<engine::ClipFacts>& facts,
+VideoRecipe::estimate(const QString& input, const std::optional<engine::MediaFacts>& facts,
                       const engine::StopToken& stop, const engine::EarlyEstimate& early) const {
+    // The plan the job would make of the same options and the same probe.
     return engine::estimate_size(input, opts_, facts, stop, early);
 }
 

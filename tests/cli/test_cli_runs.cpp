@@ -430,7 +430,8 @@ private Q_SLOTS:
         QCOMPARE(done.value(u"output_bytes"_s).toInteger(), size);
     }
 
-    // What the GIF page refuses before Export starts anything is refused here too.
+    // What the GIF page refuses before Export starts anything is refused here too, and --estimate
+    // gives the run's own words.
     void gif_refusals_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("without_gifsicle");
@@ -458,6 +459,66 @@ private Q_SLOTS:
         QCOMPARE(run.exit_code, 1);
         QVERIFY2(run.err.contains(u"clip.mp4 \u00B7 Failed: "_s + message), qPrintable(run.err));
         QCOMPARE(room_.entries(), before);
+
+        const CliRun estimate =
+            this->run(QStringList{u"gif"_s, u"--estimate"_s, u"clip.mp4"_s} + arguments);
+        QCOMPARE(estimate.exit_code, 1);
+        QVERIFY2(estimate.err.contains(u"clip.mp4 \u2192 no estimate: "_s + message),
+                 qPrintable(estimate.err));
+        QCOMPARE(room_.entries(), before);
+    }
+
+    // A stream with no container tells no length until it has been read: no percentage is made
+    // up for it, only the time the job has run.
+    void a_stream_without_a_length_shows_no_percentage() {
+        QVERIFY(media::make_raw_h264(room_.path(u"raw.h264"_s)));
+        const CliRun run = this->run({u"video"_s, u"--json"_s, u"raw.h264"_s});
+        QCOMPARE(run.exit_code, 0);
+        const auto events = json_lines(run.out);
+        QVERIFY2(events && !events->isEmpty(), qPrintable(run.out));
+        for (const QJsonObject& event : *events) {
+            if (event.value(u"event"_s).toString() == u"progress"_s) {
+                QVERIFY2(!event.contains(u"percent"_s), qPrintable(run.out));
+                QVERIFY(event.value(u"elapsed_seconds"_s).toInteger(-1) >= 0);
+            }
+        }
+        QCOMPARE(events->constLast().value(u"event"_s).toString(), u"done"_s);
+    }
+
+    // A motion photo is converted, fitted and estimated as its moving clip, not its larger
+    // still, whichever road the command line takes.
+    void a_motion_photo_is_its_motion_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<int>("frames");
+        QTest::newRow("video") << QStringList{u"video"_s} << u"motion_QNo720p.mp4"_s << 90;
+        QTest::newRow("video fitted")
+            << QStringList{u"video"_s, u"--fit"_s, u"5MB"_s} << u"motion_QNf5MB.mp4"_s << 90;
+        QTest::newRow("gif") << QStringList{u"gif"_s} << u"motion_QNo480.gif"_s << 45;
+    }
+    void a_motion_photo_is_its_motion() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, made);
+        QFETCH(int, frames);
+        QVERIFY(media::make_motion_photo(room_.path(u"motion.mp4"_s)));
+        const CliRun estimate =
+            this->run(arguments + QStringList{u"--estimate"_s, u"--json"_s, u"motion.mp4"_s});
+        QCOMPARE(estimate.exit_code, 0);
+        const auto told = json_lines(estimate.out);
+        QVERIFY2(told && told->size() == 1, qPrintable(estimate.out));
+        const CliRun run = this->run(arguments + QStringList{u"motion.mp4"_s});
+        QVERIFY2(run.exit_code == 0, qPrintable(run.err));
+        const media::ProbeInfo result = media::probe(room_.path(made), true);
+        QCOMPARE(result.width, 320);
+        QVERIFY2(qAbs(result.frames - frames) <= 1, qPrintable(QString::number(result.frames)));
+        const qint64 real = QFileInfo(room_.path(made)).size();
+        const qint64 predicted = told->constFirst().value(u"estimate_bytes"_s).toInteger();
+        if (told->constFirst().contains(u"limit_bytes"_s)) {
+            QVERIFY(real <= predicted);
+        } else {
+            QVERIFY2(qAbs(static_cast<double>(predicted) / static_cast<double>(real) - 1.0) <= 0.15,
+                     qPrintable(u"estimate %1, result %2"_s.arg(predicted).arg(real)));
+        }
     }
 
     // --log appends the jobs' lines to what the file holds; --verbose shows them on standard

@@ -9,7 +9,6 @@
 #include "engine/fit/video_fit_job.h"
 #include "engine/gif/gif_job.h"
 #include "engine/jobs/thread.h"
-#include "engine/media/goals.h"
 #include "engine/video/video_job.h"
 
 #include "support/job_recorder.h"
@@ -120,7 +119,13 @@ template <typename Make> Recorder start_recorded_job(Make make, LineHook hook) {
     RecordedJob* r = rec.get();
     Job* job = &rec->job();
     // No context object: every signal reaches the recorder on the job's thread.
-    QObject::connect(job, &Job::progressed, [r](double p) { r->progress(p); });
+    QObject::connect(job, &Job::progressed, [r](const quarnel::engine::JobProgress& p) {
+        if (p.percent) {
+            r->progress(*p.percent);
+        } else {
+            r->moved_on(p.seconds_done);
+        }
+    });
     QObject::connect(job, &Job::logged, [r, hook](const QStringList& lines) {
         for (const QString& line : lines) {
             if (hook) {
@@ -148,7 +153,7 @@ inline Recorder start_video(const QString& input, const QString& output,
     using namespace quarnel::engine;
     return start_recorded_job(
         [&]() -> std::unique_ptr<Job> {
-            if (fits_under_a_size(opts.goal_id)) {
+            if (opts.size_limit) {
                 return std::make_unique<VideoFitJob>(JobFiles{input, output, {}}, opts, lang);
             }
             return std::make_unique<VideoJob>(JobFiles{input, output, {}}, opts, lang);
@@ -177,7 +182,7 @@ inline Recorder start_gif(const QString& input, const QString& output,
     using namespace quarnel::engine;
     return start_recorded_job(
         [&]() -> std::unique_ptr<Job> {
-            if (fits_under_a_size(opts.goal_id)) {
+            if (opts.size_limit) {
                 return std::make_unique<GifFitJob>(JobFiles{input, output, {}}, opts, lang);
             }
             return std::make_unique<GifJob>(JobFiles{input, output, {}}, opts, lang);

@@ -1,4 +1,5 @@
 #include "engine/video/encoder_check.h"
+#include "engine/video/encoder_command.h"
 #include "engine/video/video_command.h"
 
 #include "support/env_guard.h"
@@ -37,15 +38,15 @@ private Q_SLOTS:
     void hardware_encoders() {
         QFETCH(QString, id);
         QFETCH(bool, hardware);
-        QCOMPARE(is_hardware_encoder(id), hardware);
+        QCOMPARE(is_hardware(choice_or(id, Encoder::CpuH264)), hardware);
     }
 
     // The check gives the encoder what a job gives it, and writes nothing.
     void the_check_encodes_as_a_job_does_to_nowhere() {
         EncodeOptions opts;
-        opts.encoder_id = u"nvenc_hevc"_s;
-        const QStringList args = encoder_check_args(opts.encoder_id);
-        const QStringList tokens = detail::encode_params(opts);
+        opts.encoder = quarnel::engine::Encoder::NvencHevc;
+        const QStringList args = encoder_check_args(opts.encoder);
+        const QStringList tokens = encoder_tokens(opts.encoder, opts.resolution, opts.goal);
         QVERIFY2(args.join(u' ').contains(tokens.join(u' ')), qPrintable(args.join(u' ')));
         QCOMPARE(args.mid(args.size() - 3), (QStringList{u"-f"_s, u"null"_s, u"-"_s}));
         QCOMPARE(args.at(args.indexOf(u"-f"_s) + 1), u"lavfi"_s);
@@ -96,7 +97,7 @@ private Q_SLOTS:
             dir_.filePath(u"ffmpeg"_s),
             u"cat '%1' >&2\nexit %2\n"_s.arg(said.fileName()).arg(exit_code));
         const EnvGuard tool("QUARNEL_FFMPEG", ffmpeg.toUtf8());
-        const EncoderCheck check = check_encoder(u"nvenc_h264"_s);
+        const EncoderCheck check = check_encoder(Encoder::NvencH264);
         QCOMPARE(check.verdict, verdict);
         QCOMPARE(encoder_check_reason(check, u"en"_s), reason);
         QVERIFY(!encoder_check_reason(check, u"ko"_s).isEmpty());
@@ -110,7 +111,7 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         const EncoderCheck check =
-            check_encoder(u"vtb_h264"_s, StopToken(), std::chrono::milliseconds(300));
+            check_encoder(Encoder::VtbH264, StopToken(), std::chrono::milliseconds(300));
         QCOMPARE(check.verdict, EncoderVerdict::NoAnswer);
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(process_watch::child_process_count(), 0);
@@ -124,7 +125,7 @@ private Q_SLOTS:
     }
     void the_real_ffmpeg_here() {
         QFETCH(QString, id);
-        const EncoderCheck check = check_encoder(id);
+        const EncoderCheck check = check_encoder(choice_or(id, Encoder::CpuH264));
         if (check.works()) {
             QSKIP("this computer has the device");
         }

@@ -5,10 +5,11 @@
 #include "engine/media/frame_size.h"
 #include "engine/media/output_naming.h"
 #include "engine/tools/tool_location.h"
-#include "engine/video/encode_profiles.h"
+#include "engine/video/encoder_command.h"
 #include "engine/video/video_command.h"
 
 #include "support/env_guard.h"
+#include "support/option_ids.h"
 
 #include <QFile>
 #include <QMap>
@@ -96,29 +97,26 @@ QString on_off(bool on) {
 
 // The encoder's table cell for one goal: a resolution column holds the CRF, CQ or -q:v number.
 QString profile_cell(const QString& encoder, const QString& goal, const QString& column) {
-    const bool resolution = detail::RES_ORDER.contains(column);
-    const QString res = resolution ? column : QStringLiteral("720");
-    if (encoder == "cpu_h264" || encoder == "cpu_h265") {
-        const auto [crf, preset] =
-            encoder == "cpu_h264" ? std::pair(cpu_h264(res, goal).crf, cpu_h264(res, goal).preset)
-                                  : std::pair(cpu_h265(res, goal).crf, cpu_h265(res, goal).preset);
-        return resolution ? QString::number(crf) : column == "Preset" ? preset : QString();
-    }
-    if (encoder == "vtb_h264" || encoder == "vtb_hevc") {
-        const VtbProfile p = encoder == "vtb_h264" ? vtb_h264(res, goal) : vtb_hevc(res, goal);
-        return resolution ? QString::number(p.q) : QString();
-    }
-    const NvencProfile p = encoder == "nvenc_h264" ? nvenc_h264(res, goal) : nvenc_hevc(res, goal);
+    const std::optional<Resolution> resolution = choice_for<Resolution>(column);
+    const QualityCell cell =
+        quality_cell(choice_or(encoder, Encoder::CpuH264), resolution.value_or(Resolution::P720),
+                     choice_or(goal, Goal::Optimal));
     if (resolution) {
-        return QString::number(p.cq);
+        return QString::number(cell.number);
     }
     if (column == "Preset") {
-        return p.preset;
+        return QString(cell.preset);
     }
-    if (column == "Spatial AQ") {
-        return on_off(p.spatial_aq);
+    return column == "Spatial AQ" || column == "Temporal AQ" ? on_off(cell.adaptive) : QString();
+}
+
+// The resolutions' ids, in the order the page offers them.
+QStringList resolution_ids() {
+    QStringList ids;
+    for (const auto& row : ChoiceIds<Resolution>::rows) {
+        ids << QString(row.id);
     }
-    return column == "Temporal AQ" ? on_off(p.temporal_aq) : QString();
+    return ids;
 }
 
 // The value that follows a token in a list; empty when the token is not there.
@@ -127,10 +125,14 @@ QString after(const QStringList& tokens, const QString& token) {
     return at >= 0 ? tokens.value(at + 1) : QString();
 }
 
+QStringList tokens_of(const EncodeOptions& opts) {
+    return encoder_tokens(opts.encoder, opts.resolution, opts.goal);
+}
+
 EncodeOptions video(const QString& encoder, const QString& goal) {
     EncodeOptions opts;
-    opts.encoder_id = encoder;
-    opts.goal_id = goal;
+    opts.encoder = quarnel::engine::choice_or(QString(encoder), opts.encoder);
+    quarnel::test_ids::take_goal(opts, QString(goal));
     return opts;
 }
 
@@ -192,10 +194,10 @@ private Q_SLOTS:
         QFETCH(QStringList, extra_columns);
         const std::optional<Table> doc = table("(" + encoder + ")");
         QVERIFY2(doc, qPrintable("one table under a heading naming " + encoder));
-        QCOMPARE(doc->header, QStringList{"Goal"} + detail::RES_ORDER + extra_columns);
+        QCOMPARE(doc->header, QStringList{"Goal"} + resolution_ids() + extra_columns);
         QCOMPARE(doc->first_column(), GOALS);
         for (const QString& goal : GOALS) {
-            for (const QString& column : detail::RES_ORDER + extra_columns) {
+            for (const QString& column : resolution_ids() + extra_columns) {
                 QVERIFY2(doc->cell(goal, column) == profile_cell(encoder, goal, column),
                          qPrintable(QString("%1, %2, %3: the doc says %4, the code %5")
                                         .arg(encoder, goal, column, doc->cell(goal, column),
@@ -208,9 +210,9 @@ private Q_SLOTS:
         const std::optional<Table> doc = table("Resolution");
         QVERIFY(doc);
         QCOMPARE(doc->header, (QStringList{"Resolution", "Width (px)"}));
-        QCOMPARE(doc->first_column(), detail::RES_ORDER);
-        for (const QString& res : detail::RES_ORDER) {
-            const std::optional<int> width = video_target_width(res);
+        QCOMPARE(doc->first_column(), resolution_ids());
+        for (const QString& res : resolution_ids()) {
+            const std::optional<int> width = target_width(*choice_for<Resolution>(res));
             QCOMPARE(doc->cell(res, "Width (px)"),
                      width ? QString::number(*width) : QString("same as the input"));
         }
@@ -222,7 +224,9 @@ private Q_SLOTS:
         QCOMPARE(doc->first_column(), GOALS);
         static const QRegularExpression flags(QStringLiteral(":flags=(\\w+)"));
         for (const QString& goal : GOALS) {
-            const QString filter = detail::video_filter("720", goal).value_or(QString());
+            const QString filter =
+                detail::video_filter(Resolution::P720, choice_or(goal, Goal::Optimal))
+                    .value_or(QString());
             QCOMPARE(doc->cell(goal, "Scaler"), flags.match(filter).captured(1));
         }
     }
@@ -237,12 +241,11 @@ private Q_SLOTS:
         const QString strength = "NVENC AQ strength (-aq-strength)";
         QCOMPARE(doc->first_column(), (QStringList{ref, lookahead, bframes, strength}));
         for (const QString& goal : GOALS) {
-            const QString x264 =
-                after(detail::encode_params(video("cpu_h264", goal)), "-x264-params");
+            const QString x264 = after(tokens_of(video("cpu_h264", goal)), "-x264-params");
             QCOMPARE(doc->cell(ref, goal), x264.section("ref=", 1));
             for (const QString& encoder :
                  {QStringLiteral("nvenc_h264"), QStringLiteral("nvenc_hevc")}) {
-                const QStringList tokens = detail::encode_params(video(encoder, goal));
+                const QStringList tokens = tokens_of(video(encoder, goal));
                 QCOMPARE(doc->cell(lookahead, goal), after(tokens, "-rc-lookahead"));
                 QCOMPARE(doc->cell(bframes, goal), after(tokens, "-bf"));
                 const QString aq = after(tokens, "-aq-strength");
@@ -275,7 +278,8 @@ private Q_SLOTS:
         const QStringList gif_goals{"optimal", "quality", "smallest"};
         QCOMPARE(doc->first_column(), gif_goals);
         for (const QString& goal : gif_goals) {
-            const detail::GifGoalSettings settings = detail::gif_goal_settings(goal);
+            const detail::GifGoalSettings settings =
+                detail::gif_goal_settings(choice_or(goal, Goal::Optimal));
             QCOMPARE(doc->cell(goal, "Scaling flags"), settings.scale_flags);
             QCOMPARE(doc->cell(goal, "Palette statistics"), settings.stats_mode);
             QCOMPARE(doc->cell(goal, "Dither"), settings.dither);
@@ -288,7 +292,7 @@ private Q_SLOTS:
                          ? "–"
                          : "gifsicle " + settings.optimiser_options.join(' '));
             GifOptions opts;
-            opts.goal_id = goal;
+            quarnel::test_ids::take_goal(opts, QString(goal));
             const QString map = detail::gif_map_filter(opts);
             QVERIFY2(map.startsWith("paletteuse=dither=" + doc->cell(goal, "Dither")),
                      qPrintable(map));
@@ -299,13 +303,13 @@ private Q_SLOTS:
         const std::optional<Table> doc = table("GIF width");
         QVERIFY(doc);
         QCOMPARE(doc->header, (QStringList{"Width", "Pixels"}));
-        QStringList ids = detail::WIDTH_MAP.keys();
-        std::sort(ids.begin(), ids.end(), [](const QString& a, const QString& b) {
-            return detail::WIDTH_MAP.value(a) < detail::WIDTH_MAP.value(b);
-        });
+        QStringList ids;
+        for (const auto& row : ChoiceIds<GifWidth>::rows) {
+            ids << QString(row.id);
+        }
         QCOMPARE(doc->first_column(), ids);
-        for (const QString& id : ids) {
-            QCOMPARE(doc->cell(id, "Pixels"), QString::number(detail::WIDTH_MAP.value(id)));
+        for (const auto& row : ChoiceIds<GifWidth>::rows) {
+            QCOMPARE(doc->cell(QString(row.id), "Pixels"), QString::number(width_px(row.value)));
         }
     }
 

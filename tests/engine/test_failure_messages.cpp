@@ -9,6 +9,7 @@
 #include "support/env_guard.h"
 #include "support/fake_tools.h"
 #include "support/media.h"
+#include "support/option_ids.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,10 +25,10 @@ namespace {
 
 EncodeOptions options(const QString& res, const QString& goal, const QString& encoder) {
     EncodeOptions opts;
-    opts.resolution_id = res;
-    opts.goal_id = goal;
-    opts.encoder_id = encoder;
-    opts.output_format_id = QStringLiteral("mp4");
+    opts.resolution = quarnel::engine::choice_or(QString(res), opts.resolution);
+    quarnel::test_ids::take_goal(opts, QString(goal));
+    opts.encoder = quarnel::engine::choice_or(QString(encoder), opts.encoder);
+    opts.format = quarnel::engine::OutputFormat::Mp4;
     return opts;
 }
 

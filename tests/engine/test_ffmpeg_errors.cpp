@@ -7,6 +7,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// What a job of that encoder says when it fails; a GIF's words for none.
+FailureWords words_of(const QString& encoder) {
+    return encoder.isEmpty() ? FailureWords{}
+                             : video_failure_words(choice_or(encoder, Encoder::CpuH264));
+}
+
 const QStringList ALL_KEYS = {
     u"invalid_data"_s, u"no_video"_s,          u"file_missing"_s,   u"file_empty"_s,
     u"unreadable"_s,   u"hw_nvenc"_s,          u"hw_vtb"_s,         u"generic"_s,
@@ -301,7 +307,7 @@ private Q_SLOTS:
         QFETCH(QString, lang);
         QFETCH(QString, encoder);
         QFETCH(QString, key);
-        QCOMPARE(quarnel::engine::user_facing_encode_error(text, code, lang, encoder),
+        QCOMPARE(quarnel::engine::user_facing_encode_error(text, code, lang, words_of(encoder)),
                  detail::t(key, lang));
     }
 
@@ -382,8 +388,9 @@ private Q_SLOTS:
         QCOMPARE(detail::stderr_hints(u"frame=0\n"_s + UNUSED_OPTION_ADVISORY +
                                       u"\nOutput file #0 does not contain any stream"_s),
                  QSet<QString>{u"no_video"_s});
-        QCOMPARE(quarnel::engine::user_facing_encode_error(
-                     UNUSED_OPTION_ADVISORY + u"\nConversion failed!"_s, 1, u"en"_s, u"cpu_h264"_s),
+        QCOMPARE(quarnel::engine::user_facing_encode_error(UNUSED_OPTION_ADVISORY +
+                                                               u"\nConversion failed!"_s,
+                                                           1, u"en"_s, words_of(u"cpu_h264"_s)),
                  detail::t(u"generic"_s, u"en"_s));
     }
 
@@ -427,8 +434,8 @@ private Q_SLOTS:
         const QString tail = u"Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '"_s + input +
                              u"':\n  Duration: 00:00:02.00\nOutput #0, mp4, to '"_s + output +
                              u"':\n[h264_nvenc @ 0x1] Cannot load libcuda.so.1\n"_s;
-        QCOMPARE(quarnel::engine::user_facing_encode_error(tail, 1, u"en"_s, u"nvenc_h264"_s, input,
-                                                           output),
+        QCOMPARE(quarnel::engine::user_facing_encode_error(
+                     tail, 1, u"en"_s, words_of(u"nvenc_h264"_s), input, output),
                  detail::t(u"hw_nvenc"_s, u"en"_s));
     }
 
@@ -446,8 +453,8 @@ private Q_SLOTS:
         const QString output = u"/videos/holiday_QNo720p.mp4"_s;
         const QString tail = u"Input #0, mov, from '"_s + input + u"':\n"_s + text + u"\n"_s +
                              UNUSED_OPTION_ADVISORY + u"\nConversion failed!"_s;
-        QCOMPARE(quarnel::engine::user_facing_encode_error(tail, 1, u"ko"_s, u"vtb_h264"_s, input,
-                                                           output),
+        QCOMPARE(quarnel::engine::user_facing_encode_error(tail, 1, u"ko"_s,
+                                                           words_of(u"vtb_h264"_s), input, output),
                  detail::t(key, u"ko"_s));
     }
 
@@ -513,15 +520,16 @@ private Q_SLOTS:
         const QString out = u"/v/o.mp4"_s;
         const QString tail = u"[h264 @ 0x1] error while decoding MB 3 7\n"_s +
                              u"av_interleaved_write_frame(): No space left on device"_s;
-        QCOMPARE(quarnel::engine::user_facing_encode_error(tail, 1, u"en"_s, encoder, u"/v/i.mp4"_s,
-                                                           out),
+        QCOMPARE(quarnel::engine::user_facing_encode_error(tail, 1, u"en"_s, words_of(encoder),
+                                                           u"/v/i.mp4"_s, out),
                  detail::t(u"disk_full"_s, u"en"_s));
         QCOMPARE(quarnel::engine::user_facing_encode_error(u"/v/o.mp4: Permission denied"_s, 1,
-                                                           u"ko"_s, encoder, u"/v/i.mp4"_s, out),
+                                                           u"ko"_s, words_of(encoder),
+                                                           u"/v/i.mp4"_s, out),
                  detail::t(u"output_unwritable"_s, u"ko"_s));
         // FFmpeg's own invalid-data exit code still comes first.
-        QCOMPARE(quarnel::engine::user_facing_encode_error(tail, 3199971767, u"en"_s, encoder,
-                                                           u"/v/i.mp4"_s, out),
+        QCOMPARE(quarnel::engine::user_facing_encode_error(tail, 3199971767, u"en"_s,
+                                                           words_of(encoder), u"/v/i.mp4"_s, out),
                  detail::t(u"invalid_data"_s, u"en"_s));
     }
 

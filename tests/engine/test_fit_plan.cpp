@@ -15,6 +15,27 @@
 
 using namespace quarnel::engine;
 
+namespace {
+
+// The passes of a fit, by what they do.
+enum class PassKind { Goal, Study, Rate };
+
+// A pass's rate at 900 kbps: a rate pass reads the statistics when it has them, and is capped
+// when it has none.
+RateControl rate_of(int kind, const QString& stats) {
+    switch (static_cast<PassKind>(kind)) {
+    case PassKind::Study:
+        return RateControl::study(900, stats);
+    case PassKind::Rate:
+        return stats.isEmpty() ? RateControl::capped(900) : RateControl::by_stats(900, stats);
+    case PassKind::Goal:
+        break;
+    }
+    return RateControl::quality();
+}
+
+} // namespace
+
 class TestFitPlan : public QObject {
     Q_OBJECT
 
@@ -53,11 +74,11 @@ private Q_SLOTS:
         QCOMPARE(size_limit_text(8'000'000), QStringLiteral("8 MB"));
         QCOMPARE(size_limit_text(2'500'000), QStringLiteral("2.5 MB"));
         QCOMPARE(size_limit_text(800'000), QStringLiteral("800 KB"));
-        QCOMPARE(output_path_for(QStringLiteral("/v/clip.mov"), QStringLiteral("same"),
-                                 QStringLiteral("720"), QStringLiteral("fit"), 25'000'000),
+        QCOMPARE(output_path_for(QStringLiteral("/v/clip.mov"), OutputFormat::Same,
+                                 Resolution::P720, Goal::Optimal, 25'000'000),
                  QStringLiteral("/v/clip_QNf25MB.mov"));
-        QCOMPARE(gif_output_path_for(QStringLiteral("/v/clip.mp4"), QStringLiteral("fit"),
-                                     QStringLiteral("w480"), 2'500'000),
+        QCOMPARE(gif_output_path_for(QStringLiteral("/v/clip.mp4"), Goal::Optimal, GifWidth::W480,
+                                     2'500'000),
                  QStringLiteral("/v/clip_QNf2.5MB.gif"));
         QCOMPARE(round_up_two_digits(127'345'012), qint64(130'000'000));
     }
@@ -105,11 +126,11 @@ private Q_SLOTS:
         request.seconds = seconds;
         request.frame = {width, width * 9 / 16};
         request.fps = 30.0;
-        request.resolution_id = resolution;
-        request.encoder_id = encoder;
+        request.resolution = quarnel::engine::choice_or(QString(resolution), request.resolution);
+        request.encoder = quarnel::engine::choice_or(QString(encoder), request.encoder);
         const VideoFitBudget budget = video_fit_budget(request);
         QCOMPARE(budget.possible, possible);
-        QCOMPARE(budget.resolution_id, chosen);
+        QCOMPARE(id_of(budget.resolution), chosen);
         QCOMPARE(budget.audio_kbps, audio);
         if (possible) {
             const double bytes = (budget.video_kbps + budget.audio_kbps) * 1000.0 / 8.0 * seconds;
@@ -136,8 +157,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stats");
         QTest::addColumn<QStringList>("present");
         QTest::addColumn<QStringList>("absent");
-        const auto rate = static_cast<int>(VideoFitPass::Kind::Rate);
-        const auto study = static_cast<int>(VideoFitPass::Kind::Study);
+        const auto rate = static_cast<int>(PassKind::Rate);
+        const auto study = static_cast<int>(PassKind::Study);
         const QString stats = QStringLiteral("/t/a b/pass");
         QTest::newRow("x264 study")
             << "cpu_h264" << study << stats
@@ -175,9 +196,10 @@ private Q_SLOTS:
         QFETCH(QStringList, present);
         QFETCH(QStringList, absent);
         EncodeOptions opts;
-        opts.encoder_id = encoder;
-        const VideoFitPass pass{static_cast<VideoFitPass::Kind>(kind), 900, 64, stats};
-        const QString tokens = detail::fit_encode_tokens(opts, pass).join(QLatin1Char(' '));
+        opts.encoder = quarnel::engine::choice_or(QString(encoder), opts.encoder);
+        const QString tokens =
+            encoder_tokens(opts.encoder, opts.resolution, opts.goal, rate_of(kind, stats))
+                .join(QLatin1Char(' '));
         for (const QString& part : present) {
             QVERIFY2(tokens.contains(part), qPrintable(tokens));
         }
@@ -193,25 +215,21 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("output");
         QTest::addColumn<bool>("stated");
-        QTest::newRow("study") << static_cast<int>(VideoFitPass::Kind::Study) << "/o/x.mp4" << true;
-        QTest::newRow("rate into MP4")
-            << static_cast<int>(VideoFitPass::Kind::Rate) << "/o/x.mp4" << true;
-        QTest::newRow("rate into MKV")
-            << static_cast<int>(VideoFitPass::Kind::Rate) << "/o/x.mkv" << true;
-        QTest::newRow("the goal") << static_cast<int>(VideoFitPass::Kind::Goal) << "/o/x.mp4"
-                                  << false;
+        QTest::newRow("study") << static_cast<int>(PassKind::Study) << "/o/x.mp4" << true;
+        QTest::newRow("rate into MP4") << static_cast<int>(PassKind::Rate) << "/o/x.mp4" << true;
+        QTest::newRow("rate into MKV") << static_cast<int>(PassKind::Rate) << "/o/x.mkv" << true;
+        QTest::newRow("the goal") << static_cast<int>(PassKind::Goal) << "/o/x.mp4" << false;
     }
     void passes_at_a_rate_state_their_frame_rate_mode() {
         QFETCH(int, kind);
         QFETCH(QString, output);
         QFETCH(bool, stated);
         EncodeOptions opts;
-        opts.goal_id = QStringLiteral("optimal");
+        opts.goal = quarnel::engine::Goal::Optimal;
         opts.audio_kbps = 64;
-        const VideoFitPass pass{static_cast<VideoFitPass::Kind>(kind), 900, 64,
-                                QStringLiteral("/t/pass")};
         const QStringList args =
-            build_video_fit_args(QStringLiteral("/i/in.mp4"), output, opts, "/t/p.txt", pass);
+            video_args(plan_video(opts), QStringLiteral("/i/in.mp4"), output, "/t/p.txt",
+                       fit_pass(rate_of(kind, QStringLiteral("/t/pass"))));
         const qsizetype at = args.indexOf(QStringLiteral("-fps_mode"));
         QCOMPARE(at >= 0, stated);
         if (stated) {

@@ -2,6 +2,7 @@
 #include "engine/tools/engine_error.h"
 
 #include "support/env_guard.h"
+#include "support/option_ids.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,10 +25,10 @@ QStringList words(const char* text) {
 GifOptions gif(const QString& width_id, int fps, int colors, const QString& goal_id,
                double start_sec = 0.0, double duration_sec = 0.0) {
     GifOptions opts;
-    opts.width_id = width_id;
+    opts.width = quarnel::engine::choice_or(QString(width_id), opts.width);
     opts.fps = fps;
     opts.colors = colors;
-    opts.goal_id = goal_id;
+    quarnel::test_ids::take_goal(opts, QString(goal_id));
     opts.start_sec = start_sec;
     opts.duration_sec = duration_sec;
     return opts;

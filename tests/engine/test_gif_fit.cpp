@@ -6,6 +6,7 @@
 #include "support/env_guard.h"
 #include "support/fake_tools.h"
 #include "support/media.h"
+#include "support/option_ids.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,8 +35,8 @@ bool make(const QString& path, const QString& source) {
 
 GifOptions fit_options(qint64 limit) {
     GifOptions opts;
-    opts.goal_id = QStringLiteral("fit");
-    opts.fit_limit_bytes = limit;
+    quarnel::test_ids::take_goal(opts, QStringLiteral("fit"));
+    opts.size_limit = limit;
     return opts; // 480 px, 15 fps, 256 colours: the page's defaults
 }
 
@@ -52,7 +53,7 @@ private:
 
     QString output_for(const QString& input, const GifOptions& opts) const {
         return unique_output_path(
-            gif_output_path_for(input, opts.goal_id, opts.width_id, opts.fit_limit_bytes));
+            gif_output_path_for(input, opts.goal, opts.width, opts.size_limit));
     }
 
 private Q_SLOTS:

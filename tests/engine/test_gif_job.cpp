@@ -8,6 +8,7 @@
 #include "support/env_guard.h"
 #include "support/fake_tools.h"
 #include "support/media.h"
+#include "support/option_ids.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -30,10 +31,10 @@ namespace {
 GifOptions gif(const QString& width, int fps, int colors, const QString& goal, double start,
                double length) {
     GifOptions opts;
-    opts.width_id = width;
+    opts.width = quarnel::engine::choice_or(QString(width), opts.width);
     opts.fps = fps;
     opts.colors = colors;
-    opts.goal_id = goal;
+    quarnel::test_ids::take_goal(opts, QString(goal));
     opts.start_sec = start;
     opts.duration_sec = length;
     return opts;
@@ -136,8 +137,10 @@ private Q_SLOTS:
             << QStringList{"[설정] 목표=품질 우선 · 가로=1080px · fps=60 · 색=256",
                            "[설정] 시작=5.0s", "[설정] 길이=3.0s"};
         QTest::newRow("start at the threshold, unknown width and goal")
+            // The goal an id names, read as the page reads it: one it does not name stays
+            // "optimal".
             << gif("w9999", 2, 64, "fast", 0.001, 1.25) << "ko"
-            << QStringList{"[설정] 목표=품질 우선 · 가로=480px · fps=2 · 색=64",
+            << QStringList{"[설정] 목표=최적(빠르고 작게) · 가로=480px · fps=2 · 색=64",
                            "[설정] 길이=1.25s"};
         QTest::newRow("huge values as ffmpeg gets them")
             << gif("w480", 12, 128, "optimal", 1e17, std::numeric_limits<double>::infinity())
@@ -158,7 +161,7 @@ private Q_SLOTS:
         QFETCH(GifOptions, opts);
         QFETCH(QString, lang);
         QFETCH(QStringList, lines);
-        QCOMPARE(detail::gif_settings_lines(opts, detail::goal_log_label(opts.goal_id, lang), lang),
+        QCOMPARE(detail::gif_settings_lines(opts, detail::goal_log_label(opts.goal, lang), lang),
                  lines);
     }
 
@@ -205,7 +208,7 @@ private Q_SLOTS:
         QFETCH(double, seconds);
         QFETCH(QString, meta);
         const QString output =
-            unique_output_path(gif_output_path_for(clip_, opts.goal_id, opts.width_id));
+            unique_output_path(gif_output_path_for(clip_, opts.goal, opts.width));
         const Recorder rec = start_gif(clip_, output, opts);
         FINISH_JOB(rec);
         QVERIFY2(!rec->message().has_value(), qPrintable(rec->log_text()));

@@ -191,19 +191,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("output");
         QTest::addColumn<std::optional<double>>("seconds");
         QTest::addColumn<std::optional<FrameSize>>("frame");
-        QTest::newRow("all") << "width=720\nheight=528\nduration=10.5\n"
+        // ffprobe's JSON: one video stream's entries, then the format's.
+        const QString one = R"({"streams":[{"index":0,"codec_type":"video",%1}],"format":{%2}})";
+        QTest::newRow("all") << one.arg(R"("width":720,"height":528)", R"("duration":"10.5")")
                              << std::optional<double>(10.5)
                              << std::optional<FrameSize>(FrameSize{720, 528});
         QTest::newRow("turned back")
-            << "width=1920\nheight=1080\nrotation=-90\nduration=3\n"
+            << one.arg(R"("width":1920,"height":1080,"side_data_list":[{"rotation":-90}])",
+                       R"("duration":"3")")
             << std::optional<double>(3.0) << std::optional<FrameSize>(FrameSize{1080, 1920});
         QTest::newRow("upside down")
-            << "width=640\nheight=480\nrotation=180\n"
+            << one.arg(R"("width":640,"height":480,"side_data_list":[{"rotation":180}])", "")
             << std::optional<double>() << std::optional<FrameSize>(FrameSize{640, 480});
         QTest::newRow("no length")
-            << "width=640\nheight=480\nduration=N/A\n"
+            << one.arg(R"("width":640,"height":480)", R"("duration":"N/A")")
             << std::optional<double>() << std::optional<FrameSize>(FrameSize{640, 480});
-        QTest::newRow("no size") << "width=0\nheight=0\nduration=2.0\n"
+        QTest::newRow("no size") << one.arg(R"("width":0,"height":0)", R"("duration":"2.0")")
                                  << std::optional<double>(2.0) << std::optional<FrameSize>();
         QTest::newRow("nothing") << "" << std::optional<double>() << std::optional<FrameSize>();
     }
@@ -211,7 +214,7 @@ private Q_SLOTS:
         QFETCH(QString, output);
         QFETCH(std::optional<double>, seconds);
         QFETCH(std::optional<FrameSize>, frame);
-        const MediaFacts facts = detail::media_facts_from(output);
+        const MediaFacts facts = detail::media_facts_from_json(output.toUtf8());
         QCOMPARE(facts.seconds, seconds);
         QCOMPARE(facts.frame, frame);
     }
@@ -223,10 +226,10 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<double>>("seconds");
         QTest::addColumn<std::optional<double>>("fps");
         QTest::addColumn<std::optional<double>>("picture_end");
-        const QString sections = "[STREAM]\nwidth=160\nheight=120\nr_frame_rate=%1\n"
-                                 "start_time=%2\nduration=%3\n[SIDE_DATA]\nrotation=0\n"
-                                 "[/SIDE_DATA]\n[/STREAM]\n[FORMAT]\nstart_time=%4\n"
-                                 "duration=%5\n[/FORMAT]\n";
+        const QString sections =
+            R"({"streams":[{"index":0,"codec_type":"video","width":160,"height":120,)"
+            R"("r_frame_rate":"%1","start_time":"%2","duration":"%3",)"
+            R"("side_data_list":[{"rotation":0}]}],"format":{"start_time":"%4","duration":"%5"}})";
         QTest::newRow("sound outlasting the picture")
             << sections.arg("10/1", "0.000000", "8.100000", "0.000000", "8.104000")
             << std::optional(8.104) << std::optional(10.0) << std::optional(8.1);
@@ -249,7 +252,7 @@ private Q_SLOTS:
         QFETCH(std::optional<double>, seconds);
         QFETCH(std::optional<double>, fps);
         QFETCH(std::optional<double>, picture_end);
-        const MediaFacts facts = detail::media_facts_from(output);
+        const MediaFacts facts = detail::media_facts_from_json(output.toUtf8());
         QCOMPARE(facts.seconds, seconds);
         QCOMPARE(facts.frame, std::optional<FrameSize>(FrameSize{160, 120}));
         QCOMPARE(facts.fps.has_value(), fps.has_value());

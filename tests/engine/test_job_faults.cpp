@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 #include <stdexcept>
 
 using namespace quarnel;
@@ -22,7 +24,7 @@ namespace {
 
 EncodeOptions with_encoder(const QString& encoder) {
     EncodeOptions opts;
-    opts.encoder_id = encoder;
+    opts.encoder = quarnel::engine::choice_or(QString(encoder), opts.encoder);
     return opts;
 }
 
@@ -219,7 +221,9 @@ private Q_SLOTS:
         qInfo("100000 lines handled in %lld ms", clock.elapsed());
     }
 
-    void progress_without_a_duration_creeps_forward() {
+    // Without a length to measure against, no percentage is made up: the job tells how far
+    // ffmpeg has come, each time it moves on.
+    void progress_without_a_duration_tells_no_percentage() {
         QString body = WRITE_OUTPUT;
         for (int i = 1; i <= 8; ++i) {
             body +=
@@ -230,14 +234,11 @@ private Q_SLOTS:
         const Recorder rec = start_video(input_, output_name(), with_encoder("cpu_h264"), "en");
         FINISH_JOB(rec);
         QVERIFY(!rec->message().has_value());
-        const QList<double> values = rec->progress_values();
-        QCOMPARE(values.first(), 0.0);
-        QCOMPARE(values.last(), 100.0);
-        QVERIFY2(values.size() >= 4, qPrintable(rec->log_text()));
-        QCOMPARE(values.at(1), 2.35);
-        for (double value : values.mid(1, values.size() - 2)) {
-            QVERIFY(value > 2.0 && value < 5.0);
-        }
+        QCOMPARE(rec->progress_values(), QList<double>());
+        const QList<double> done = rec->moved_on_values();
+        QVERIFY2(done.size() >= 4, qPrintable(rec->log_text()));
+        QVERIFY(std::is_sorted(done.begin(), done.end()));
+        QVERIFY(qAbs(done.last() - 0.8) < 1e-9);
         QVERIFY(rec->lines_starting("[meta]").isEmpty());
     }
 
@@ -322,7 +323,7 @@ private Q_SLOTS:
         fake_tools::write_script(tool, gifsicle);
         const EnvGuard optimiser(GIFSICLE_OVERRIDE_VAR, tool.toUtf8());
         GifOptions smallest;
-        smallest.goal_id = "smallest";
+        smallest.goal = quarnel::engine::Goal::Smallest;
         const Recorder rec =
             gifsicle.isEmpty()
                 ? start_video(input_, output_name(), with_encoder("cpu_h264"), "en")

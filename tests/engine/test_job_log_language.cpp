@@ -312,12 +312,12 @@ private Q_SLOTS:
         GifOptions gif_opts;
         gif_opts.colors = 128;
         gif_opts.fps = 10;
-        gif_opts.goal_id = "quality";
+        gif_opts.goal = quarnel::engine::Goal::Quality;
         gif_opts.start_sec = 0.5;
         gif_opts.duration_sec = 1.0;
         EncodeOptions video_opts;
-        video_opts.resolution_id = "480";
-        video_opts.encoder_id = "cpu_h264";
+        video_opts.resolution = quarnel::engine::Resolution::P480;
+        video_opts.encoder = quarnel::engine::Encoder::CpuH264;
         const QString output =
             path(QString("out%1.%2").arg(runs_).arg(gif ? QString("gif") : QString("mkv")));
         const Recorder rec = gif ? start_gif(clip_, output, gif_opts, lang)

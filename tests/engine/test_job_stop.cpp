@@ -27,19 +27,19 @@ constexpr int PREFLIGHT_STOP_WAIT_MS = (PROBE_TIMEOUT_SEC - 4) * 1000;
 
 EncodeOptions slow_hevc() {
     EncodeOptions opts;
-    opts.resolution_id = QStringLiteral("1080");
-    opts.goal_id = QStringLiteral("quality");
-    opts.encoder_id = QStringLiteral("cpu_h265");
-    opts.output_format_id = QStringLiteral("mkv");
+    opts.resolution = quarnel::engine::Resolution::P1080;
+    opts.goal = quarnel::engine::Goal::Quality;
+    opts.encoder = quarnel::engine::Encoder::CpuH265;
+    opts.format = quarnel::engine::OutputFormat::Mkv;
     return opts;
 }
 
 GifOptions big_gif() {
     GifOptions opts;
-    opts.width_id = QStringLiteral("w1080");
+    opts.width = quarnel::engine::GifWidth::W1080;
     opts.fps = 30;
     opts.colors = 256;
-    opts.goal_id = QStringLiteral("quality");
+    opts.goal = quarnel::engine::Goal::Quality;
     return opts;
 }
 

@@ -4,6 +4,7 @@
 
 #include "job_harness.h"
 #include "support/media.h"
+#include "support/option_ids.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -110,8 +111,8 @@ private Q_SLOTS:
         QFETCH(QString, goal);
         QFETCH(bool, keep_location);
         EncodeOptions opts;
-        opts.goal_id = goal;
-        opts.output_format_id = format;
+        quarnel::test_ids::take_goal(opts, QString(goal));
+        opts.format = quarnel::engine::choice_or(QString(format), opts.format);
         opts.never_enlarge = true;
         opts.keep_location = keep_location;
         const QString out = fresh_output(
@@ -171,7 +172,7 @@ private Q_SLOTS:
     void gif_keeps_the_file_date() {
         QFETCH(QString, goal);
         GifOptions opts;
-        opts.goal_id = goal;
+        quarnel::test_ids::take_goal(opts, QString(goal));
         opts.never_enlarge = true;
         const QString out = fresh_output(QStringLiteral("kept_%1.gif").arg(goal));
         const Recorder rec = start_gif(camera_, out, opts, QStringLiteral("en"));

@@ -9,6 +9,25 @@
 using namespace quarnel::engine;
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The ids as the names' tables read them: an id a table lacks falls back to its fixed entry (an
+// unknown goal is tagged as a goal of quality, an unknown format writes MP4).
+OutputFormat format_of(const QString& id) {
+    return choice_or(id, OutputFormat::Mp4);
+}
+Resolution resolution_of(const QString& id) {
+    return choice_or(id, Resolution::P720);
+}
+Goal goal_of(const QString& id) {
+    return choice_or(id, Goal::Quality);
+}
+GifWidth width_of(const QString& id) {
+    return choice_or(id, GifWidth::W480);
+}
+
+} // namespace
+
 class TestOutputNaming : public QObject {
     Q_OBJECT
 
@@ -97,7 +116,7 @@ private Q_SLOTS:
         QFETCH(QString, input);
         QFETCH(QString, format);
         QFETCH(QString, expected);
-        QCOMPARE(quarnel::engine::extension_for_output(input, format), expected);
+        QCOMPARE(quarnel::engine::extension_for_output(input, format_of(format)), expected);
     }
 
     void same_keeps_exactly_the_fourteen_containers() {
@@ -105,7 +124,9 @@ private Q_SLOTS:
                                   u".mts"_s, u".wmv"_s,  u".mov"_s, u".m4v"_s, u".m2ts"_s,
                                   u".mkv"_s, u".mpeg"_s, u".mp4"_s, u".3gp"_s};
         for (const QString& ext : kept) {
-            QCOMPARE(quarnel::engine::extension_for_output(u"a"_s + ext.toUpper(), u"same"_s), ext);
+            QCOMPARE(
+                quarnel::engine::extension_for_output(u"a"_s + ext.toUpper(), OutputFormat::Same),
+                ext);
         }
         QCOMPARE(detail::CONTAINER_EXTS.size(), kept.size());
         // Every pattern the open-file dialog offers maps to itself, except .webm and .dv.
@@ -115,7 +136,7 @@ private Q_SLOTS:
             QVERIFY2(pattern.startsWith(u"*."_s), qPrintable(pattern));
             const QString ext = pattern.mid(1);
             const bool dropped = ext == u".webm"_s || ext == u".dv"_s;
-            QCOMPARE(quarnel::engine::extension_for_output(u"a"_s + ext, u"same"_s),
+            QCOMPARE(quarnel::engine::extension_for_output(u"a"_s + ext, OutputFormat::Same),
                      dropped ? u".mp4"_s : ext);
         }
     }
@@ -160,7 +181,7 @@ private Q_SLOTS:
         QFETCH(QString, res);
         QFETCH(QString, goal);
         QFETCH(QString, expected);
-        QCOMPARE(quarnel::engine::output_name_suffix(res, goal), expected);
+        QCOMPARE(quarnel::engine::output_name_suffix(resolution_of(res), goal_of(goal)), expected);
     }
 
     void output_path_for_data() {
@@ -216,13 +237,15 @@ private Q_SLOTS:
         QFETCH(QString, res);
         QFETCH(QString, goal);
         QFETCH(QString, expected);
-        QCOMPARE(quarnel::engine::output_path_for(input, format, res, goal), expected);
+        QCOMPARE(quarnel::engine::output_path_for(input, format_of(format), resolution_of(res),
+                                                  goal_of(goal)),
+                 expected);
     }
 
     void output_path_for_defaults_to_720_optimal() {
-        QCOMPARE(quarnel::engine::output_path_for(u"/v/Trip.mp4"_s, u"same"_s),
+        QCOMPARE(quarnel::engine::output_path_for(u"/v/Trip.mp4"_s, OutputFormat::Same),
                  u"/v/Trip_QNo720p.mp4"_s);
-        QCOMPARE(quarnel::engine::output_path_for(u".hidden"_s, u"same"_s),
+        QCOMPARE(quarnel::engine::output_path_for(u".hidden"_s, OutputFormat::Same),
                  u".hidden_QNo720p.mp4"_s);
     }
 
@@ -239,7 +262,7 @@ private Q_SLOTS:
     void gif_width_px() {
         QFETCH(QString, id);
         QFETCH(int, px);
-        QCOMPARE(quarnel::engine::gif_width_px(id), px);
+        QCOMPARE(quarnel::engine::width_px(width_of(id)), px);
     }
 
     void gif_output_path_for_data() {
@@ -277,12 +300,13 @@ private Q_SLOTS:
         QFETCH(QString, goal);
         QFETCH(QString, width);
         QFETCH(QString, expected);
-        QCOMPARE(quarnel::engine::gif_output_path_for(input, goal, width), expected);
+        QCOMPARE(quarnel::engine::gif_output_path_for(input, goal_of(goal), width_of(width)),
+                 expected);
     }
 
     void gif_output_name_suffix() {
-        QCOMPARE(quarnel::engine::gif_output_name_suffix(u"optimal"_s, 480), u"_QNo480"_s);
-        QCOMPARE(quarnel::engine::gif_output_name_suffix(u"quality"_s, 1080), u"_QNq1080"_s);
+        QCOMPARE(quarnel::engine::gif_output_name_suffix(Goal::Optimal, 480), u"_QNo480"_s);
+        QCOMPARE(quarnel::engine::gif_output_name_suffix(Goal::Quality, 1080), u"_QNq1080"_s);
     }
 
     // ---- numbering past existing names ------------------------------------------------------
@@ -362,7 +386,8 @@ private Q_SLOTS:
         QVERIFY(QDir::setCurrent(previous));
         QVERIFY(made);
         QCOMPARE(result, u"clip_QNo (1).mp4"_s);
-        QCOMPARE(quarnel::engine::output_path_for(u"clip.mp4"_s, u"same"_s), u"clip_QNo720p.mp4"_s);
+        QCOMPARE(quarnel::engine::output_path_for(u"clip.mp4"_s, OutputFormat::Same),
+                 u"clip_QNo720p.mp4"_s);
     }
 
     void nothing_is_created() {
@@ -404,8 +429,8 @@ private Q_SLOTS:
         QFETCH(QString, rest);
         const QString input = in_dir(stem + u".mp4"_s);
         const QString wanted =
-            gif ? quarnel::engine::gif_output_path_for(input, u"optimal"_s, u"w480"_s)
-                : quarnel::engine::output_path_for(input, u"same"_s);
+            gif ? quarnel::engine::gif_output_path_for(input, Goal::Optimal, GifWidth::W480)
+                : quarnel::engine::output_path_for(input, OutputFormat::Same);
         QCOMPARE(QFileInfo(wanted).path(), dir_.path());
         for (int n = 0; n < numbered; ++n) {
             // Each name taken is one that the file system accepted.
@@ -426,7 +451,7 @@ private Q_SLOTS:
 
     void names_that_fit_are_left_alone() {
         const QString stem(200, u'b');
-        QCOMPARE(quarnel::engine::output_path_for(in_dir(stem + u".mov"_s), u"same"_s),
+        QCOMPARE(quarnel::engine::output_path_for(in_dir(stem + u".mov"_s), OutputFormat::Same),
                  in_dir(stem + u"_QNo720p.mov"_s));
         QVERIFY(touch(in_dir(stem + u"_QNo720p.mov"_s)));
         QCOMPARE(quarnel::engine::unique_output_path(in_dir(stem + u"_QNo720p.mov"_s)),

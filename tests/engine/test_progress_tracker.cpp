@@ -14,10 +14,13 @@ Q_DECLARE_METATYPE(std::optional<double>)
 
 namespace {
 
-// Feeds one text per step and collects what the tracker reports.
+// Feeds one text per step and collects what the tracker reports: each percentage, or, where it
+// tells none, the seconds done as a negative number, so that the two are told apart.
 QList<double> reports_for(const QStringList& steps, std::optional<double> dur) {
     QList<double> reports;
-    ProgressTracker tracker(QString(), [&reports](double pct) { reports << pct; });
+    ProgressTracker tracker(QString(), [&reports](std::optional<double> pct, double done) {
+        reports << (pct ? *pct : -done);
+    });
     for (const QString& text : steps) {
         tracker.apply(text, dur);
     }
@@ -82,17 +85,20 @@ private Q_SLOTS:
         QTest::newRow("values below the maximum never lower it")
             << QStringList{out_us(5'000'000), out_us(2'000'000)} << std::optional<double>(10.0)
             << QList<double>{50.0};
-        QTest::newRow("indeterminate: first text counts even without a value")
+        // Without a length no percentage is made up: each step that moves on tells the seconds
+        // done (negative here).
+        QTest::newRow("no length: the first text tells that it has begun")
             << QStringList{QStringLiteral("out_time_us=N/A\n")} << std::optional<double>()
-            << QList<double>{2.35};
-        QTest::newRow("indeterminate: every second moving step")
-            << QStringList{out_us(1), out_us(2), out_us(3), out_us(3), out_us(4)}
-            << std::optional<double>() << QList<double>{2.35, 3.05};
-        QTest::newRow("zero duration is indeterminate")
-            << QStringList{out_us(1)} << std::optional<double>(0.0) << QList<double>{2.35};
-        QTest::newRow("indeterminate stops after the end marker")
-            << QStringList{out_us(1) + QStringLiteral("progress=end\n"), out_us(2), out_us(3)}
-            << std::optional<double>() << QList<double>{99.0};
+            << QList<double>{-0.0};
+        QTest::newRow("no length: every step that moves on")
+            << QStringList{out_us(1'000'000), out_us(2'000'000), out_us(2'000'000),
+                           out_us(3'500'000)}
+            << std::optional<double>() << QList<double>{-1.0, -2.0, -3.5};
+        QTest::newRow("a zero duration is no length")
+            << QStringList{out_us(1'000'000)} << std::optional<double>(0.0) << QList<double>{-1.0};
+        QTest::newRow("no length: the end marker makes up nothing")
+            << QStringList{out_us(1'000'000) + QStringLiteral("progress=end\n"), out_us(2'000'000)}
+            << std::optional<double>() << QList<double>{-1.0, -2.0};
     }
     void tracker_reports() {
         QFETCH(QStringList, steps);
@@ -108,24 +114,25 @@ private Q_SLOTS:
         }
     }
 
-    void indeterminate_mode_tops_out_at_94_75() {
+    void without_a_length_no_percentage_is_ever_told() {
         QStringList steps;
         for (int i = 1; i <= 400; ++i) {
-            steps << out_us(i);
+            steps << out_us(i * 100'000) << QStringLiteral("progress=end\n");
         }
         const QList<double> reports = reports_for(steps, std::nullopt);
-        QVERIFY(!reports.isEmpty());
-        QCOMPARE(reports.last(), 94.75);
-        for (qsizetype i = 1; i < reports.size(); ++i) {
-            QVERIFY(reports[i] > reports[i - 1]);
+        QCOMPARE(reports.size(), 400);
+        for (const double report : reports) {
+            QVERIFY2(report < 0.0, qPrintable(QString::number(report)));
         }
+        QCOMPARE(reports.last(), -40.0);
     }
 
     void reads_only_what_is_new() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("progress.txt"));
         QList<double> reports;
-        ProgressTracker tracker(path, [&reports](double pct) { reports << pct; });
+        ProgressTracker tracker(
+            path, [&reports](std::optional<double> pct, double) { reports << pct.value_or(-1.0); });
         tracker.read_progress_updates(10.0); // no file yet: nothing happens
         QCOMPARE(tracker.read_offset(), 0);
 

@@ -2,6 +2,7 @@
 
 #include "job_harness.h"
 #include "support/media.h"
+#include "support/option_ids.h"
 #include "support/process_watch.h"
 
 #include <QDir>
@@ -107,8 +108,8 @@ private Q_SLOTS:
         const QString input = room_.path(QStringLiteral("v.mp4"));
         QVERIFY(make(input, picture, seconds, audio));
         EncodeOptions opts;
-        opts.resolution_id = QStringLiteral("480");
-        opts.goal_id = goal;
+        opts.resolution = quarnel::engine::Resolution::P480;
+        quarnel::test_ids::take_goal(opts, QString(goal));
         opts.never_enlarge = true;
         QList<SizeEstimate> early;
         const std::optional<SizeEstimate> estimate =
@@ -161,7 +162,7 @@ private Q_SLOTS:
         const QString input = room_.path(QStringLiteral("g.mp4"));
         QVERIFY(make(input, picture, 8.0, false));
         GifOptions opts;
-        opts.goal_id = goal;
+        quarnel::test_ids::take_goal(opts, QString(goal));
         opts.duration_sec = length;
         opts.start_sec = length > 0.0 ? 1.0 : 0.0;
         opts.never_enlarge = true;
@@ -175,13 +176,13 @@ private Q_SLOTS:
         const QString input = room_.path(QStringLiteral("f.mp4"));
         QVERIFY(make(input, GRAIN, 3.0, false));
         EncodeOptions video;
-        video.goal_id = QStringLiteral("fit");
-        video.fit_limit_bytes = 100'000;
+        quarnel::test_ids::take_goal(video, QStringLiteral("fit"));
+        video.size_limit = 100'000;
         const std::optional<SizeEstimate> at_limit = estimate_size(input, video, std::nullopt);
         QVERIFY(at_limit && at_limit->bound);
         QCOMPARE(at_limit->bytes, qint64{100'000});
         // Fitting never makes a file larger than the one it came from.
-        video.fit_limit_bytes = 1'000'000'000;
+        video.size_limit = 1'000'000'000;
         QCOMPARE(estimate_size(input, video, std::nullopt)->bytes, QFileInfo(input).size());
     }
 
@@ -204,7 +205,7 @@ private Q_SLOTS:
         QVERIFY(!estimate_size(input, EncodeOptions{}, std::nullopt));
         QVERIFY(!estimate_size(input, GifOptions{}, std::nullopt));
         // Facts that claim a length do not make a number of an unreadable file.
-        ClipFacts claimed;
+        MediaFacts claimed;
         claimed.seconds = 10.0;
         QVERIFY(!estimate_size(input, EncodeOptions{}, claimed));
         QFile::remove(input);
@@ -225,10 +226,10 @@ private Q_SLOTS:
         std::optional<SizeEstimate> estimate;
         QThread* worker = QThread::create([&] {
             EncodeOptions video;
-            video.resolution_id = QStringLiteral("original");
-            video.goal_id = QStringLiteral("quality");
+            video.resolution = quarnel::engine::Resolution::Original;
+            video.goal = quarnel::engine::Goal::Quality;
             GifOptions picture;
-            picture.width_id = QStringLiteral("w1080");
+            picture.width = quarnel::engine::GifWidth::W1080;
             estimate = gif ? estimate_size(input, picture, std::nullopt, stop)
                            : estimate_size(input, video, std::nullopt, stop);
             answered = true;

@@ -1,8 +1,10 @@
 #include "engine/media/frame_size.h"
 #include "engine/tools/engine_error.h"
+#include "engine/video/encoder_command.h"
 #include "engine/video/video_command.h"
 
 #include "support/env_guard.h"
+#include "support/option_ids.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,12 +26,17 @@ QStringList words(const char* text) {
     return QString::fromUtf8(text).split(u' ', Qt::SkipEmptyParts);
 }
 
+// A resolution id as the tables read it: one they lack gets the 720 row.
+Resolution resolution_of(const QString& id) {
+    return choice_or(id, Resolution::P720);
+}
+
 EncodeOptions options(const QString& res, const QString& goal, const QString& encoder,
                       int audio_kbps = 128) {
     EncodeOptions opts;
-    opts.resolution_id = res;
-    opts.goal_id = goal;
-    opts.encoder_id = encoder;
+    opts.resolution = quarnel::engine::choice_or(QString(res), opts.resolution);
+    quarnel::test_ids::take_goal(opts, QString(goal));
+    opts.encoder = quarnel::engine::choice_or(QString(encoder), opts.encoder);
     opts.audio_kbps = audio_kbps;
     return opts;
 }
@@ -117,13 +124,14 @@ private Q_SLOTS:
                          "-c:v h264_nvenc -preset p5 -rc vbr -cq 25 -b:v 0 "
                          "-rc-lookahead 0 -bf 0 -spatial-aq 0 -temporal-aq 0") +
                    tags + words("-c:a aac -b:a 64k {output}");
+        // Ids the lists lack are read as the defaults: 720p, "optimal", H.264 on the processor.
         QTest::newRow("unlisted encoder, resolution and goal, avi")
             << options(u"2160"_s, u"fast"_s, u"av1"_s, 96) << "out.avi" << Os::Linux
             << words(head) +
                    words("-i {input} "
                          "-vf scale=1280:-2:flags=fast_bilinear,format=yuv420p "
-                         "-c:v libx264 -preset medium -crf 23 -profile:v high "
-                         "-x264-params sliced_threads=1:threads=0") +
+                         "-c:v libx264 -preset medium -crf 23 -profile:v high -level 4.1 "
+                         "-x264-params sliced_threads=1:threads=0:ref=3") +
                    tags + words("-c:a aac -b:a 96k {output}");
     }
     void full_list() {
@@ -233,7 +241,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("vtb");
         QTest::addColumn<bool>("nvenc");
         QTest::newRow("vtb_h264") << "vtb_h264" << true << false;
-        QTest::newRow("vtb_anything") << "vtb_x" << true << false;
+        // The family is the encoder's, not its id's prefix: an id the list lacks reads as
+        // H.264 on the processor.
+        QTest::newRow("vtb_anything") << "vtb_x" << false << false;
         QTest::newRow("nvenc_hevc") << "nvenc_hevc" << false << true;
         QTest::newRow("nvenc no underscore") << "nvenc" << false << false;
         QTest::newRow("vtb no underscore") << "vtbhevc" << false << false;
@@ -245,8 +255,9 @@ private Q_SLOTS:
         QFETCH(QString, encoder);
         QFETCH(bool, vtb);
         QFETCH(bool, nvenc);
-        QCOMPARE(detail::uses_videotoolbox(encoder), vtb);
-        QCOMPARE(detail::uses_nvenc(encoder), nvenc);
+        const EncoderFamily family = family_of(choice_or(encoder, Encoder::CpuH264));
+        QCOMPARE(family == EncoderFamily::VideoToolbox, vtb);
+        QCOMPARE(family == EncoderFamily::Nvenc, nvenc);
     }
 
     // ---- filter ---------------------------------------------------------------------------
@@ -284,7 +295,8 @@ private Q_SLOTS:
         QFETCH(QString, res);
         QFETCH(QString, goal);
         QFETCH(QString, expected);
-        const std::optional<QString> filter = detail::video_filter(res, goal);
+        const std::optional<QString> filter =
+            detail::video_filter(resolution_of(res), choice_or(goal, Goal::Optimal));
         QCOMPARE(filter.has_value(), !expected.isEmpty());
         if (filter) {
             QCOMPARE(*filter, expected);
@@ -325,12 +337,14 @@ private Q_SLOTS:
         QFETCH(bool, never_enlarge);
         QFETCH(int, out_width);
         QFETCH(int, out_height);
-        const FrameSize promised = video_output_frame({width, height}, res, never_enlarge);
+        const FrameSize promised =
+            video_output_frame({width, height}, resolution_of(res), never_enlarge);
         QCOMPARE(promised, (FrameSize{out_width, out_height}));
 
         // The whole filter as the encode gets it (its pixel format too: an odd frame fails
         // there, not in the scaler).
-        const QString filter = detail::video_filter(res, "optimal", never_enlarge).value_or("null");
+        const QString filter =
+            detail::video_filter(resolution_of(res), Goal::Optimal, never_enlarge).value_or("null");
         QTemporaryDir dir;
         const QString out = dir.filePath("frame.nut");
         QProcess ffmpeg;
@@ -440,18 +454,19 @@ private Q_SLOTS:
                                                               << words("-c:v hevc_videotoolbox "
                                                                        "-tag:v hvc1 -allow_sw 0 "
                                                                        "-q:v 58");
-        QTest::newRow("unlisted encoder: no -level, no ref")
+        // An id the list lacks is read as the first encoder, H.264 on the processor, whole.
+        QTest::newRow("unlisted encoder reads as H.264")
             << "1080"
             << "quality"
             << "av1"
-            << words("-c:v libx264 -preset slow -crf 22 -profile:v high -x264-params "
-                     "sliced_threads=1:threads=0");
+            << words("-c:v libx264 -preset slow -crf 22 -profile:v high -level 4.1 -x264-params "
+                     "sliced_threads=1:threads=0:ref=4");
         QTest::newRow("encoder ids are exact") << "original"
                                                << "optimal"
                                                << "Cpu_h265"
                                                << words("-c:v libx264 -preset medium -crf 23 "
-                                                        "-profile:v high -x264-params "
-                                                        "sliced_threads=1:threads=0");
+                                                        "-profile:v high -level 4.1 -x264-params "
+                                                        "sliced_threads=1:threads=0:ref=3");
     }
     void encode_params() {
         QFETCH(QString, res);
@@ -459,7 +474,7 @@ private Q_SLOTS:
         QFETCH(QString, encoder);
         QFETCH(QStringList, expected);
         const EncodeOptions opts = options(res, goal, encoder);
-        QCOMPARE(detail::encode_params(opts), expected);
+        QCOMPARE(encoder_tokens(opts.encoder, opts.resolution, opts.goal), expected);
         // The list goes into the command line as a whole, right after the filter part.
         const QStringList args = build_ffmpeg_args(u"in.mkv"_s, u"out.mkv"_s, opts, progress_);
         const qsizetype at = args.indexOf(u"-i"_s) + 4;
@@ -531,7 +546,8 @@ private Q_SLOTS:
         QFETCH(QString, output);
         QFETCH(QString, encoder);
         QFETCH(QStringList, expected);
-        QCOMPARE(detail::container_override(output, encoder), expected);
+        QCOMPARE(detail::container_override(output, choice_or(encoder, Encoder::CpuH264)),
+                 expected);
         const QStringList args = build_ffmpeg_args(
             u"in.m4v"_s, output, options(u"720"_s, u"optimal"_s, encoder), progress_);
         // Right before the audio options; the name keeps its extension.

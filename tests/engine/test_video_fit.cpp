@@ -5,6 +5,7 @@
 
 #include "job_harness.h"
 #include "support/media.h"
+#include "support/option_ids.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,10 +64,10 @@ bool make(const QString& path, const Clip& clip) {
 EncodeOptions fit_options(qint64 limit, const QString& encoder = QStringLiteral("cpu_h264"),
                           const QString& resolution = QStringLiteral("720")) {
     EncodeOptions opts;
-    opts.goal_id = QStringLiteral("fit");
-    opts.fit_limit_bytes = limit;
-    opts.encoder_id = encoder;
-    opts.resolution_id = resolution;
+    quarnel::test_ids::take_goal(opts, QStringLiteral("fit"));
+    opts.size_limit = limit;
+    opts.encoder = quarnel::engine::choice_or(QString(encoder), opts.encoder);
+    opts.resolution = quarnel::engine::choice_or(QString(resolution), opts.resolution);
     return opts;
 }
 
@@ -141,8 +142,8 @@ private:
     }
 
     QString output_for(const QString& input, const EncodeOptions& opts) const {
-        return unique_output_path(output_path_for(input, opts.output_format_id, opts.resolution_id,
-                                                  opts.goal_id, opts.fit_limit_bytes));
+        return unique_output_path(
+            output_path_for(input, opts.format, opts.resolution, opts.goal, opts.size_limit));
     }
 
 private Q_SLOTS:
@@ -215,7 +216,7 @@ private Q_SLOTS:
             QVERIFY(logged(rec, FitText::FitsAsIs));
             QCOMPARE(rec->lines_starting(QStringLiteral("[pass ")).size(), 1);
             EncodeOptions goal = opts;
-            goal.goal_id = QStringLiteral("optimal");
+            goal.goal = quarnel::engine::Goal::Optimal;
             const QString plain = path(QStringLiteral("plain.mp4"));
             QFile::remove(plain);
             const Recorder plain_rec = start_video(input, plain, goal);

@@ -13,6 +13,7 @@
 #include "support/env_guard.h"
 #include "support/fake_tools.h"
 #include "support/media.h"
+#include "support/option_ids.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,9 +46,9 @@ bool make_clip(const QString& path, bool gap) {
 
 EncodeOptions fit_options(const QString& encoder) {
     EncodeOptions opts;
-    opts.goal_id = QStringLiteral("fit");
-    opts.fit_limit_bytes = LIMIT;
-    opts.encoder_id = encoder;
+    quarnel::test_ids::take_goal(opts, QStringLiteral("fit"));
+    opts.size_limit = LIMIT;
+    opts.encoder = quarnel::engine::choice_or(QString(encoder), opts.encoder);
     return opts;
 }
 
@@ -81,8 +82,8 @@ private:
     QString plain_clip_;
 
     QString output_for(const QString& input, const EncodeOptions& opts) const {
-        return unique_output_path(output_path_for(input, opts.output_format_id, opts.resolution_id,
-                                                  opts.goal_id, opts.fit_limit_bytes));
+        return unique_output_path(
+            output_path_for(input, opts.format, opts.resolution, opts.goal, opts.size_limit));
     }
 
     // A stand-in ffmpeg that fails every second pass the way `failure` says, and hands any
@@ -171,7 +172,8 @@ private Q_SLOTS:
         QFETCH(qint64, code);
         QFETCH(QString, encoder);
         QFETCH(bool, mismatch);
-        QCOMPARE(two_pass_stats_mismatch(diagnostics, code, encoder), mismatch);
+        QCOMPARE(two_pass_stats_mismatch(diagnostics, code, choice_or(encoder, Encoder::CpuH264)),
+                 mismatch);
     }
 
     // A second pass that finds statistics of other frames runs again once at a capped bitrate,

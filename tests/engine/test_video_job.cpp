@@ -5,9 +5,11 @@
 #include "support/env_guard.h"
 #include "support/fake_tools.h"
 #include "support/media.h"
+#include "support/option_ids.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSize>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,10 +21,10 @@ namespace {
 EncodeOptions options(const QString& res, const QString& goal, const QString& encoder,
                       const QString& format = QStringLiteral("same"), int audio = 128) {
     EncodeOptions opts;
-    opts.resolution_id = res;
-    opts.goal_id = goal;
-    opts.encoder_id = encoder;
-    opts.output_format_id = format;
+    opts.resolution = quarnel::engine::choice_or(QString(res), opts.resolution);
+    quarnel::test_ids::take_goal(opts, QString(goal));
+    opts.encoder = quarnel::engine::choice_or(QString(encoder), opts.encoder);
+    opts.format = quarnel::engine::choice_or(QString(format), opts.format);
     opts.audio_kbps = audio;
     return opts;
 }
@@ -47,8 +49,8 @@ private:
     // naming rules, moved past existing files.
     Recorder convert(const QString& input, const EncodeOptions& opts, QString* output,
                      const QString& lang = QStringLiteral("ko")) {
-        *output = unique_output_path(
-            output_path_for(input, opts.output_format_id, opts.resolution_id, opts.goal_id));
+        *output =
+            unique_output_path(output_path_for(input, opts.format, opts.resolution, opts.goal));
         return start_video(input, *output, opts, lang);
     }
 
@@ -213,6 +215,31 @@ private Q_SLOTS:
         QVERIFY(!rec->progress_values().contains(100.0));
     }
 
+    // Once a probe has told the frame, its plan cuts an odd side to even: the clip keeps its own
+    // size but for a column and a row.
+    void an_odd_frame_probed_converts_at_its_own_size() {
+        media::ClipShape odd;
+        odd.width = 161;
+        odd.height = 121;
+        odd.audio = false;
+        const QString input = path("odd_probed.y4m");
+        QVERIFY(media::make_clip(input, odd));
+        const MediaFacts facts = probe_media(input);
+        const EncodeOptions opts = options("original", "optimal", "cpu_h264", "mp4");
+        const QString output = path("odd_probed_out.mp4");
+        const Recorder rec = start_recorded_job(
+            [&]() -> std::unique_ptr<Job> {
+                return std::make_unique<VideoJob>(JobFiles{input, output, facts},
+                                                  plan_video(opts, facts), QStringLiteral("en"));
+            },
+            {});
+        FINISH_JOB(rec);
+        QVERIFY2(!rec->message().has_value(), qPrintable(rec->log_text()));
+        const media::ProbeInfo info = media::probe(output);
+        QCOMPARE(QSize(info.width, info.height), QSize(160, 120));
+        QCOMPARE(video_output_frame({161, 121}, Resolution::Original), (FrameSize{160, 120}));
+    }
+
     void rejected_inputs_end_at_the_preflight_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
@@ -323,7 +350,7 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(clip_, input));
         QString output;
         const Recorder video = convert(input, options("original", "optimal", "cpu_h264"), &output);
-        const QString gif_output = gif_output_path_for(input, "optimal", "w480");
+        const QString gif_output = gif_output_path_for(input, Goal::Optimal, GifWidth::W480);
         const Recorder gif = start_gif(input, gif_output, GifOptions());
         const QString video_problem = finish_job(*video);
         const QString gif_problem = finish_job(*gif);

@@ -60,14 +60,16 @@ private Q_SLOTS:
     void each_hardware_encoder_is_tried_once() {
         queue::EncoderChecks checks;
         QSignalSpy checked(&checks, &queue::EncoderChecks::checked);
-        const QStringList offered{u"cpu_h264"_s, u"cpu_h265"_s, u"nvenc_h264"_s, u"nvenc_hevc"_s};
+        using engine::Encoder;
+        const QList<Encoder> offered{Encoder::CpuH264, Encoder::CpuH265, Encoder::NvencH264,
+                                     Encoder::NvencHevc};
         checks.start(offered);
         QCOMPARE(checks.pending(), 2);
-        QVERIFY(!checks.result(u"nvenc_h264"_s).has_value());
-        QVERIFY(checks.result(u"cpu_h264"_s)->works());
+        QVERIFY(!checks.result(Encoder::NvencH264).has_value());
+        QVERIFY(checks.result(Encoder::CpuH264)->works());
         QTRY_COMPARE_WITH_TIMEOUT(checked.size(), 2, 10000);
-        QVERIFY(checks.result(u"nvenc_h264"_s)->works());
-        const std::optional<engine::EncoderCheck> failed = checks.result(u"nvenc_hevc"_s);
+        QVERIFY(checks.result(Encoder::NvencH264)->works());
+        const std::optional<engine::EncoderCheck> failed = checks.result(Encoder::NvencHevc);
         QCOMPARE(failed->verdict, engine::EncoderVerdict::NoDevice);
         QCOMPARE(queue::encoder_unusable_text(*failed, config::I18n(u"en"_s)),
                  u"The encoder 'nvenc_hevc' cannot be used on this computer: no NVIDIA GPU or "
@@ -84,7 +86,7 @@ private Q_SLOTS:
     // Checks let go of before they answer end on their own and are never heard of.
     void checks_let_go_of() {
         auto checks = std::make_unique<queue::EncoderChecks>();
-        checks->start({u"vtb_h264"_s, u"vtb_hevc"_s});
+        checks->start({engine::Encoder::VtbH264, engine::Encoder::VtbHevc});
         QTRY_VERIFY_WITH_TIMEOUT(process_watch::child_process_count() > 0, 5000);
         checks.reset();
         QTRY_COMPARE_WITH_TIMEOUT(queue::running_probe_count(), 0, 10000);
@@ -109,7 +111,9 @@ private Q_SLOTS:
         QFETCH(QString, encoder);
         QFETCH(QString, refusal);
         QFETCH(QStringList, ran);
-        QCOMPARE(queue::encoder_refusal(encoder, config::I18n(u"en"_s)).value_or(QString()),
+        QCOMPARE(queue::encoder_refusal(engine::choice_or(encoder, engine::Encoder::CpuH264),
+                                        config::I18n(u"en"_s))
+                     .value_or(QString()),
                  refusal);
         QCOMPARE(runs(), ran);
     }

@@ -8,6 +8,7 @@
 #include "support/env_guard.h"
 #include "support/fake_tools.h"
 #include "support/media.h"
+#include "support/option_ids.h"
 #include "support/process_watch.h"
 
 #include <QDir>
@@ -40,7 +41,7 @@ constexpr int RUN_WAIT_MS = 120000;
 engine::GifOptions gif_from(double start, const QString& goal = u"optimal"_s) {
     engine::GifOptions opts;
     opts.start_sec = start;
-    opts.goal_id = goal;
+    quarnel::test_ids::take_goal(opts, QString(goal));
     return opts;
 }
 
@@ -202,7 +203,8 @@ private Q_SLOTS:
         QCOMPARE(logged, QStringList{u"[check failed] "_s + message});
         QCOMPARE(began.size(), 1);
         QVERIFY(QDir(dir_.path()).entryList({QFileInfo(name).baseName() + u"_QN*"_s}).isEmpty());
-        QCOMPARE(probed().size(), needs_probe ? 1 : 0);
+        // Every file is probed before its job: the job's plan takes its streams from the probe.
+        QCOMPARE(probed().size(), 1);
     }
 
     // The run does not wait for anyone's timer: the next file starts in the turn of the event
@@ -309,7 +311,7 @@ private Q_SLOTS:
     void an_unreadable_file_data() {
         QTest::addColumn<bool>("ahead");
         QTest::newRow("probed ahead: refused") << true;
-        QTest::newRow("not probed ahead: its job's check") << false;
+        QTest::newRow("not probed ahead: probed at its turn, refused") << false;
     }
     void an_unreadable_file() {
         QFETCH(bool, ahead);
@@ -334,8 +336,7 @@ private Q_SLOTS:
         QVERIFY(!expected.isEmpty());
         QCOMPARE(row(queue, 0).state, RowState::Failed);
         QCOMPARE(row(queue, 0).message, expected);
-        QCOMPARE(row(queue, 0).refusal,
-                 ahead ? std::optional(Refusal::Unreadable) : std::optional<Refusal>());
+        QCOMPARE(row(queue, 0).refusal, std::optional(Refusal::Unreadable));
         QCOMPARE(row(queue, 1).state, RowState::Done);
         QVERIFY(QDir(dir_.path()).entryList({u"notes_QN*"_s}).isEmpty());
         file.remove();

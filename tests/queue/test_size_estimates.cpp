@@ -3,6 +3,7 @@
 #include "queue/video_recipe.h"
 
 #include "support/media.h"
+#include "support/option_ids.h"
 #include "support/process_watch.h"
 
 #include <QProcess>
@@ -22,8 +23,8 @@ namespace {
 
 std::shared_ptr<const queue::Recipe> video_recipe(const QString& resolution, const QString& goal) {
     engine::EncodeOptions opts;
-    opts.resolution_id = resolution;
-    opts.goal_id = goal;
+    opts.resolution = quarnel::engine::choice_or(QString(resolution), opts.resolution);
+    quarnel::test_ids::take_goal(opts, QString(goal));
     opts.never_enlarge = true;
     return std::make_shared<queue::VideoRecipe>(opts);
 }

@@ -8,6 +8,12 @@ void JobRecorder::progress(double pct) {
     progress_ << pct;
 }
 
+void JobRecorder::moved_on(double seconds) {
+    const QMutexLocker lock(&mutex_);
+    calls_after_done_ += done_count_ > 0 ? 1 : 0;
+    moved_on_ << seconds;
+}
+
 void JobRecorder::done(Ending ending, const QString& message) {
     const QMutexLocker lock(&mutex_);
     ++done_count_;
@@ -84,6 +90,11 @@ int JobRecorder::calls_after_done() const {
 QList<double> JobRecorder::progress_values() const {
     const QMutexLocker lock(&mutex_);
     return progress_;
+}
+
+QList<double> JobRecorder::moved_on_values() const {
+    const QMutexLocker lock(&mutex_);
+    return moved_on_;
 }
 
 QStringList JobRecorder::log_lines() const {

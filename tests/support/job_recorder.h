@@ -14,6 +14,8 @@ public:
     enum class Ending { Succeeded, Failed, Stopped };
 
     void progress(double pct);
+    // The job moved on without a length: the seconds it has done.
+    void moved_on(double seconds);
     void done(Ending ending, const QString& message);
     void log(const QString& line);
 
@@ -31,6 +33,7 @@ public:
     // Progress and log calls that came after the completion report.
     int calls_after_done() const;
     QList<double> progress_values() const;
+    QList<double> moved_on_values() const;
     QStringList log_lines() const;
     // Log lines that begin with the prefix.
     QStringList lines_starting(const QString& prefix) const;
@@ -47,5 +50,6 @@ private:
     QString message_;
     int calls_after_done_ = 0;
     QList<double> progress_;
+    QList<double> moved_on_;
     QStringList log_;
 };

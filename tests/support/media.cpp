@@ -130,6 +130,53 @@ bool make_grain_clip(const QString& path, int width, int height, double seconds)
     return true;
 }
 
+namespace {
+
+// Runs the machine's ffmpeg quietly with these arguments; fails the calling test when it fails.
+bool make_with(const QString& path, const QStringList& args) {
+    const Run result =
+        run(system_ffmpeg(), QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"),
+                                         QStringLiteral("-loglevel"), QStringLiteral("error"),
+                                         QStringLiteral("-y")} +
+                                 args + QStringList{path});
+    if (result.exit_code != 0) {
+        QTest::qFail(
+            qPrintable(
+                QStringLiteral("could not make %1: %2").arg(path, QString::fromUtf8(result.err))),
+            __FILE__, __LINE__);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool make_motion_photo(const QString& path) {
+    return make_with(path,
+                     {QStringLiteral("-f"),       QStringLiteral("lavfi"),
+                      QStringLiteral("-i"),       QStringLiteral("testsrc=s=1280x960:r=1:d=1"),
+                      QStringLiteral("-f"),       QStringLiteral("lavfi"),
+                      QStringLiteral("-i"),       QStringLiteral("testsrc2=s=320x240:r=30:d=3"),
+                      QStringLiteral("-f"),       QStringLiteral("lavfi"),
+                      QStringLiteral("-i"),       QStringLiteral("sine=frequency=440:duration=3"),
+                      QStringLiteral("-map"),     QStringLiteral("0:v"),
+                      QStringLiteral("-map"),     QStringLiteral("1:v"),
+                      QStringLiteral("-map"),     QStringLiteral("2:a"),
+                      QStringLiteral("-c:v"),     QStringLiteral("libx264"),
+                      QStringLiteral("-preset"),  QStringLiteral("veryfast"),
+                      QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+                      QStringLiteral("-c:a"),     QStringLiteral("aac")});
+}
+
+bool make_raw_h264(const QString& path) {
+    return make_with(path,
+                     {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                      QStringLiteral("testsrc2=s=320x240:r=25:d=4"), QStringLiteral("-c:v"),
+                      QStringLiteral("libx264"), QStringLiteral("-preset"),
+                      QStringLiteral("veryfast"), QStringLiteral("-pix_fmt"),
+                      QStringLiteral("yuv420p"), QStringLiteral("-f"), QStringLiteral("h264")});
+}
+
 bool make_empty_file(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate);

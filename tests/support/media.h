@@ -45,6 +45,15 @@ bool make_colour_clip(const QString& path, const QStringList& colours, double se
 // Moving colours under heavy grain, without sound, written at a high quality: a clip much
 // larger than what it holds, for fitting under a size.
 bool make_grain_clip(const QString& path, int width, int height, double seconds);
+// A phone's motion photo as an MP4 holds it: a still of 1280x960 in one frame, first in the file
+// and marked as the one to play, then the moving clip (320x240, 3 s at 30 frames a second, a
+// moving test picture), then its sound. FFmpeg left to itself takes the still: the larger
+// picture.
+bool make_motion_photo(const QString& path);
+inline constexpr int MOTION_PHOTO_STILL_STREAM = 0;
+inline constexpr int MOTION_PHOTO_MOTION_STREAM = 1;
+// A raw H.264 stream of 4 s at 320x240: no container, so no length before it has been read.
+bool make_raw_h264(const QString& path);
 // An empty file.
 bool make_empty_file(const QString& path);
 // The first bytes of a real clip, so the container header promises more than is there.

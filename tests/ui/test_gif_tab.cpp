@@ -293,13 +293,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("answer");
         QTest::addColumn<QString>("asked_about");
         QTest::newRow("a whole ten-minute clip, declined")
-            << u"duration=600.0"_s << u"0"_s << QString() << false << u"10:00"_s;
+            << u"{\"format\":{\"duration\":\"600.0\"}}"_s << u"0"_s << QString() << false
+            << u"10:00"_s;
         QTest::newRow("a whole ten-minute clip, accepted")
-            << u"duration=600.0"_s << u"0"_s << QString() << true << u"10:00"_s;
+            << u"{\"format\":{\"duration\":\"600.0\"}}"_s << u"0"_s << QString() << true
+            << u"10:00"_s;
         QTest::newRow("a typed length, the clip's unknown")
             << QString() << u"0"_s << u"1:30"_s << false << u"1:30"_s;
-        QTest::newRow("the last half minute")
-            << u"duration=600.0"_s << u"9:30"_s << QString() << false << QString();
+        QTest::newRow("the last half minute") << u"{\"format\":{\"duration\":\"600.0\"}}"_s
+                                              << u"9:30"_s << QString() << false << QString();
         QTest::newRow("exactly a minute") << QString() << u"0"_s << u"60"_s << false << QString();
     }
     void a_long_stretch_asks_first() {

@@ -50,8 +50,11 @@ private Q_SLOTS:
         QTest::newRow("not settled yet")
             << true << QList<QPointF>{{0, 0.0}, {500, 5.0}, {2500, 25.0}} << qint64(2500)
             << u"인코딩 중… 25%"_s << u"Encoding… 25%"_s;
-        QTest::newRow("length unknown")
-            << false << steady << qint64(4000) << u"인코딩 중…"_s << u"Encoding…"_s;
+        // Without a length, no percentage: the time the job has run.
+        QTest::newRow("length unknown") << false << steady << qint64(4000)
+                                        << u"인코딩 중… 0:04 경과"_s << u"Encoding… 0:04 elapsed"_s;
+        QTest::newRow("length unknown, just started")
+            << false << QList<QPointF>{} << qint64(400) << u"인코딩 중…"_s << u"Encoding…"_s;
         QTest::newRow("no progress yet")
             << true << QList<QPointF>{} << qint64(4000) << u"인코딩 중…"_s << u"Encoding…"_s;
         QTest::newRow("an hour left")
@@ -74,8 +77,10 @@ private Q_SLOTS:
         for (const QPointF& point : points) {
             estimate.add(static_cast<qint64>(point.x()), point.y());
         }
-        QCOMPARE(ui::busy_status_text(config::I18n(u"ko"_s), estimate, now_ms), ko);
-        QCOMPARE(ui::busy_status_text(config::I18n(u"en"_s), estimate, now_ms), en);
+        // The job began at 0.
+        const qint64 running = now_ms / 1000;
+        QCOMPARE(ui::busy_status_text(config::I18n(u"ko"_s), estimate, now_ms, running), ko);
+        QCOMPARE(ui::busy_status_text(config::I18n(u"en"_s), estimate, now_ms, running), en);
     }
 
     // The step of a job of several, before the rest of the status line.

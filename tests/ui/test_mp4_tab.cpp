@@ -103,11 +103,11 @@ private Q_SLOTS:
         holder.show();
         queue::EncoderChecks checks;
         page.use_encoder_checks(&checks);
-        QStringList ids;
+        QList<engine::Encoder> offered;
         for (const auto& [id, label] : i18n.encoders(Os::Windows)) {
-            ids << id;
+            offered << engine::choice_or(id, engine::Encoder::CpuH264);
         }
-        checks.start(ids);
+        checks.start(offered);
         QTRY_COMPARE_WITH_TIMEOUT(checks.pending(), 0, ui_test::PROCESS_WAIT_MS);
 
         auto* box = page.findChild<QComboBox*>(u"encoder"_s);
@@ -431,8 +431,8 @@ private Q_SLOTS:
         // ffprobe answers slowly for a.mp4 and at once for b.mp4.
         const QString tools = fake_tool_folder(
             room_.path(u"tools"_s),
-            u"case \"$last\" in *a.mp4) sleep 1; echo duration=100.0;; *) echo duration=7.5;; "
-            u"esac\n"_s);
+            u"case \"$last\" in *a.mp4) sleep 1; echo '{\"format\":{\"duration\":\"100\"}}';; "
+            u"*) echo '{\"format\":{\"duration\":\"7.5\"}}';; esac\n"_s);
         const EnvGuard override_guard("QUARNEL_FFMPEG", tools.toUtf8());
         Host host;
         host.dialogs.next_file = clip(u"a.mp4"_s);
@@ -497,8 +497,8 @@ private Q_SLOTS:
     void probed_lengths() {
         QFETCH(QString, printed);
         QFETCH(QString, status);
-        const QString tools =
-            fake_tool_folder(room_.path(u"tools"_s), u"echo 'duration=%1'\n"_s.arg(printed));
+        const QString tools = fake_tool_folder(
+            room_.path(u"tools"_s), u"echo '{\"format\":{\"duration\":\"%1\"}}'\n"_s.arg(printed));
         const EnvGuard override_guard("QUARNEL_FFMPEG", tools.toUtf8());
         Host host(u"en"_s);
         host.dialogs.next_file = clip(u"clip.mp4"_s);

@@ -2,7 +2,6 @@
 #include "ui/pages/mp4_tab.h"
 
 #include "engine/estimate/size_estimate.h"
-#include "engine/media/goals.h"
 #include "engine/text/size_text.h"
 #include "queue/defaults.h"
 #include "queue/media_probe.h"
@@ -196,9 +195,9 @@ private:
         }
         QCOMPARE(queue::running_probe_count(), 0);
         if constexpr (IS_VIDEO<Page>) {
-            opts.resolution_id = u"480"_s;
+            opts.resolution = quarnel::engine::Resolution::P480;
         } else {
-            opts.width_id = u"w720"_s;
+            opts.width = quarnel::engine::GifWidth::W720;
         }
         const qint64 expected = engine_estimate(input, opts);
         QVERIFY(expected > 0);
@@ -343,7 +342,7 @@ private Q_SLOTS:
         auto opts = page_options<ui::Mp4Tab>();
         const qint64 input_bytes = QFileInfo(input).size();
         const qint64 at_720 = engine_estimate(input, opts);
-        opts.resolution_id = u"480"_s;
+        opts.resolution = quarnel::engine::Resolution::P480;
         const qint64 at_480 = engine_estimate(input, opts);
         const QString log = room_.path(u"estimates.log"_s);
         const EnvGuard tools("QUARNEL_FFMPEG",

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/estimate/frame_sizes.h"
-#include "engine/fit/clip_samples.h"
+#include "engine/media/clip_samples.h"
 
 #include <QList>
 

@@ -1,24 +1,30 @@
 #include "engine/fit/fit_run.h"
 
 #include "engine/media/size_limit.h"
+#include "engine/tools/input_checks.h"
 
 #include <QFile>
 
 namespace quarnel::engine::detail {
 
 FitRun::FitRun(JobRun& run, const JobFiles& files, qint64 limit)
-    : run_(run), input_(files.input), output_(files.output), limit_(limit) {}
+    : run_(run), input_(files.input), output_(files.output), limit_(limit), probed_(files.probed) {}
 
 void FitRun::note(const QString& line) {
     notes_ << line;
     log(line);
 }
 
-std::optional<ClipFacts> FitRun::probe_clip() {
-    const ClipFacts facts = probe_clip_facts(input_, run_.stop_token());
+std::optional<MediaFacts> FitRun::clip_facts() {
+    MediaFacts facts =
+        probed_ && probed_->seconds ? *probed_ : probe_media(input_, run_.stop_token());
     if (run_.stop_requested()) {
         run_.report_stop();
         return std::nullopt;
+    }
+    // A length past belief is no length to share a budget over.
+    if (facts.seconds && !plausible_duration(*facts.seconds)) {
+        facts.seconds.reset();
     }
     return facts;
 }

@@ -3,7 +3,7 @@
 #include "engine/jobs/job.h"
 #include "engine/jobs/run.h"
 #include "engine/text/fit_texts.h"
-#include "engine/tools/clip_facts.h"
+#include "engine/tools/media_facts.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,8 +34,9 @@ protected:
     // Logged, and shown with the result.
     void note(const QString& line);
 
-    // The clip's facts; nothing when a stop came meanwhile, which is then reported.
-    std::optional<ClipFacts> probe_clip();
+    // The clip's facts, as the probe before the job found them or as one now finds them, a
+    // length past belief left out; nothing when a stop came meanwhile, which is then reported.
+    std::optional<MediaFacts> clip_facts();
 
     // The steps. The plan's passes are numbered once their count is known; an estimate comes
     // before the plan and one more try after it, each a step of its own.
@@ -65,6 +66,7 @@ protected:
     const QString input_;
     const QString output_;
     const qint64 limit_;
+    const std::optional<MediaFacts> probed_;
     // Where the bar stands after the passes so far.
     double bar_ = 0.0;
 

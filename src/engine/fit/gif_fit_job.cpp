@@ -46,8 +46,9 @@ constexpr double FINAL_PALETTE_SHARE = 0.5;
 
 class GifFit : public FitRun {
 public:
-    GifFit(JobRun& run, const JobFiles& files, const GifOptions& opts)
-        : FitRun(run, files, opts.fit_limit_bytes), opts_(opts) {}
+    GifFit(JobRun& run, const JobFiles& files, const GifPlan& plan)
+        : FitRun(run, files, plan.options.size_limit.value_or(GIF_FIT_DEFAULT_BYTES)), plan_(plan),
+          opts_(plan.options) {}
 
     void run() {
         if (!plan()) {
@@ -69,7 +70,7 @@ public:
 
 private:
     bool plan() {
-        const std::optional<ClipFacts> facts = probe_clip();
+        const std::optional<MediaFacts> facts = clip_facts();
         if (!facts) {
             return false;
         }
@@ -98,9 +99,9 @@ private:
         samples_ = plan_gif_samples(start, stretch_, chosen_.fps);
         const TempFile progress(QStringLiteral("kxprog_"), QStringLiteral(".txt"));
         PassPlan plan;
-        plan.argv =
-            build_gif_sample_args(input_, samples_path_, samples_,
-                                  gif_samples_width(chosen_.width, clip_width()), progress.path());
+        plan.argv = build_gif_sample_args(input_, samples_path_, samples_,
+                                          gif_samples_width(chosen_.width, clip_width()),
+                                          progress.path(), plan_.video_stream);
         plan.input_path = input_;
         plan.output_path = samples_path_;
         plan.progress_to = SAMPLE_PASS_END;
@@ -115,20 +116,22 @@ private:
 
     int clip_width() const { return input_frame_ ? input_frame_->width : 0; }
 
-    GifOptions options_for(const GifFitSettings& settings) const {
-        GifOptions opts = opts_;
-        opts.goal_id = QStringLiteral("optimal");
-        // The fit's own width, never wider than the clip's.
-        opts.width_px = settings.width;
-        opts.never_enlarge = false;
-        opts.fps = settings.fps;
-        opts.colors = settings.colors;
-        return opts;
+    // The plan at the fit's own settings: its width, never wider than the clip's, its rate and
+    // its colours.
+    GifPlan plan_for(const GifFitSettings& settings) const {
+        GifPlan plan = plan_;
+        plan.options.goal = Goal::Optimal;
+        plan.options.width_px = settings.width;
+        plan.options.never_enlarge = false;
+        plan.options.fps = settings.fps;
+        plan.options.colors = settings.colors;
+        return plan;
     }
 
     // The whole stretch's GIF size at these settings, judged from a GIF of the samples.
     std::optional<double> estimate(const GifFitSettings& settings) {
-        GifOptions opts = options_for(settings);
+        // The samples file is the stretch already: its own first video stream, whole.
+        GifOptions opts = plan_for(settings).options;
         opts.start_sec = 0.0;
         opts.duration_sec = 0.0;
         const TempFile gif(QStringLiteral("kxfit_"), QStringLiteral(".gif"));
@@ -253,7 +256,7 @@ private:
             const double to = try_end(extra, bar_, 95.0);
             const GifPassSpan span{bar_, bar_ + (to - bar_) * FINAL_PALETTE_SHARE, to, false};
             bar_ = to;
-            if (!whole_.make(run_, input_, output_, options_for(settings), span)) {
+            if (!whole_.make(run_, input_, output_, plan_for(settings), span)) {
                 return;
             }
             const qint64 size = measured(file_size_of(output_));
@@ -322,7 +325,8 @@ private:
         succeed(LogText::GifDone);
     }
 
-    const GifOptions opts_;
+    const GifPlan plan_;
+    const GifOptions& opts_;
     double target_ = 0.0;
     double stretch_ = 0.0;
     std::optional<FrameSize> input_frame_;
@@ -338,11 +342,11 @@ private:
     GifFitSettings aside_settings_;
 };
 
-void gif_fit_body(JobRun& run, const JobFiles& files, const GifOptions& opts) {
-    if (!open_gif_job(run, files, opts, log_text(LogText::GoalFit, run.lang()))) {
+void gif_fit_body(JobRun& run, const JobFiles& files, const GifPlan& plan) {
+    if (!open_gif_job(run, files, plan, log_text(LogText::GoalFit, run.lang()))) {
         return;
     }
-    GifFit(run, files, opts).run();
+    GifFit(run, files, plan).run();
 }
 
 } // namespace
@@ -351,10 +355,10 @@ void gif_fit_body(JobRun& run, const JobFiles& files, const GifOptions& opts) {
 
 namespace quarnel::engine {
 
-GifFitJob::GifFitJob(const JobFiles& files, const GifOptions& opts, const QString& lang,
+GifFitJob::GifFitJob(const JobFiles& files, const GifPlan& plan, const QString& lang,
                      QObject* parent)
     : Job(
-          files, lang, QString(),
-          [files, opts](detail::JobRun& run) { detail::gif_fit_body(run, files, opts); }, parent) {}
+          files, lang, FailureWords{},
+          [files, plan](detail::JobRun& run) { detail::gif_fit_body(run, files, plan); }, parent) {}
 
 } // namespace quarnel::engine

@@ -16,8 +16,8 @@ class GifFitJob : public Job {
     Q_OBJECT
 
 public:
-    // Fits under opts.fit_limit_bytes.
-    GifFitJob(const JobFiles& files, const GifOptions& opts, const QString& lang,
+    // Fits the plan's GIF under its size limit.
+    GifFitJob(const JobFiles& files, const GifPlan& plan, const QString& lang,
               QObject* parent = nullptr);
 };
 

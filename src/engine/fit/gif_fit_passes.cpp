@@ -52,42 +52,44 @@ bool make_samples_gif(JobRun& run, const QString& samples_path, const QString& o
 bool palette_serves(const GifOptions& built, const GifOptions& wanted) {
     const int built_width = gif_output_width(built);
     const int wanted_width = gif_output_width(wanted);
-    return built.fps == wanted.fps && built.colors == wanted.colors &&
-           built.goal_id == wanted.goal_id && built.start_sec == wanted.start_sec &&
-           built.duration_sec == wanted.duration_sec && built_width > 0 &&
+    return built.fps == wanted.fps && built.colors == wanted.colors && built.goal == wanted.goal &&
+           built.start_sec == wanted.start_sec && built.duration_sec == wanted.duration_sec &&
+           built_width > 0 &&
            std::abs(wanted_width - built_width) <= PALETTE_WIDTH_SLACK * built_width;
 }
 
 bool WholeGifMaker::make(JobRun& run, const QString& input, const QString& output,
-                         const GifOptions& opts, const GifPassSpan& span) {
+                         const GifPlan& plan, const GifPassSpan& span) {
+    const GifOptions& opts = plan.options;
     double map_from = span.from;
     if (!palette_ || !palette_serves(palette_opts_, opts)) {
-        if (!make_palette(run, input, opts, span)) {
+        if (!make_palette(run, input, plan, span)) {
             return false;
         }
         map_from = span.middle;
     }
     const TempFile progress(QStringLiteral("kxgif_"), QStringLiteral(".txt"));
-    PassPlan plan = ffmpeg_pass(
-        input, build_gif_map_args(input, palette_->path(), output, opts, progress.path()), output,
+    PassPlan pass = ffmpeg_pass(
+        input, build_gif_map_args(input, palette_->path(), output, plan, progress.path()), output,
         map_from, span.to);
-    plan.effective_duration = [opts](double d) { return gif_effective_duration(opts, d); };
-    run.log(LogText::Encode, plan.argv.mid(1).join(QLatin1Char(' ')));
-    return run_pass(plan, progress.path(), run);
+    pass.effective_duration = [opts](double d) { return gif_effective_duration(opts, d); };
+    run.log(LogText::Encode, pass.argv.mid(1).join(QLatin1Char(' ')));
+    return run_pass(pass, progress.path(), run);
 }
 
-bool WholeGifMaker::make_palette(JobRun& run, const QString& input, const GifOptions& opts,
+bool WholeGifMaker::make_palette(JobRun& run, const QString& input, const GifPlan& plan,
                                  const GifPassSpan& span) {
+    const GifOptions& opts = plan.options;
     palette_.reset();
     TempFile progress(QStringLiteral("kxgif_"), QStringLiteral(".txt"));
     palette_.emplace(QStringLiteral("kxgif_"), QStringLiteral(".png"));
-    PassPlan plan =
-        ffmpeg_pass(input, build_gif_palette_args(input, palette_->path(), opts, progress.path()),
+    PassPlan pass =
+        ffmpeg_pass(input, build_gif_palette_args(input, palette_->path(), plan, progress.path()),
                     palette_->path(), span.from, span.middle);
-    plan.effective_duration = [opts](double d) { return gif_effective_duration(opts, d); };
-    plan.announce_length = span.announce_length;
-    run.log(LogText::Encode, plan.argv.mid(1).join(QLatin1Char(' ')));
-    if (!run_pass(plan, progress.path(), run)) {
+    pass.effective_duration = [opts](double d) { return gif_effective_duration(opts, d); };
+    pass.announce_length = span.announce_length;
+    run.log(LogText::Encode, pass.argv.mid(1).join(QLatin1Char(' ')));
+    if (!run_pass(pass, progress.path(), run)) {
         palette_.reset();
         return false;
     }

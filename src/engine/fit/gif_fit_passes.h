@@ -35,13 +35,14 @@ bool palette_serves(const GifOptions& built, const GifOptions& wanted);
 // The whole GIF, try after try, its palette kept between them.
 class WholeGifMaker {
 public:
-    // Makes the GIF of `input` at `opts` into `output`, the bar over `span`; its palette pass
-    // only when the last one does not serve. As run_gif_passes.
-    bool make(JobRun& run, const QString& input, const QString& output, const GifOptions& opts,
+    // Makes the plan's GIF of `input` into `output`, the bar over `span`; its palette pass only
+    // when the last one does not serve. True when the GIF is made and the job goes on; false
+    // when the job has made its completion report.
+    bool make(JobRun& run, const QString& input, const QString& output, const GifPlan& plan,
               const GifPassSpan& span);
 
 private:
-    bool make_palette(JobRun& run, const QString& input, const GifOptions& opts,
+    bool make_palette(JobRun& run, const QString& input, const GifPlan& plan,
                       const GifPassSpan& span);
 
     std::optional<TempFile> palette_;

@@ -73,7 +73,7 @@ QStringList stretch_input(const QString& input_path, const GifSamples& samples) 
 
 // The stretch at the rate, each sample's frames picked out by their numbers, numbered again
 // from 0 so that the samples follow one another without a gap.
-QString picked_frames(const GifSamples& samples) {
+QString picked_frames(const GifSamples& samples, std::optional<int> video_stream) {
     QStringList picks;
     for (const double start : samples.reads.starts) {
         const auto first = std::lround((start - samples.from) * samples.fps);
@@ -81,21 +81,22 @@ QString picked_frames(const GifSamples& samples) {
                      .arg(first)
                      .arg(first + samples.frames_each - 1);
     }
-    return QStringLiteral("[0:v:0]fps=%1,select='%2',setpts=N/%1/TB")
-        .arg(samples.fps)
-        .arg(picks.join(QLatin1Char('+')));
+    return QStringLiteral("[%3]fps=%1,select='%2',setpts=N/%1/TB")
+        .arg(QString::number(samples.fps), picks.join(QLatin1Char('+')),
+             stream_of_input(0, video_stream));
 }
 
 // Each sample read on its own, at the rate, cut to its frames, then all of them one after the
 // other.
-QString joined_samples(const GifSamples& samples) {
+QString joined_samples(const GifSamples& samples, std::optional<int> video_stream) {
     QString graph;
     QString joined;
     for (qsizetype i = 0; i < samples.reads.starts.size(); ++i) {
-        graph += QStringLiteral("[%1:v:0]fps=%2,trim=end_frame=%3,setpts=PTS-STARTPTS[s%1];")
-                     .arg(i)
+        graph += QStringLiteral("[%1]fps=%2,trim=end_frame=%3,setpts=PTS-STARTPTS[s%4];")
+                     .arg(stream_of_input(static_cast<int>(i), video_stream))
                      .arg(samples.fps)
-                     .arg(samples.frames_each);
+                     .arg(samples.frames_each)
+                     .arg(i);
         joined += QStringLiteral("[s%1]").arg(i);
     }
     return graph + joined + QStringLiteral("concat=n=%1:v=1:a=0").arg(samples.reads.starts.size());
@@ -111,11 +112,12 @@ QString joined_samples(const GifSamples& samples) {
 // samples costs about a quarter less than one of FFV1's.
 QStringList build_gif_sample_args(const QString& input_path, const QString& output_path,
                                   const GifSamples& samples, int width,
-                                  const QString& progress_file) {
+                                  const QString& progress_file, std::optional<int> video_stream) {
     QStringList args = ffmpeg_command_head(progress_file);
     args << (samples.read_once ? stretch_input(input_path, samples)
                                : sample_inputs(input_path, samples.reads));
-    const QString graph = (samples.read_once ? picked_frames(samples) : joined_samples(samples)) +
+    const QString graph = (samples.read_once ? picked_frames(samples, video_stream)
+                                             : joined_samples(samples, video_stream)) +
                           QStringLiteral(",scale=%1:-2:flags=bilinear[v]").arg(width);
     args << QStringLiteral("-filter_complex") << graph << QStringLiteral("-map")
          << QStringLiteral("[v]") << QStringLiteral("-c:v") << QStringLiteral("utvideo")

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "engine/fit/clip_samples.h"
 #include "engine/fit/gif_frame_bytes.h"
+#include "engine/media/clip_samples.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // The samples a GIF fitted under a size is judged from: a few short stretches of the GIF's
 // stretch, at the chosen frame rate and at twice the chosen width, kept losslessly in one file for
@@ -43,9 +45,11 @@ namespace detail {
 
 // The samples' frames at their rate and `width`, whole (lossless) in one file. Program path
 // first.
+// `video_stream`: the clip's main video, by its number in the file; its first when not given.
 QStringList build_gif_sample_args(const QString& input_path, const QString& output_path,
                                   const GifSamples& samples, int width,
-                                  const QString& progress_file);
+                                  const QString& progress_file,
+                                  std::optional<int> video_stream = std::nullopt);
 
 } // namespace detail
 

@@ -1,9 +1,8 @@
 #include "engine/fit/video_fit_budget.h"
 
 #include "engine/media/size_limit.h"
-#include "engine/video/video_command.h"
-
-#include <QStringList>
+#include "engine/text/fit_texts.h"
+#include <QList>
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +12,8 @@ namespace quarnel::engine {
 namespace {
 
 // The sizes a fit may step down through, largest first.
-const QStringList STEP_DOWN_ORDER = {QStringLiteral("1080"), QStringLiteral("720"),
-                                     QStringLiteral("480"), QStringLiteral("360")};
+constexpr Resolution STEP_DOWN_ORDER[] = {Resolution::P1080, Resolution::P720, Resolution::P480,
+                                          Resolution::P360};
 
 // Never ask for fewer bits than this; below it no encoder makes a picture.
 constexpr int LEAST_VIDEO_KBPS = 16;
@@ -23,17 +22,13 @@ double pixels_per_second(const FrameSize& frame, double fps) {
     return static_cast<double>(frame.width) * frame.height * fps;
 }
 
-double bits_share(const QString& encoder_id) {
-    return detail::encodes_hevc(encoder_id) ? FIT_HEVC_BITS_SHARE : 1.0;
-}
-
 // The capped resolution, then every smaller step, for the bits to choose from.
-QStringList candidates(const QString& capped, const FrameSize& input) {
-    QStringList list{capped};
+QList<Resolution> candidates(Resolution capped, const FrameSize& input) {
+    QList<Resolution> list{capped};
     const int capped_width = video_output_frame(input, capped).width;
-    for (const QString& id : STEP_DOWN_ORDER) {
-        if (video_output_frame(input, id).width < capped_width) {
-            list << id;
+    for (const Resolution resolution : STEP_DOWN_ORDER) {
+        if (video_output_frame(input, resolution).width < capped_width) {
+            list << resolution;
         }
     }
     return list;
@@ -57,17 +52,17 @@ int audio_kbps_for(const VideoFitRequest& request, double budget_bits) {
 
 } // namespace
 
-QString resolution_within(const QString& resolution_id, const FrameSize& input) {
-    const std::optional<int> width = video_target_width(resolution_id);
+Resolution resolution_within(Resolution resolution, const FrameSize& input) {
+    const std::optional<int> width = target_width(resolution);
     if (!width || input.width <= 0) {
-        return width ? resolution_id : QStringLiteral("original");
+        return resolution;
     }
-    return *width > input.width ? QStringLiteral("original") : resolution_id;
+    return *width > input.width ? Resolution::Original : resolution;
 }
 
 VideoFitBudget video_fit_budget(const VideoFitRequest& request) {
     VideoFitBudget budget;
-    budget.capped_resolution_id = resolution_within(request.resolution_id, request.frame);
+    budget.capped_resolution = resolution_within(request.resolution, request.frame);
     const double fps = request.fps > 0.0 ? request.fps : FIT_ASSUMED_FPS;
     const double budget_bits = static_cast<double>(request.limit_bytes) * 8.0 * FIT_TARGET_SHARE;
     budget.audio_kbps = audio_kbps_for(request, budget_bits);
@@ -75,14 +70,14 @@ VideoFitBudget video_fit_budget(const VideoFitRequest& request) {
         std::max(0.0, budget_bits / request.seconds - budget.audio_kbps * 1000.0);
     budget.video_kbps = static_cast<int>(video_bps / 1000.0);
 
-    const QStringList sizes = candidates(budget.capped_resolution_id, request.frame);
-    const double share = bits_share(request.encoder_id);
-    budget.resolution_id = sizes.last();
-    for (const QString& id : sizes) {
+    const QList<Resolution> sizes = candidates(budget.capped_resolution, request.frame);
+    const double share = codec_bits_share(codec_of(request.encoder));
+    budget.resolution = sizes.last();
+    for (const Resolution resolution : sizes) {
         const double bpp =
-            video_bps / pixels_per_second(video_output_frame(request.frame, id), fps);
+            video_bps / pixels_per_second(video_output_frame(request.frame, resolution), fps);
         if (bpp >= FIT_GOOD_BITS_PER_PIXEL * share) {
-            budget.resolution_id = id;
+            budget.resolution = resolution;
             break;
         }
     }
@@ -109,6 +104,13 @@ int next_video_kbps(int kbps, qint64 measured_bytes, qint64 limit_bytes, qint64 
     const double measured_video = std::max(1.0, static_cast<double>(measured_bytes - audio_bytes));
     const double scaled = kbps * std::max(0.0, target_video) / measured_video;
     return std::max(LEAST_VIDEO_KBPS, static_cast<int>(scaled));
+}
+
+QString fit_resolution_label(Resolution resolution, const QString& lang) {
+    if (resolution == Resolution::Original) {
+        return fit_text(FitText::OriginalSize, lang);
+    }
+    return resolution_tag(resolution);
 }
 
 } // namespace quarnel::engine

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/media/frame_size.h"
+#include "engine/options/encoder.h"
+#include "engine/options/resolution.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -24,8 +26,6 @@ inline constexpr int FIT_AUDIO_STEPS_KBPS[] = {96, 64, 48, 32};
 // smaller one is chosen; below the second, even the smallest size cannot look acceptable.
 inline constexpr double FIT_GOOD_BITS_PER_PIXEL = 0.05;
 inline constexpr double FIT_LEAST_BITS_PER_PIXEL = 0.012;
-// HEVC needs about this share of H.264's bits for the same look.
-inline constexpr double FIT_HEVC_BITS_SHARE = 0.65;
 // The rate assumed when the probe could not tell it.
 inline constexpr double FIT_ASSUMED_FPS = 30.0;
 
@@ -35,9 +35,9 @@ struct VideoFitRequest {
     FrameSize frame; // the input's, as shown
     double fps = FIT_ASSUMED_FPS;
     bool has_audio = true;
-    int audio_kbps = 128;  // what the user chose
-    QString resolution_id; // what the user chose
-    QString encoder_id;
+    int audio_kbps = 128;                     // what the user chose
+    Resolution resolution = Resolution::P720; // what the user chose
+    Encoder encoder = Encoder::CpuH264;
 };
 
 struct VideoFitBudget {
@@ -45,21 +45,24 @@ struct VideoFitBudget {
     bool possible = true;
     qint64 smallest_limit_bytes = 0;
     // The resolution the user chose, but never one that enlarges the input.
-    QString capped_resolution_id;
+    Resolution capped_resolution = Resolution::P720;
     // The resolution the bits can carry; below the capped one when the budget is thin.
-    QString resolution_id;
+    Resolution resolution = Resolution::P720;
     int audio_kbps = 0; // 0 without sound
     int video_kbps = 0;
 };
 
-// The resolution id closest to the chosen one that does not make the picture wider than the
-// input's ("original" when the input is narrower than the chosen width).
-QString resolution_within(const QString& resolution_id, const FrameSize& input);
+// The resolution closest to the chosen one that does not make the picture wider than the
+// input's (the original when the input is narrower than the chosen width).
+Resolution resolution_within(Resolution resolution, const FrameSize& input);
 
 VideoFitBudget video_fit_budget(const VideoFitRequest& request);
 
 // The video bitrate for another try after an encode at `kbps` came out at `measured` bytes:
 // scaled so that the picture's bytes land at the target share of the limit.
 int next_video_kbps(int kbps, qint64 measured_bytes, qint64 limit_bytes, qint64 audio_bytes);
+
+// "720p", "원본 크기" / "original size": a resolution as the notes name it.
+QString fit_resolution_label(Resolution resolution, const QString& lang);
 
 } // namespace quarnel::engine

@@ -48,16 +48,16 @@ constexpr double RATE_PASS_END = 94.0;
 // The job as it goes: what it measured, what it tells the user, how far the bar has come.
 class VideoFit : public FitRun {
 public:
-    VideoFit(JobRun& run, const JobFiles& files, const EncodeOptions& opts,
-             const SizeMeasure& measure)
-        : FitRun(run, files, opts.fit_limit_bytes), opts_(opts), measure_(measure) {}
+    VideoFit(JobRun& run, const JobFiles& files, const VideoPlan& plan, const SizeMeasure& measure)
+        : FitRun(run, files, plan.options.size_limit.value_or(VIDEO_FIT_DEFAULT_BYTES)),
+          plan_(plan), measure_(measure) {}
 
     void run() {
         if (!plan()) {
             return;
         }
         make_stats_folder();
-        const bool two_pass = fit_uses_two_pass(opts_.encoder_id);
+        const bool two_pass = fit_uses_two_pass(plan_.options.encoder);
         bool try_goal = true;
         if (seconds_ >= SAMPLED_CLIP_MIN_SECONDS) {
             const std::optional<bool> promising = samples_promise_fit();
@@ -77,7 +77,7 @@ public:
 private:
     // Works out the budget; false when the job has ended (a refusal, a stop).
     bool plan() {
-        const std::optional<ClipFacts> facts = probe_clip();
+        const std::optional<MediaFacts> facts = clip_facts();
         if (!facts) {
             return false;
         }
@@ -100,11 +100,11 @@ private:
         VideoFitRequest request{target_,
                                 seconds_,
                                 facts->frame.value_or(FrameSize{}),
-                                facts->fps.value_or(FIT_ASSUMED_FPS),
+                                facts->average_fps.value_or(FIT_ASSUMED_FPS),
                                 facts->has_audio,
-                                opts_.audio_kbps,
-                                opts_.resolution_id,
-                                opts_.encoder_id};
+                                plan_.options.audio_kbps,
+                                plan_.options.resolution,
+                                plan_.options.encoder};
         budget_ = video_fit_budget(request);
         has_audio_ = facts->has_audio;
         // Whether the clip can fit is a matter of the limit; the clip's own size only keeps a
@@ -113,7 +113,7 @@ private:
         const VideoFitBudget at_limit = video_fit_budget(request);
         log(text(FitText::Plan, limit_text, QString::number(budget_.video_kbps),
                  QString::number(budget_.audio_kbps),
-                 fit_resolution_label(budget_.resolution_id, run_.lang())));
+                 fit_resolution_label(budget_.resolution, run_.lang())));
         if (!at_limit.possible) {
             fail(text(FitText::Impossible, limit_text,
                       size_limit_text(at_limit.smallest_limit_bytes)));
@@ -134,25 +134,22 @@ private:
     }
 
     // The fit picks its own picture size, never larger than the input's: the resolution it
-    // chose is the width it makes.
-    EncodeOptions pass_options(const QString& resolution_id) const {
-        EncodeOptions opts = opts_;
-        opts.goal_id = QStringLiteral("optimal");
-        opts.resolution_id = resolution_id;
-        opts.never_enlarge = false;
-        return opts;
+    // chose is the width it makes. A pass at a rate gives the sound what the budget allows.
+    VideoPlan plan_at(Resolution resolution, int audio_kbps) const {
+        VideoPlan plan = plan_.at_resolution(resolution);
+        plan.options.audio_kbps = audio_kbps;
+        return plan;
     }
 
     // Runs one ffmpeg encode of the whole clip over [from, to] of the bar; the first of them
     // announces the clip's length in the log. A rate pass by statistics that turn out not to
     // match its frames ends as recoverable; any other failure ends the job.
-    PassEnd run_ffmpeg(const EncodeOptions& opts, const VideoFitPass& pass, double from,
-                       double to) {
+    PassEnd run_ffmpeg(const VideoPlan& video, const RateControl& rate, double from, double to) {
         const TempFile progress(QStringLiteral("kxprog_"), QStringLiteral(".txt"));
         PassPlan plan;
-        plan.argv = build_video_fit_args(input_, output_, opts, progress.path(), pass);
+        plan.argv = video_args(video, input_, output_, progress.path(), fit_pass(rate));
         plan.input_path = input_;
-        const bool study = pass.kind == VideoFitPass::Kind::Study;
+        const bool study = rate.kind == RateControl::Kind::Study;
         plan.output_path = study ? QString() : output_;
         plan.writes_output = !study;
         plan.progress_from = from;
@@ -160,9 +157,9 @@ private:
         plan.last = false;
         plan.announce_length = !length_announced_;
         length_announced_ = true;
-        if (pass.kind == VideoFitPass::Kind::Rate && !pass.stats_path.isEmpty()) {
-            plan.recoverable = [encoder = opts.encoder_id](const QString& diagnostics,
-                                                           qint64 code) {
+        if (rate.kind == RateControl::Kind::ByStats) {
+            plan.recoverable = [encoder = video.options.encoder](const QString& diagnostics,
+                                                                 qint64 code) {
                 return two_pass_stats_mismatch(diagnostics, code, encoder);
             };
         }
@@ -171,16 +168,16 @@ private:
     }
 
     // One encode that cannot be recovered from; false when the job has ended.
-    bool encode(const EncodeOptions& opts, const VideoFitPass& pass, double from, double to) {
-        return run_ffmpeg(opts, pass, from, to).kind == PassEnd::Kind::Succeeded;
+    bool encode(const VideoPlan& video, const RateControl& rate, double from, double to) {
+        return run_ffmpeg(video, rate, from, to).kind == PassEnd::Kind::Succeeded;
     }
 
     // One encode at a rate, by the statistics while they match the picture; false when the job
     // has ended.
-    bool rate_pass(const EncodeOptions& opts, int kbps, double from, double to) {
-        VideoFitPass rate{VideoFitPass::Kind::Rate, kbps, budget_.audio_kbps,
-                          stats_usable_ ? stats_path_ : QString()};
-        const PassEnd end = run_ffmpeg(opts, rate, from, to);
+    bool rate_pass(const VideoPlan& video, int kbps, double from, double to) {
+        const RateControl rate =
+            stats_usable_ ? RateControl::by_stats(kbps, stats_path_) : RateControl::capped(kbps);
+        const PassEnd end = run_ffmpeg(video, rate, from, to);
         if (end.kind != PassEnd::Kind::Recoverable) {
             return end.kind == PassEnd::Kind::Succeeded;
         }
@@ -188,8 +185,7 @@ private:
         // the ones after it do without.
         stats_usable_ = false;
         log(text(FitText::OnePassFallback));
-        rate.stats_path.clear();
-        return encode(opts, rate, end.reached, to);
+        return encode(video, RateControl::capped(kbps), end.reached, to);
     }
 
     // Encodes samples of the clip at the goal's quality: whether the whole clip looks likely to
@@ -204,9 +200,8 @@ private:
         const TempFile sample(QStringLiteral("kxfit_"), QStringLiteral(".mkv"));
         const TempFile progress(QStringLiteral("kxprog_"), QStringLiteral(".txt"));
         PassPlan plan;
-        plan.argv = build_video_sample_args(input_, sample.path(),
-                                            pass_options(budget_.capped_resolution_id),
-                                            progress.path(), samples);
+        plan.argv = video_sample_args(plan_at(budget_.capped_resolution, plan_.options.audio_kbps),
+                                      input_, samples, {false, progress.path(), sample.path()});
         plan.input_path = input_;
         plan.output_path = sample.path();
         plan.progress_to = SAMPLE_PASS_END;
@@ -220,7 +215,7 @@ private:
         bar_ = SAMPLE_PASS_END;
         const double video =
             static_cast<double>(file_size_of(sample.path())) * seconds_ / sampled_seconds;
-        const double audio = has_audio_ ? opts_.audio_kbps * 1000.0 / 8.0 * seconds_ : 0.0;
+        const double audio = has_audio_ ? plan_.options.audio_kbps * 1000.0 / 8.0 * seconds_ : 0.0;
         const auto estimate = static_cast<qint64>(video + audio);
         const SizeBesideLimit shown = size_beside_limit(estimate, limit_);
         log(text(FitText::Estimate, shown.size, shown.limit));
@@ -231,14 +226,14 @@ private:
     bool goal_pass() {
         begin_pass(text(FitText::PassGoal));
         const double to = bar_ + (100.0 - bar_) * GOAL_PASS_SHARE;
-        const VideoFitPass pass{VideoFitPass::Kind::Goal, 0, opts_.audio_kbps, QString()};
-        if (!encode(pass_options(budget_.capped_resolution_id), pass, bar_, to)) {
+        if (!encode(plan_at(budget_.capped_resolution, plan_.options.audio_kbps),
+                    RateControl::quality(), bar_, to)) {
             return true;
         }
         bar_ = to;
         if (measured(measure_(output_)) <= target_) {
             note(text(FitText::FitsAsIs, size_limit_text(limit_)));
-            made_frame_at(budget_.capped_resolution_id);
+            made_frame_at(budget_.capped_resolution);
             succeed(LogText::VideoDone);
             return true;
         }
@@ -248,24 +243,25 @@ private:
 
     // The picture a resolution of the fit makes of the clip, named as the notes name it: its
     // size, which "360p" is not for every clip.
-    QString picture_at(const QString& resolution_id) const {
-        return input_frame_ ? frame_text(video_output_frame(*input_frame_, resolution_id))
-                            : fit_resolution_label(resolution_id, run_.lang());
+    QString picture_at(Resolution resolution) const {
+        return input_frame_ ? frame_text(video_output_frame(*input_frame_, resolution))
+                            : fit_resolution_label(resolution, run_.lang());
     }
 
-    void made_frame_at(const QString& resolution_id) {
+    void made_frame_at(Resolution resolution) {
         if (input_frame_) {
-            made_frame(video_output_frame(*input_frame_, resolution_id));
+            made_frame(video_output_frame(*input_frame_, resolution));
         }
     }
 
     void note_what_gives_way() {
-        if (budget_.resolution_id != budget_.capped_resolution_id) {
-            note(text(FitText::ResolutionLower, picture_at(budget_.capped_resolution_id),
-                      picture_at(budget_.resolution_id), size_limit_text(limit_)));
+        if (budget_.resolution != budget_.capped_resolution) {
+            note(text(FitText::ResolutionLower, picture_at(budget_.capped_resolution),
+                      picture_at(budget_.resolution), size_limit_text(limit_)));
         }
-        if (budget_.audio_kbps != opts_.audio_kbps && has_audio_) {
-            note(text(FitText::AudioLower, QString::number(opts_.audio_kbps),
+        const int chosen_kbps = plan_.options.audio_kbps;
+        if (budget_.audio_kbps != chosen_kbps && has_audio_) {
+            note(text(FitText::AudioLower, QString::number(chosen_kbps),
                       QString::number(budget_.audio_kbps)));
         }
     }
@@ -273,15 +269,14 @@ private:
     // The rate-controlled encodes at the budget, measured and tried again while they miss.
     void squeeze(bool two_pass) {
         note_what_gives_way();
-        made_frame_at(budget_.resolution_id);
-        const EncodeOptions opts = pass_options(budget_.resolution_id);
+        made_frame_at(budget_.resolution);
+        const VideoPlan video = plan_at(budget_.resolution, budget_.audio_kbps);
         double from = bar_;
         // The rate statistics come from a quick pass over the picture as it will be encoded.
         if (two_pass) {
             begin_pass(text(FitText::PassStudy));
             const double to = from + (RATE_PASS_END - from) * STUDY_PASS_SHARE;
-            const VideoFitPass study{VideoFitPass::Kind::Study, budget_.video_kbps, 0, stats_path_};
-            if (!encode(opts, study, from, to)) {
+            if (!encode(video, RateControl::study(budget_.video_kbps, stats_path_), from, to)) {
                 return;
             }
             from = to;
@@ -294,7 +289,7 @@ private:
             const QString what = text(FitText::PassRate, QString::number(kbps));
             extra == 0 ? begin_pass(what) : begin_retry(what);
             const double to = try_end(extra, from, RATE_PASS_END);
-            if (!rate_pass(opts, kbps, from, to)) {
+            if (!rate_pass(video, kbps, from, to)) {
                 return;
             }
             from = to;
@@ -340,7 +335,7 @@ private:
         return QFile::rename(aside_->path(), output_);
     }
 
-    const EncodeOptions opts_;
+    const VideoPlan plan_;
     const SizeMeasure& measure_;
     VideoFitBudget budget_;
     qint64 target_ = 0;
@@ -356,14 +351,14 @@ private:
     std::optional<TempFile> aside_;
 };
 
-void video_fit_body(JobRun& run, const JobFiles& files, const EncodeOptions& opts,
+void video_fit_body(JobRun& run, const JobFiles& files, const VideoPlan& plan,
                     const SizeMeasure& measure) {
-    if (!open_video_job(run, files, opts, log_text(LogText::GoalFit, run.lang()))) {
+    if (!open_video_job(run, files, plan, log_text(LogText::GoalFit, run.lang()))) {
         return;
     }
-    run.log(fit_notes(opts.encoder_id, run.lang()));
+    run.log(fit_notes(plan.options.encoder, run.lang()));
     run.enter_guard();
-    VideoFit(run, files, opts, measure).run();
+    VideoFit(run, files, plan, measure).run();
 }
 
 } // namespace
@@ -372,29 +367,31 @@ qint64 file_size_of(const QString& path) {
     return QFileInfo(path).size();
 }
 
-QStringList fit_notes(const QString& encoder_id, const QString& lang) {
-    if (uses_videotoolbox(encoder_id)) {
+QStringList fit_notes(Encoder encoder, const QString& lang) {
+    switch (family_of(encoder)) {
+    case EncoderFamily::VideoToolbox:
         return {log_text(LogText::NoteVtbEngine, lang), log_text(LogText::NoteVtbResize, lang),
                 log_text(LogText::NoteFitCapped, lang)};
-    }
-    if (uses_nvenc(encoder_id)) {
+    case EncoderFamily::Nvenc:
         return {log_text(LogText::NoteFitCapped, lang)};
+    case EncoderFamily::Processor:
+        break;
     }
     return {log_text(LogText::NoteFitTwoPass, lang)};
 }
 
 } // namespace detail
 
-VideoFitJob::VideoFitJob(const JobFiles& files, const EncodeOptions& opts, const QString& lang,
+VideoFitJob::VideoFitJob(const JobFiles& files, const VideoPlan& plan, const QString& lang,
                          QObject* parent)
-    : VideoFitJob(files, opts, lang, detail::file_size_of, parent) {}
+    : VideoFitJob(files, plan, lang, detail::file_size_of, parent) {}
 
-VideoFitJob::VideoFitJob(const JobFiles& files, const EncodeOptions& opts, const QString& lang,
+VideoFitJob::VideoFitJob(const JobFiles& files, const VideoPlan& plan, const QString& lang,
                          SizeMeasure measure, QObject* parent)
     : Job(
-          files, lang, opts.encoder_id,
-          [files, opts, measure = std::move(measure)](detail::JobRun& run) {
-              detail::video_fit_body(run, files, opts, measure);
+          files, lang, video_failure_words(plan.options.encoder),
+          [files, plan, measure = std::move(measure)](detail::JobRun& run) {
+              detail::video_fit_body(run, files, plan, measure);
           },
           parent) {}
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/jobs/job.h"
-#include "engine/video/encode_profiles.h"
+#include "engine/video/video_plan.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,11 +22,11 @@ class VideoFitJob : public Job {
     Q_OBJECT
 
 public:
-    // Fits under opts.fit_limit_bytes.
-    VideoFitJob(const JobFiles& files, const EncodeOptions& opts, const QString& lang,
+    // Fits the plan's result under its size limit.
+    VideoFitJob(const JobFiles& files, const VideoPlan& plan, const QString& lang,
                 QObject* parent = nullptr);
     // As above, with the size of every result taken by `measure`.
-    VideoFitJob(const JobFiles& files, const EncodeOptions& opts, const QString& lang,
+    VideoFitJob(const JobFiles& files, const VideoPlan& plan, const QString& lang,
                 SizeMeasure measure, QObject* parent = nullptr);
 };
 
@@ -34,7 +34,7 @@ namespace detail {
 
 qint64 file_size_of(const QString& path);
 // What the log says of the encodes a fit runs with this encoder.
-QStringList fit_notes(const QString& encoder_id, const QString& lang);
+QStringList fit_notes(Encoder encoder, const QString& lang);
 
 } // namespace detail
 

@@ -1,6 +1,9 @@
 #pragma once
 
-#include "engine/tools/input_checks.h"
+#include "engine/gif/gif_goals.h"
+#include "engine/gif/gif_plan.h"
+#include "engine/gif/gif_stretch.h"
+#include "engine/tools/media_facts.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,35 +15,7 @@
 
 namespace quarnel::engine {
 
-// Start and length at or below this many seconds count as "not set".
-inline constexpr double GIF_SECONDS_UNSET_MAX = 0.001;
-// The largest start or length written on the command line; larger ones, infinity included, are
-// written as this. It lies past the end of any video (over 31,000 years) and well inside
-// ffmpeg's times, which are 64-bit counts of microseconds: ffmpeg refuses a larger number.
-inline constexpr double GIF_SECONDS_MAX = 1e12;
-// The frame rates a GIF is made at; others are clamped into this range.
-inline constexpr int GIF_FPS_MIN = 5;
-inline constexpr int GIF_FPS_MAX = 30;
-
-// Default-constructed, the options are the GIF page's own defaults.
-struct GifOptions {
-    QString width_id = QStringLiteral("w480");
-    int fps = 15;
-    int colors = 256;
-    QString goal_id = QStringLiteral("optimal");
-    double start_sec = 0.0;    // 0.001 or less: from the beginning
-    double duration_sec = 0.0; // 0.001 or less: to the end
-    // The size the GIF must stay under with the goal "fit", in bytes.
-    qint64 fit_limit_bytes = 8'000'000;
-    // An exact width in pixels that takes the place of width_id's when above 0: a GIF fitted
-    // under a size is made at the width its budget allows.
-    int width_px = 0;
-    // The width only bounds the picture: a narrower input keeps its own. The page and the
-    // command line start with it on.
-    bool never_enlarge = false;
-};
-
-// The width the GIF is made at: width_px when set, else width_id's.
+// The width the GIF is made at: width_px when set, else the chosen width's.
 int gif_output_width(const GifOptions& opts);
 
 namespace detail {
@@ -50,39 +25,7 @@ namespace detail {
 inline constexpr char GIF_PALETTE_STAND_IN[] =
     "color=c=black:s=16x16:r=1:d=1,format=rgb32,setsar=1";
 
-// What a goal sets in the making of a GIF.
-struct GifGoalSettings {
-    QString scale_flags; // the scaler ("bilinear", "lanczos")
-    QString stats_mode;  // which pixels the palette is built from ("diff", "full")
-    QString dither;      // how the frames are mapped onto the palette ("bayer", "none")
-    int bayer_scale;     // how fine the ordered dither pattern is (0 to 5, finer when larger)
-    int max_colors = 0;  // the most colours the goal wants, below the user's choice (0: no limit)
-    // The options of the optimiser's pass over the finished GIF; empty: no such pass.
-    QStringList optimiser_options;
-    // Whether only the rectangle that changed since the frame before is mapped again, so that
-    // the pixels around it keep their colours and the GIF leaves them out.
-    bool map_changes_only = false;
-    // Whether a stretch in motion (GifPaletteRoute) gets a palette of each frame's own, and the
-    // optimiser's options and the scaler then (empty: scale_flags).
-    bool palette_per_frame_in_motion = false;
-    QStringList motion_optimiser_options;
-    QString motion_scale_flags;
-    // The optimiser's options on a still stretch mostly of skin tones.
-    QStringList skin_tone_optimiser_options;
-    bool operator==(const GifGoalSettings&) const = default;
-};
-// The row of the goal id; "optimal"'s for any id the table lacks.
-GifGoalSettings gif_goal_settings(const QString& goal_id);
-
 } // namespace detail
-
-// Which palette a GIF's frames are mapped onto. One palette for the stretch lets a frame leave out
-// every pixel that did not change, which a still picture (a screen, a slide, a face) gains most
-// from; a palette of each frame's own follows colours that drift (film), where few pixels stay
-// the same anyway. A still stretch mostly of skin tones (a face close up) keeps one palette and is
-// packed without loss: the lossy pass drags its faint grain, which hides the palette's steps, into
-// short streaks, and the steps show as bands.
-enum class GifPaletteRoute { Shared, SharedSkinTones, PerFrame };
 
 // How much of a frame may change, in percent of its pixels on average, for the stretch to count as
 // still and keep one palette.
@@ -101,6 +44,22 @@ inline constexpr int GIF_SKIN_CB_MAX = 127;
 inline constexpr int GIF_SKIN_CR_MIN = 133;
 inline constexpr int GIF_SKIN_CR_MAX = 173;
 
+// What the look at the stretch's beginning measured, and the route it chose.
+struct GifRouteChoice {
+    GifPaletteRoute route = GifPaletteRoute::Shared;
+    // The share of a frame's pixels that change, in percent on average; nothing without frames
+    // to compare.
+    std::optional<double> changed_percent;
+    // The share of skin tones, in percent on average; nothing when not measured.
+    std::optional<double> skin_percent;
+};
+// The route from the percentages of changed pixels of the sample's frames
+// (build_gif_motion_args's report, "lavfi.blackframe.pblack=<unchanged %>" lines) and, when
+// still, their share of skin tones ("lavfi.signalstats.UAVG=<255 × share>" lines). The first
+// frame, compared with nothing, is left out of the changes; a report without frames keeps one
+// palette.
+GifRouteChoice gif_route_choice(const QString& report);
+
 namespace detail {
 
 // "fps=..,scale=<width>:-2:flags=..": the frames of the GIF; never enlarging, the width is
@@ -114,59 +73,19 @@ QString gif_palette_filter(const GifOptions& opts, GifPaletteRoute route = GifPa
 // ":diff_mode=rectangle" for a goal that maps only the changes; on the per-frame route ":new=1"
 // takes each frame's own palette.
 QString gif_map_filter(const GifOptions& opts, GifPaletteRoute route = GifPaletteRoute::Shared);
-// The options of the goal's optimiser on that route; empty: no optimiser.
-QStringList gif_optimiser_options(const GifOptions& opts,
-                                  GifPaletteRoute route = GifPaletteRoute::Shared);
-
-// The route from the percentages of changed pixels of the sample's frames
-// (build_gif_motion_args's report, "lavfi.blackframe.pblack=<unchanged %>" lines) and, when
-// still, their share of skin tones ("lavfi.signalstats.UAVG=<255 × share>" lines). The first
-// frame, compared with nothing, is left out of the changes; a report without frames keeps one
-// palette.
 GifPaletteRoute gif_route_from_motion_report(const QString& report);
 // A path as the value of a filter's option inside a filter graph: escaped for the option's
 // value and again for the graph, so that a drive letter's colon or a quote stays part of it.
 QString filter_graph_path(const QString& path);
 
-// The fewest significant digits that read back as the same number, written out in plain
-// decimal, always with a point: 10.0 stays "10.0", 1e17 is "100000000000000000.0", 0.00005 is
-// "0.00005". Never exponent notation, which ffmpeg does not read as a time. Infinity and NaN
-// give "inf" and "nan"; gif_seconds_arg keeps them off the command line.
-QString seconds_text(double seconds);
-// A start or length as the command line and the log show it: seconds_text of the value, kept
-// within GIF_SECONDS_MAX either side of 0 (NaN gives "0.0"), so always a number ffmpeg reads.
-QString gif_seconds_arg(double seconds);
-
 } // namespace detail
-
-bool gif_has_start(const GifOptions& opts);
-bool gif_has_length(const GifOptions& opts);
-// How many seconds of video the GIF covers: the length asked for, cut short at the clip's end
-// when the clip's length is known; with no length asked for, from the start to the clip's end.
-// Nothing when that depends on a clip length that is not known.
-std::optional<double> gif_stretch_seconds(const GifOptions& opts,
-                                          std::optional<double> clip_seconds);
-// Whether the start lies at or past the end of a clip of that length, so the GIF would have no
-// frame. Never while the length is unknown or not plausible_duration.
-bool gif_start_past_end(const GifOptions& opts, std::optional<double> clip_seconds);
-// How far a frame's time may be off the rate's ticks: containers round timestamps to a
-// millisecond.
-inline constexpr double FRAME_TIME_SLACK_SEC = 0.001;
-// Where the clip's last frame begins, in seconds from its start: the last tick of its frame rate
-// before its picture ends (or, where the container keeps no length per stream, before the clip
-// ends). Nothing without a rate or a believable end.
-std::optional<double> gif_last_frame_start(const MediaFacts& facts);
-// Whether the start lies after the beginning of the clip's last frame. ffmpeg takes only the
-// frames that begin at or after the start, so the GIF would have none, though the start lies
-// before the clip's end.
-bool gif_start_after_last_frame(const GifOptions& opts, const MediaFacts& facts);
-// A GIF longer than this is almost always a mistake (a whole film rather than a moment of it):
-// the page asks before making one.
-inline constexpr double GIF_LONG_STRETCH_SEC = 60.0;
 
 // The passes of a GIF. The palette is built from every frame before the first one can be
 // mapped onto it; made in one run, ffmpeg would hold every frame in memory until the end. In two
 // runs memory stays flat whatever the stretch's length, and the output is the same.
+//
+// Each takes the plan's video stream ("[0:<n>]" in its graph), or the first when the plan does
+// not name one.
 //
 // Pass 1: the palette of the stretch's frames into palette_path, a PNG, the last argument as
 // every pass's output is. The frames also go to a null output, so that ffmpeg's progress report
@@ -175,22 +94,46 @@ inline constexpr double GIF_LONG_STRETCH_SEC = 60.0;
 // palette's output at once, and the palette then takes its place in the file ("-update 1").
 // Program path first; throws FfmpegNotFoundError when no ffmpeg can be located.
 QStringList build_gif_palette_args(const QString& input_path, const QString& palette_path,
-                                   const GifOptions& opts, const QString& progress_file);
+                                   const GifPlan& plan, const QString& progress_file);
 // Pass 2: the stretch's frames mapped onto that palette, into the GIF.
 QStringList build_gif_map_args(const QString& input_path, const QString& palette_path,
-                               const QString& output_path, const GifOptions& opts,
+                               const QString& output_path, const GifPlan& plan,
                                const QString& progress_file);
 // The one pass of the per-frame route: the frames split, one copy giving each frame its palette
 // and the other mapped onto it, into the GIF. Memory stays flat: each palette is done with its
 // frame.
 QStringList build_gif_single_run_args(const QString& input_path, const QString& output_path,
-                                      const GifOptions& opts, const QString& progress_file);
+                                      const GifPlan& plan, const QString& progress_file);
 // The look at the stretch's first GIF_MOTION_SAMPLE_SEC that chooses a goal's route: the frames
 // in grey, each one's difference from the one before, and the share of its pixels that stayed
 // (blackframe); with it the share of skin tones, a mask's average (signalstats); every frame's
 // figures written to `report_path`. No output file.
 QStringList build_gif_motion_args(const QString& input_path, const QString& report_path,
-                                  const GifOptions& opts, const QString& progress_file);
+                                  const GifPlan& plan, const QString& progress_file);
+// The files a GIF's passes read and write.
+struct GifPassFiles {
+    QString input;
+    QString palette; // the palette pass writes it, the map pass reads it
+    // The GIF ffmpeg makes: the route's result, or the optimiser's input when the route ends
+    // with it.
+    QString mapped;
+    QString output;   // the route's result
+    QString progress; // ffmpeg's progress report
+};
+
+// How the optimiser is called: its path and what its version needs (gifsicle_lossy_options).
+struct OptimiserCall {
+    QString path;
+    QStringList version_options;
+};
+
+// The argument list of one pass of the plan on the route; program path first. Throws
+// FfmpegNotFoundError for an ffmpeg pass when no ffmpeg can be located.
+QStringList gif_pass_args(const GifPlan& plan, GifPass pass, GifPaletteRoute route,
+                          const GifPassFiles& files, const OptimiserCall& optimiser = {});
+// The file the pass writes.
+QString gif_pass_output(GifPass pass, const GifPassFiles& files);
+
 // Pass 3 of a goal with an optimiser: the GIF of pass 2 made smaller into the output, by the
 // optimiser at `optimiser_path`, told the route's options and then `version_options`, what its
 // version needs to act as the goal was measured (gifsicle_lossy_options).

@@ -3,7 +3,6 @@
 #include "engine/jobs/pass.h"
 #include "engine/jobs/steps.h"
 #include "engine/media/kept_metadata.h"
-#include "engine/media/output_naming.h"
 #include "engine/tools/ffmpeg_errors.h"
 #include "engine/tools/gifsicle_version.h"
 #include "engine/tools/temp_file.h"
@@ -21,9 +20,8 @@ namespace quarnel::engine {
 namespace {
 
 // How the bar is shared among the passes: the palette pass reads the stretch once and the map
-// pass reads it again, at about the same speed.
-constexpr double PALETTE_SHARE = 50.0;
-// With the optimiser after them, each part is about its share of the processor time
+// pass reads it again, at about the same speed, so each takes half of ffmpeg's part. With the
+// optimiser after them, each part is about its share of the processor time
 // (bench/gif_quality.cpp, its clips at the defaults), so the bar moves at one pace through all of
 // them and the time left holds: the look at the first seconds (about a tenth, with its count of
 // skin tones), then ffmpeg, then the optimiser.
@@ -40,14 +38,6 @@ constexpr double MOVING_OPTIMISER_BYTES_PER_SECOND = 7'000'000.0;
 // Up to this share of its part the bar moves at the predicted pace; past it, it slows down
 // smoothly and never reaches the end, for a GIF that takes longer than predicted.
 constexpr double OPTIMISER_STEADY_SHARE = 0.8;
-
-PassPlan gif_ffmpeg_pass(const QString& input_path, const GifOptions& opts) {
-    PassPlan plan;
-    plan.input_path = input_path;
-    plan.success_line = detail::LogText::GifDone;
-    plan.effective_duration = [opts](double d) { return detail::gif_effective_duration(opts, d); };
-    return plan;
-}
 
 // The optimiser's share of its work after `elapsed` milliseconds on a GIF of `bytes`: the
 // predicted pace up to OPTIMISER_STEADY_SHARE, then a tail with the same pace at its start that
@@ -83,104 +73,156 @@ std::optional<QStringList> optimiser_version_options(detail::JobRun& run, const 
     return options;
 }
 
-// The job's body. Everything after the preflight is the guarded block: a missing ffmpeg or a
-// command line that cannot be built ends as the job's own unexpected failure.
-void gif_body(detail::JobRun& run, const JobFiles& files, const GifOptions& opts) {
-    if (!detail::open_gif_job(run, files, opts, detail::goal_log_label(opts.goal_id, run.lang()))) {
-        return;
-    }
-    const detail::GifGoalSettings goal = detail::gif_goal_settings(opts.goal_id);
-    if (goal.optimiser_options.isEmpty()) {
-        detail::run_gif_passes(run, files.input, files.output, opts,
-                               detail::GifPassSpan{0.0, PALETTE_SHARE, 100.0}, true);
-        return;
-    }
-    const std::optional<QString> optimiser = gifsicle_exe();
-    if (!optimiser) {
+// The options that make the optimiser behave as the goal's figures were measured, after locating
+// it; nothing, with the job's failure reported, when it is missing or its version cannot be
+// steered, or with a stop reported.
+std::optional<OptimiserCall> locate_optimiser(detail::JobRun& run) {
+    const std::optional<QString> path = gifsicle_exe();
+    if (!path) {
         const QString message = detail::t(QString(message_keys::GIFSICLE_MISSING), run.lang());
         run.log(detail::LogText::Failed, message);
         run.done(JobOutcome::failed(message));
-        return;
+        return std::nullopt;
     }
-    const std::optional<QStringList> version_options = optimiser_version_options(run, *optimiser);
+    const std::optional<QStringList> version_options = optimiser_version_options(run, *path);
     if (!version_options) {
+        return std::nullopt;
+    }
+    return OptimiserCall{*path, *version_options};
+}
+
+// The optimiser's pass over the mapped GIF, the bar from `from` to the end, moving at the pace
+// measured for the route while the optimiser says nothing.
+PassPlan optimiser_pass(const QStringList& argv, const GifPassFiles& files, double from,
+                        GifPaletteRoute route) {
+    PassPlan pass;
+    pass.argv = argv;
+    pass.tool = GIFSICLE_TOOL;
+    pass.input_path = files.mapped;
+    pass.output_path = files.output;
+    pass.progress_from = from;
+    pass.success_line = detail::LogText::GifDone;
+    pass.announce_length = false;
+    const qint64 mapped_bytes = QFileInfo(files.mapped).size();
+    const double pace = route == GifPaletteRoute::PerFrame ? MOVING_OPTIMISER_BYTES_PER_SECOND
+                                                           : STILL_OPTIMISER_BYTES_PER_SECOND;
+    pass.estimated_share = [mapped_bytes, pace](qint64 elapsed) {
+        return optimiser_share(mapped_bytes, pace, elapsed);
+    };
+    return pass;
+}
+
+// Runs the route's passes, the bar from `from` to the end: ffmpeg's share, then the optimiser's
+// when the route has one.
+void run_route(detail::JobRun& run, const JobFiles& files, const GifPlan& plan,
+               GifPaletteRoute route, double from, const OptimiserCall& optimiser) {
+    const QList<GifPass> passes = plan.passes(route);
+    const bool optimised = passes.contains(GifPass::Optimise);
+    const double ffmpeg_end =
+        !optimised ? 100.0
+                   : (route == GifPaletteRoute::PerFrame ? MOVING_MAP_SHARE : STILL_MAP_SHARE);
+    const double middle = (from + ffmpeg_end) / 2.0;
+    // The palette, and the mapped GIF on its way to the optimiser, are steps kept apart.
+    const TempFile palette(QStringLiteral("kxgif_"), QStringLiteral(".png"));
+    std::optional<TempFile> mapped;
+    if (optimised) {
+        mapped.emplace(QStringLiteral("kxgif_"), QStringLiteral(".gif"));
+    }
+    GifPassFiles paths{files.input, palette.path(), mapped ? mapped->path() : files.output,
+                       files.output, QString()};
+    bool first_ffmpeg_pass = true;
+    for (qsizetype i = 0; i < passes.size(); ++i) {
+        const GifPass kind = passes.at(i);
+        const TempFile progress(QStringLiteral("kxgif_"), QStringLiteral(".txt"));
+        paths.progress = progress.path();
+        const QStringList argv = gif_pass_args(plan, kind, route, paths, optimiser);
+        PassPlan pass;
+        if (kind == GifPass::Optimise) {
+            pass = optimiser_pass(argv, paths, ffmpeg_end, route);
+            run.log(detail::LogText::Encode, argv.join(QLatin1Char(' ')));
+        } else {
+            pass = detail::gif_ffmpeg_pass(files.input, plan.options);
+            pass.argv = argv;
+            pass.output_path = gif_pass_output(kind, paths);
+            pass.progress_from = kind == GifPass::Map ? middle : from;
+            pass.progress_to = kind == GifPass::Palette ? middle : ffmpeg_end;
+            pass.announce_length = first_ffmpeg_pass;
+            first_ffmpeg_pass = false;
+            run.log(detail::LogText::Encode, argv.mid(1).join(QLatin1Char(' ')));
+        }
+        pass.last = i == passes.size() - 1;
+        if (!run_pass(pass, progress.path(), run)) {
+            return;
+        }
+    }
+}
+
+// The job's body. Everything after the preflight is the guarded block: a missing ffmpeg or a
+// command line that cannot be built ends as the job's own unexpected failure.
+void gif_body(detail::JobRun& run, const JobFiles& files, const GifPlan& plan) {
+    if (!detail::open_gif_job(run, files, plan,
+                              detail::goal_log_label(plan.options.goal, run.lang()))) {
         return;
     }
-
+    OptimiserCall optimiser;
+    if (plan.needs_optimiser()) {
+        const std::optional<OptimiserCall> located = locate_optimiser(run);
+        if (!located) {
+            return;
+        }
+        optimiser = *located;
+    }
     GifPaletteRoute route = GifPaletteRoute::Shared;
     double from = 0.0;
-    if (goal.palette_per_frame_in_motion) {
-        const std::optional<GifPaletteRoute> seen =
-            detail::run_gif_motion_pass(run, files.input, opts, MOTION_SHARE);
+    if (plan.looks_first()) {
+        const std::optional<GifRouteChoice> seen =
+            detail::run_gif_motion_pass(run, files.input, plan, MOTION_SHARE);
         if (!seen) {
             return;
         }
-        route = *seen;
+        route = seen->route;
         from = MOTION_SHARE;
     }
-
-    // The mapped GIF is a step on the way, kept apart.
-    const TempFile mapped(QStringLiteral("kxgif_"), QStringLiteral(".gif"));
-    const bool moving = route == GifPaletteRoute::PerFrame;
-    const double map_share = moving ? MOVING_MAP_SHARE : STILL_MAP_SHARE;
-    const bool made =
-        moving
-            ? detail::run_gif_single_pass(run, files.input, mapped.path(), opts,
-                                          detail::GifPassSpan{from, from, map_share}, false)
-            : detail::run_gif_passes(run, files.input, mapped.path(), opts,
-                                     detail::GifPassSpan{from, (from + map_share) / 2.0, map_share},
-                                     false);
-    if (!made) {
-        return;
-    }
-
-    PassPlan optimise_pass;
-    optimise_pass.argv = build_gif_optimiser_args(*optimiser, mapped.path(), files.output, opts,
-                                                  route, *version_options);
-    optimise_pass.tool = GIFSICLE_TOOL;
-    optimise_pass.input_path = mapped.path();
-    optimise_pass.output_path = files.output;
-    optimise_pass.progress_from = map_share;
-    optimise_pass.success_line = detail::LogText::GifDone;
-    optimise_pass.announce_length = false;
-    const qint64 mapped_bytes = QFileInfo(mapped.path()).size();
-    const double pace =
-        moving ? MOVING_OPTIMISER_BYTES_PER_SECOND : STILL_OPTIMISER_BYTES_PER_SECOND;
-    optimise_pass.estimated_share = [mapped_bytes, pace](qint64 elapsed) {
-        return optimiser_share(mapped_bytes, pace, elapsed);
-    };
-    run.log(detail::LogText::Encode, optimise_pass.argv.join(QLatin1Char(' ')));
-    run_pass(optimise_pass, QString(), run);
+    run_route(run, files, plan, route, from, optimiser);
 }
 
 } // namespace
 
-GifJob::GifJob(const JobFiles& files, const GifOptions& opts, const QString& lang, QObject* parent)
-    // No encoder id: a GIF job never gets the hardware encoders' advice.
+GifJob::GifJob(const JobFiles& files, const GifPlan& plan, const QString& lang, QObject* parent)
     : Job(
-          files, lang, QString(),
-          [files, opts](detail::JobRun& run) { gif_body(run, files, opts); }, parent) {}
+          files, lang, FailureWords{},
+          [files, plan](detail::JobRun& run) { gif_body(run, files, plan); }, parent) {}
 
 namespace detail {
 
-bool open_gif_job(JobRun& run, const JobFiles& files, const GifOptions& opts,
+PassPlan gif_ffmpeg_pass(const QString& input_path, const GifOptions& opts) {
+    PassPlan plan;
+    plan.input_path = input_path;
+    plan.success_line = LogText::GifDone;
+    plan.effective_duration = [opts](double d) { return gif_effective_duration(opts, d); };
+    return plan;
+}
+
+bool open_gif_job(JobRun& run, const JobFiles& files, const GifPlan& plan,
                   const QString& goal_label) {
     if (!passes_preflight(run, files.input, files.probed)) {
         return false;
     }
     run.enter_guard();
     log_start_lines(run, files.input, files.output);
-    run.log(gif_settings_lines(opts, goal_label, run.lang()));
+    log_streams(run, files.probed, false);
+    run.log(gif_settings_lines(plan.options, goal_label, run.lang()));
     run.log(kept_metadata_line(files.output, false, run.lang()));
     return true;
 }
 
-std::optional<GifPaletteRoute> run_gif_motion_pass(JobRun& run, const QString& input_path,
-                                                   const GifOptions& opts, double to) {
+std::optional<GifRouteChoice> run_gif_motion_pass(JobRun& run, const QString& input_path,
+                                                  const GifPlan& plan, double to) {
     const TempFile report(QStringLiteral("kxgif_"), QStringLiteral(".txt"));
     const TempFile progress(QStringLiteral("kxgif_"), QStringLiteral(".txt"));
+    const GifOptions& opts = plan.options;
     PassPlan pass = gif_ffmpeg_pass(input_path, opts);
-    pass.argv = build_gif_motion_args(input_path, report.path(), opts, progress.path());
+    pass.argv = build_gif_motion_args(input_path, report.path(), plan, progress.path());
     pass.writes_output = false;
     pass.progress_to = to;
     pass.last = false;
@@ -194,59 +236,31 @@ std::optional<GifPaletteRoute> run_gif_motion_pass(JobRun& run, const QString& i
         return std::nullopt;
     }
     QFile file(report.path());
-    return gif_route_from_motion_report(
+    const GifRouteChoice choice = gif_route_choice(
         file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString());
+    run.log(gif_route_line(choice, run.lang()));
+    return choice;
 }
 
-bool run_gif_single_pass(JobRun& run, const QString& input_path, const QString& output_path,
-                         const GifOptions& opts, const GifPassSpan& span, bool last) {
-    const TempFile progress(QStringLiteral("kxgif_"), QStringLiteral(".txt"));
-    PassPlan pass = gif_ffmpeg_pass(input_path, opts);
-    pass.argv = build_gif_single_run_args(input_path, output_path, opts, progress.path());
-    pass.output_path = output_path;
-    pass.progress_from = span.from;
-    pass.progress_to = span.to;
-    pass.last = last;
-    pass.announce_length = span.announce_length;
-    run.log(LogText::Encode, pass.argv.mid(1).join(QLatin1Char(' ')));
-    return run_pass(pass, progress.path(), run);
-}
-
-bool run_gif_passes(JobRun& run, const QString& input_path, const QString& output_path,
-                    const GifOptions& opts, const GifPassSpan& span, bool last) {
-    const TempFile palette(QStringLiteral("kxgif_"), QStringLiteral(".png"));
-    const TempFile palette_progress(QStringLiteral("kxgif_"), QStringLiteral(".txt"));
-    PassPlan palette_pass = gif_ffmpeg_pass(input_path, opts);
-    palette_pass.argv =
-        build_gif_palette_args(input_path, palette.path(), opts, palette_progress.path());
-    palette_pass.output_path = palette.path();
-    palette_pass.progress_from = span.from;
-    palette_pass.progress_to = span.middle;
-    palette_pass.last = false;
-    palette_pass.announce_length = span.announce_length;
-    run.log(LogText::Encode, palette_pass.argv.mid(1).join(QLatin1Char(' ')));
-    if (!run_pass(palette_pass, palette_progress.path(), run)) {
-        return false;
+QString gif_route_line(const GifRouteChoice& choice, const QString& lang) {
+    const auto percent = [](std::optional<double> value) {
+        return value ? QString::number(*value, 'f', 1) : QStringLiteral("?");
+    };
+    LogText name = LogText::RouteShared;
+    if (choice.route == GifPaletteRoute::PerFrame) {
+        name = LogText::RoutePerFrame;
+    } else if (choice.route == GifPaletteRoute::SharedSkinTones) {
+        name = LogText::RouteSharedSkinTones;
     }
-
-    const TempFile map_progress(QStringLiteral("kxgif_"), QStringLiteral(".txt"));
-    PassPlan map_pass = gif_ffmpeg_pass(input_path, opts);
-    map_pass.output_path = output_path;
-    map_pass.argv =
-        build_gif_map_args(input_path, palette.path(), output_path, opts, map_progress.path());
-    map_pass.progress_from = span.middle;
-    map_pass.progress_to = span.to;
-    map_pass.last = last;
-    map_pass.announce_length = false;
-    run.log(LogText::Encode, map_pass.argv.mid(1).join(QLatin1Char(' ')));
-    return run_pass(map_pass, map_progress.path(), run);
+    return log_line(LogText::GifRoute, lang, log_text(name, lang), percent(choice.changed_percent),
+                    percent(choice.skin_percent));
 }
 
 QStringList gif_settings_lines(const GifOptions& opts, const QString& goal_label,
                                const QString& lang) {
     QStringList lines{log_line(LogText::GifSettings, lang, goal_label,
-                               QString::number(gif_width_px(opts.width_id)),
-                               QString::number(opts.fps), QString::number(opts.colors))};
+                               QString::number(width_px(opts.width)), QString::number(opts.fps),
+                               QString::number(opts.colors))};
     if (gif_has_start(opts)) {
         lines << log_line(LogText::GifStart, lang, gif_seconds_arg(opts.start_sec));
     }

@@ -24,8 +24,8 @@ void report_escaped_failure(detail::JobRun& run, const std::exception_ptr& failu
                 run.log(detail::LogText::Fatal, detail::failure_type_name(e),
                         detail::failure_message(e));
             }
-            run.done(JobOutcome::failed(
-                detail::failure_outcome_message(e, run.lang(), run.encoder_id())));
+            run.done(
+                JobOutcome::failed(detail::failure_outcome_message(e, run.lang(), run.words())));
         } catch (...) {
             const QString type = QStringLiteral("UnknownError");
             if (run.guarded()) {
@@ -33,8 +33,8 @@ void report_escaped_failure(detail::JobRun& run, const std::exception_ptr& failu
             } else {
                 run.log(detail::LogText::Fatal, type, QString());
             }
-            run.done(JobOutcome::failed(
-                detail::unexpected_failure_message(run.lang(), run.encoder_id())));
+            run.done(
+                JobOutcome::failed(detail::unexpected_failure_message(run.lang(), run.words())));
         }
     } catch (...) {
         // Not even the report could be made (no memory left); the job ends without one.
@@ -53,8 +53,8 @@ void JobLink::tell_front(void (Job::*signal)(Args...), const Values&... values) 
     }
 }
 
-void JobLink::progressed(double percent) {
-    tell_front(&Job::progressed, percent);
+void JobLink::progressed(const JobProgress& progress) {
+    tell_front(&Job::progressed, progress);
 }
 
 void JobLink::logged(const QStringList& texts) {
@@ -80,11 +80,11 @@ void JobLink::detach() {
 
 } // namespace detail
 
-Job::Job(JobFiles files, QString lang, QString encoder_id, Body body, QObject* parent)
-    : QObject(parent), files_(std::move(files)), lang_(std::move(lang)),
-      encoder_id_(std::move(encoder_id)), body_(std::move(body)),
-      link_(std::make_shared<detail::JobLink>(this)) {
+Job::Job(JobFiles files, QString lang, FailureWords words, Body body, QObject* parent)
+    : QObject(parent), files_(std::move(files)), lang_(std::move(lang)), words_(std::move(words)),
+      body_(std::move(body)), link_(std::make_shared<detail::JobLink>(this)) {
     qRegisterMetaType<JobStep>();
+    qRegisterMetaType<JobProgress>();
     qRegisterMetaType<JobOutcome>();
 }
 
@@ -98,7 +98,7 @@ void Job::start() {
     if (std::exchange(started_, true)) {
         return;
     }
-    detail::JobRun run(link_, lang_, encoder_id_);
+    detail::JobRun run(link_, lang_, words_);
     run.set_result(files_.input, files_.output);
     try {
         detail::start_job_thread([run, body = body_]() mutable {

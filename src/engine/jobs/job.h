@@ -2,6 +2,7 @@
 
 #include "engine/jobs/news.h"
 #include "engine/jobs/outcome.h"
+#include "engine/tools/ffmpeg_errors.h"
 #include "engine/tools/input_checks.h"
 
 #include <QObject>
@@ -62,8 +63,9 @@ public:
     const QString& lang() const { return lang_; }
 
 Q_SIGNALS:
-    // The percentage of the whole job, from 0 to 100; it never falls.
-    void progressed(double percent);
+    // How far the whole job has come: its percentage, from 0 to 100, which never falls, while
+    // it knows the length it measures against; otherwise only the seconds it has done.
+    void progressed(const quarnel::engine::JobProgress& progress);
     // Log texts in order: the job's own lines and FFmpeg's diagnostics (a failure detail may
     // span several lines in one text).
     void logged(const QStringList& texts);
@@ -80,13 +82,13 @@ protected:
     // be gone before it runs.
     using Body = std::function<void(detail::JobRun&)>;
 
-    // `encoder_id` chooses the hardware advice of the failure messages; empty for a GIF.
-    Job(JobFiles files, QString lang, QString encoder_id, Body body, QObject* parent);
+    // `words`: what the failure messages say of this kind of work.
+    Job(JobFiles files, QString lang, FailureWords words, Body body, QObject* parent);
 
 private:
     JobFiles files_;
     QString lang_;
-    QString encoder_id_;
+    FailureWords words_;
     Body body_;
     std::shared_ptr<detail::JobLink> link_;
     bool started_ = false;

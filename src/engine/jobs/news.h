@@ -3,8 +3,10 @@
 #include <QMetaType>
 #include <QString>
 
-// What a running job says about where it stands, besides its percentage and its log: the step
-// it has begun. A job of several passes numbers the passes of its plan ("pass 2 of 3"); a step
+#include <optional>
+
+// What a running job says about where it stands, besides its log: how far it has come, and the
+// step it has begun. A job of several passes numbers the passes of its plan ("pass 2 of 3"); a step
 // outside the plan (an estimate from samples before the plan is made, one more try after it has
 // run) has a kind of its own, so that nobody has to read it back from the log's words.
 
@@ -25,6 +27,17 @@ struct JobStep {
     bool operator==(const JobStep&) const = default;
 };
 
+// How far a job has come: the percentage of the whole job while it knows the length its
+// percentages measure (never made up); without one, only that it moves on, with the seconds of
+// the input done so far.
+struct JobProgress {
+    std::optional<double> percent;
+    double seconds_done = 0.0;
+
+    bool operator==(const JobProgress&) const = default;
+};
+
 } // namespace quarnel::engine
 
 Q_DECLARE_METATYPE(quarnel::engine::JobStep)
+Q_DECLARE_METATYPE(quarnel::engine::JobProgress)

@@ -38,7 +38,10 @@ class ChildRun {
 public:
     ChildRun(const PassPlan& plan, const QString& progress_path, detail::JobRun& run)
         : plan_(plan), run_(run),
-          tracker_(progress_path, [this](double pct) { report_progress(pct); }),
+          tracker_(progress_path,
+                   [this](std::optional<double> pct, double seconds_done) {
+                       pct ? report_progress(*pct) : run_.moved_on(seconds_done);
+                   }),
           output_existed_(entry_exists(plan.output_path)), reached_(plan.progress_from) {}
 
     // A pass that has not come to its end is one that a failure cut short: the child and the
@@ -109,7 +112,8 @@ private:
         started_ = true;
         pid_ = process_.processId();
         log(plan_.tool.started, QString::number(pid_));
-        report_progress(0.0);
+        // The bar stands where the passes before left it; this pass moves it once it knows the
+        // length its percentages measure (fan_out).
         return true;
     }
 
@@ -203,6 +207,10 @@ private:
                     lines.clear();
                     run_.length(*dur_sec_);
                 }
+                // From here on the pass's percentages are real, from its start; what the
+                // progress report told before the length came is measured now.
+                report_progress(0.0);
+                tracker_.apply(QString(), dur_sec_);
             }
         }
         lines << line;
@@ -238,7 +246,10 @@ private:
         if (code != 0 || (plan_.writes_output && !output_written())) {
             return fail_with_exit_code(code);
         }
-        report_progress(100.0);
+        // Done is a whole pass of a length known; without one, no percentage is told.
+        if (dur_sec_ || plan_.estimated_share) {
+            report_progress(100.0);
+        }
         if (!plan_.last) {
             return PassEnd::Kind::Succeeded;
         }
@@ -269,12 +280,10 @@ private:
         if (code == 0) {
             // ffmpeg can succeed without writing a single frame (a start past the last one):
             // an empty file is no result, and the user is told there was no picture to take.
-            return detail::t(run_.encoder_id().isEmpty() ? message_keys::EMPTY_OUTPUT
-                                                         : message_keys::EMPTY_OUTPUT_VIDEO,
-                             run_.lang());
+            return detail::t(QString(run_.words().empty_output), run_.lang());
         }
-        return user_facing_encode_error(tail, code, run_.lang(), run_.encoder_id(),
-                                        plan_.input_path, plan_.output_path);
+        return user_facing_encode_error(tail, code, run_.lang(), run_.words(), plan_.input_path,
+                                        plan_.output_path);
     }
 
     void stop_child() {

@@ -77,31 +77,29 @@ void ProgressTracker::apply(const QString& text, std::optional<double> dur_sec) 
     if (chunk.out_us >= 0) {
         max_out_us_ = std::max(max_out_us_, chunk.out_us);
     }
-    if (chunk.end && last_reported_pct_ < 99.0) {
-        report(99.0);
-    }
     const double out_sec = static_cast<double>(max_out_us_) / 1'000'000.0;
     if (dur_sec && *dur_sec > 0.0) {
+        if (chunk.end && last_reported_pct_ < 99.0) {
+            report(99.0);
+        }
         const double pct = std::clamp(out_sec / *dur_sec * 100.0, 0.0, 99.95);
         if (pct >= last_reported_pct_ + 0.2 || pct >= 99.0) {
             report(pct);
         }
         return;
     }
-    // No usable duration: creep forward a little for every step in which ffmpeg moved on.
+    // No usable duration: no percentage, only how far ffmpeg has come, each time it moves on.
     if (max_out_us_ > last_out_us_seen_) {
         last_out_us_seen_ = max_out_us_;
-        ++indeterminate_steps_;
-        const double pct = std::min(95.0, 2.0 + indeterminate_steps_ * 0.35);
-        if (pct >= last_reported_pct_ + 0.4) {
-            report(pct);
-        }
+        report(std::nullopt);
     }
 }
 
-void ProgressTracker::report(double pct) {
-    last_reported_pct_ = pct;
-    detail::safe_call(on_progress_, pct);
+void ProgressTracker::report(std::optional<double> pct) {
+    if (pct) {
+        last_reported_pct_ = *pct;
+    }
+    detail::safe_call(on_progress_, pct, static_cast<double>(max_out_us_) / 1'000'000.0);
 }
 
 } // namespace quarnel::engine

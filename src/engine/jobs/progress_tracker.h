@@ -5,12 +5,15 @@
 #include <functional>
 #include <optional>
 
-// Turns ffmpeg's progress report file ("-progress") into percentages that never fall.
+// Turns ffmpeg's progress report file ("-progress") into percentages that never fall, while the
+// length they are measured against is known; without it, into how far ffmpeg has come, and no
+// percentage is made up.
 
 namespace quarnel::engine {
 
-// Percentage from 0.0 to 100.0.
-using ProgressCallback = std::function<void(double)>;
+// A percentage from 0.0 to 100.0 when the length is known, else nothing; and the seconds of the
+// input ffmpeg has done.
+using ProgressCallback = std::function<void(std::optional<double> percent, double seconds_done)>;
 
 namespace detail {
 
@@ -44,14 +47,13 @@ public:
     qint64 read_offset() const { return read_offset_; }
 
 private:
-    void report(double pct);
+    void report(std::optional<double> pct);
 
     QString progress_path_;
     ProgressCallback on_progress_;
     qint64 read_offset_ = 0;
     double last_reported_pct_ = -1.0;
     qint64 max_out_us_ = 0;
-    int indeterminate_steps_ = 0;
     qint64 last_out_us_seen_ = -1;
 };
 

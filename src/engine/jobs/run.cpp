@@ -4,8 +4,8 @@
 
 namespace quarnel::engine::detail {
 
-JobRun::JobRun(std::shared_ptr<JobLink> link, QString lang, QString encoder_id)
-    : link_(std::move(link)), lang_(std::move(lang)), encoder_id_(std::move(encoder_id)) {}
+JobRun::JobRun(std::shared_ptr<JobLink> link, QString lang, FailureWords words)
+    : link_(std::move(link)), lang_(std::move(lang)), words_(std::move(words)) {}
 
 template <typename Fn> void JobRun::tell(Fn&& fn) {
     // The job's thread makes every report, so once the completion report is made nothing can
@@ -21,7 +21,13 @@ template <typename Fn> void JobRun::tell(Fn&& fn) {
 }
 
 void JobRun::progress(double percent) {
-    tell([percent](JobLink& link) { link.progressed(percent); });
+    tell([percent](JobLink& link) { link.progressed(JobProgress{percent, 0.0}); });
+}
+
+void JobRun::moved_on(double seconds_done) {
+    tell([seconds_done](JobLink& link) {
+        link.progressed(JobProgress{std::nullopt, seconds_done});
+    });
 }
 
 void JobRun::log(const QString& line) {

@@ -4,6 +4,7 @@
 #include "engine/jobs/news.h"
 #include "engine/jobs/outcome.h"
 #include "engine/text/log_text.h"
+#include "engine/tools/ffmpeg_errors.h"
 
 #include <QMutex>
 #include <QString>
@@ -31,7 +32,7 @@ public:
 
     JobControl control;
 
-    void progressed(double percent);
+    void progressed(const JobProgress& progress);
     void logged(const QStringList& texts);
     void step_began(const JobStep& step);
     void length_known(double seconds);
@@ -50,11 +51,11 @@ private:
 
 class JobRun {
 public:
-    JobRun(std::shared_ptr<JobLink> link, QString lang, QString encoder_id);
+    JobRun(std::shared_ptr<JobLink> link, QString lang, FailureWords words);
 
     const QString& lang() const { return lang_; }
-    // Chooses the hardware advice of the failure messages; empty for a GIF job.
-    const QString& encoder_id() const { return encoder_id_; }
+    // What the failure messages say of the job's kind of work.
+    const FailureWords& words() const { return words_; }
 
     bool stop_requested() const { return link_->control.stop_requested(); }
     // The token that the job's probes and its poll loop watch.
@@ -72,6 +73,8 @@ public:
 
     // News; none follows the completion report. A receiver that throws is ignored.
     void progress(double percent);
+    // The job moves on without a length to measure it against: `seconds_done` of the input.
+    void moved_on(double seconds_done);
     void log(const QString& line);
     void log(const QStringList& lines);
     // One of the job's own lines, in the job's language.
@@ -100,7 +103,7 @@ private:
 
     std::shared_ptr<JobLink> link_;
     QString lang_;
-    QString encoder_id_;
+    FailureWords words_;
     bool guarded_ = false;
     QString result_input_;
     QString result_output_;

@@ -7,16 +7,16 @@
 
 namespace quarnel::engine::detail {
 
-QString unexpected_failure_message(const QString& lang, const QString& encoder_id) {
-    return user_facing_encode_error(QString(), -1, lang, encoder_id);
+QString unexpected_failure_message(const QString& lang, const FailureWords& words) {
+    return user_facing_encode_error(QString(), -1, lang, words);
 }
 
 QString failure_outcome_message(const std::exception& e, const QString& lang,
-                                const QString& encoder_id) {
+                                const FailureWords& words) {
     if (dynamic_cast<const FfmpegNotFoundError*>(&e) != nullptr) {
         return t(message_keys::FFMPEG_MISSING, lang);
     }
-    return unexpected_failure_message(lang, encoder_id);
+    return unexpected_failure_message(lang, words);
 }
 
 QString describe_failure(const std::exception& e) {
@@ -49,12 +49,46 @@ void log_start_lines(JobRun& run, const QString& input_path, const QString& outp
     run.log(LogText::StartFfmpeg, ffmpeg_exe());
 }
 
-QString goal_log_label(const QString& goal_id, const QString& lang) {
-    if (goal_id == QLatin1String("optimal")) {
-        return log_text(LogText::GoalOptimal, lang);
+void log_streams(JobRun& run, const std::optional<MediaFacts>& facts, bool with_sound) {
+    if (!facts || facts->streams.isEmpty()) {
+        return;
     }
-    return log_text(
-        goal_id == QLatin1String("smallest") ? LogText::GoalSmallest : LogText::GoalQuality, lang);
+    QStringList others;
+    for (const StreamFacts& stream : facts->streams) {
+        if (stream.index == facts->picked.video) {
+            const QString frames =
+                stream.frame_count() ? QString::number(*stream.frame_count()) : QStringLiteral("?");
+            run.log(LogText::StreamVideo, QString::number(stream.index), stream.codec,
+                    QStringLiteral("%1\u00d7%2").arg(stream.width).arg(stream.height), frames);
+        } else if (stream.type == StreamFacts::Type::Video && !stream.attached_picture) {
+            others << QString::number(stream.index);
+        }
+    }
+    if (!others.isEmpty()) {
+        run.log(LogText::StreamsLeft, others.join(QStringLiteral(", #")));
+    }
+    if (!with_sound) {
+        return;
+    }
+    for (const StreamFacts& stream : facts->streams) {
+        if (stream.index == facts->picked.audio) {
+            run.log(LogText::StreamSound, QString::number(stream.index), stream.codec);
+            return;
+        }
+    }
+    run.log(LogText::StreamNoSound);
+}
+
+QString goal_log_label(Goal goal, const QString& lang) {
+    switch (goal) {
+    case Goal::Optimal:
+        return log_text(LogText::GoalOptimal, lang);
+    case Goal::Smallest:
+        return log_text(LogText::GoalSmallest, lang);
+    case Goal::Quality:
+        break;
+    }
+    return log_text(LogText::GoalQuality, lang);
 }
 
 } // namespace quarnel::engine::detail

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/jobs/run.h"
+#include "engine/options/goal.h"
 
 #include <QString>
 
@@ -17,11 +18,11 @@ struct MediaFacts;
 namespace detail {
 
 // The message for a failure without an exit code or diagnostics.
-QString unexpected_failure_message(const QString& lang, const QString& encoder_id);
+QString unexpected_failure_message(const QString& lang, const FailureWords& words);
 // The message for a failure raised inside a job: a missing ffmpeg has its own, and never the
 // hardware encoder's advice.
 QString failure_outcome_message(const std::exception& e, const QString& lang,
-                                const QString& encoder_id);
+                                const FailureWords& words);
 // "Type('message')", as the exception line shows a failure.
 QString describe_failure(const std::exception& e);
 
@@ -32,9 +33,12 @@ bool passes_preflight(JobRun& run, const QString& input_path,
                       const std::optional<MediaFacts>& probed);
 // "[시작]" ("[start]") lines for the input, the output and the located ffmpeg (which may throw).
 void log_start_lines(JobRun& run, const QString& input_path, const QString& output_path);
-// A goal of the quality tables as the settings line shows it: "optimal", "smallest", and any
-// other id as "quality".
-QString goal_log_label(const QString& goal_id, const QString& lang);
+// The streams the job converts, as the probe found them: the video's number, codec, picture and
+// frames, the sound's, and the other video streams it leaves out; nothing without a probe.
+// `with_sound`: the kind of work keeps the sound.
+void log_streams(JobRun& run, const std::optional<MediaFacts>& facts, bool with_sound);
+// A goal of the quality tables as the settings line shows it.
+QString goal_log_label(Goal goal, const QString& lang);
 
 } // namespace detail
 

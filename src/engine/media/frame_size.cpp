@@ -7,22 +7,6 @@
 
 namespace quarnel::engine {
 
-std::optional<int> video_target_width(const QString& resolution_id) {
-    if (resolution_id == QLatin1String("original")) {
-        return std::nullopt;
-    }
-    if (resolution_id == QLatin1String("1080")) {
-        return 1920;
-    }
-    if (resolution_id == QLatin1String("480")) {
-        return 854;
-    }
-    if (resolution_id == QLatin1String("360")) {
-        return 640;
-    }
-    return 1280;
-}
-
 FrameSize scaled_to_width(const FrameSize& input, int width) {
     if (input.width <= 0 || input.height <= 0) {
         return {width, 0};
@@ -51,11 +35,11 @@ FrameSize bounded_frame(const FrameSize& input, int longest) {
     return scaled_to_height(input, even(std::min(longest, input.height)));
 }
 
-FrameSize video_output_frame(const FrameSize& input, const QString& resolution_id,
-                             bool never_enlarge) {
-    const std::optional<int> width = video_target_width(resolution_id);
+FrameSize video_output_frame(const FrameSize& input, Resolution resolution, bool never_enlarge) {
+    const std::optional<int> width = target_width(resolution);
     if (!width) {
-        return input;
+        // The clip's own frame, an odd side cut to even as 4:2:0 needs.
+        return {input.width / 2 * 2, input.height / 2 * 2};
     }
     return never_enlarge ? bounded_frame(input, *width) : scaled_to_width(input, *width);
 }

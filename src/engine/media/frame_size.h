@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/options/resolution.h"
+
 #include <QString>
 
 #include <optional>
@@ -16,10 +18,6 @@ struct FrameSize {
     bool operator==(const FrameSize&) const = default;
 };
 
-// The width a video resolution id scales to; nothing for "original", which keeps the frame.
-// Unknown ids scale like "720".
-std::optional<int> video_target_width(const QString& resolution_id);
-
 // The frame ffmpeg's "scale=<width>:-2" makes of the input: the height in proportion, rounded
 // to the nearest even number (at least 2).
 FrameSize scaled_to_width(const FrameSize& input, int width);
@@ -34,8 +32,9 @@ FrameSize scaled_to_height(const FrameSize& input, int height);
 FrameSize bounded_frame(const FrameSize& input, int longest);
 
 // The frame a video conversion at that resolution gives the input. `never_enlarge`: the
-// resolution's width bounds the longer side instead of fixing the width.
-FrameSize video_output_frame(const FrameSize& input, const QString& resolution_id,
+// resolution's width bounds the longer side instead of fixing the width. The original keeps the
+// input's frame, an odd side cut to even.
+FrameSize video_output_frame(const FrameSize& input, Resolution resolution,
                              bool never_enlarge = false);
 
 } // namespace quarnel::engine

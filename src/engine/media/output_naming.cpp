@@ -2,7 +2,6 @@
 
 #include "engine/media/size_limit.h"
 
-#include "engine/media/goals.h"
 #include "engine/media/path_utils.h"
 
 #include <QRegularExpression>
@@ -18,20 +17,6 @@ const QStringList CONTAINER_EXTS = {
     QStringLiteral(".wmv"),  QStringLiteral(".mov"), QStringLiteral(".m4v"),
     QStringLiteral(".m2ts"), QStringLiteral(".mkv"), QStringLiteral(".mpeg"),
     QStringLiteral(".mp4"),  QStringLiteral(".3gp"),
-};
-
-const QMap<QString, QString> RES_SUFFIX = {
-    {QStringLiteral("original"), QString()},
-    {QStringLiteral("1080"), QStringLiteral("1080p")},
-    {QStringLiteral("720"), QStringLiteral("720p")},
-    {QStringLiteral("480"), QStringLiteral("480p")},
-    {QStringLiteral("360"), QStringLiteral("360p")},
-};
-
-const QMap<QString, int> WIDTH_MAP = {
-    {QStringLiteral("w480"), 480},
-    {QStringLiteral("w720"), 720},
-    {QStringLiteral("w1080"), 1080},
 };
 
 QString fit_stem(const QString& stem, const QString& rest) {
@@ -66,14 +51,6 @@ std::pair<QString, QString> split_tag(const QString& stem) {
 
 } // namespace detail
 
-const QMap<QString, QString> FORMAT_TO_EXT = {
-    {QStringLiteral("mp4"), QStringLiteral(".mp4")},
-    {QStringLiteral("mov"), QStringLiteral(".mov")},
-    {QStringLiteral("mkv"), QStringLiteral(".mkv")},
-    {QStringLiteral("m4v"), QStringLiteral(".m4v")},
-    {QStringLiteral("avi"), QStringLiteral(".avi")},
-};
-
 // The dialog also offers .webm and .dv, which "same" does not keep: they become .mp4.
 const QString VIDEO_FILE_DIALOG_GLOB =
     QStringLiteral("*.mp4 *.m4v *.mov *.mkv *.webm *.avi *.wmv *.flv *.ts *.mts *.m2ts *.mpg "
@@ -81,13 +58,9 @@ const QString VIDEO_FILE_DIALOG_GLOB =
 
 namespace {
 
-// "_QN", then "o" for the goal "optimal", "s" for the GIF goal "smallest" and "q" for any other
-// goal id.
-QString tag_head(const QString& goal_id) {
-    if (goal_id == QLatin1String("optimal")) {
-        return QStringLiteral("_QNo");
-    }
-    return goal_id == QLatin1String("smallest") ? QStringLiteral("_QNs") : QStringLiteral("_QNq");
+// "_QN", then the goal's letter.
+QString tag_head(Goal goal) {
+    return QStringLiteral("_QN") + QLatin1Char(goal_tag(goal));
 }
 
 // A result fitted under a size carries the limit, not the settings the fit chose: "_QNf10MB".
@@ -97,25 +70,19 @@ QString fit_tag(qint64 limit_bytes) {
 
 } // namespace
 
-int gif_width_px(const QString& width_id) {
-    return detail::WIDTH_MAP.value(width_id, 480);
-}
-
-QString extension_for_output(const QString& input_path, const QString& format_id) {
-    const QString mp4 = QStringLiteral(".mp4");
-    if (format_id != QLatin1String("same")) {
-        return FORMAT_TO_EXT.value(format_id, mp4);
+QString extension_for_output(const QString& input_path, OutputFormat format) {
+    if (format != OutputFormat::Same) {
+        return format_extension(format);
     }
     const QString ext = file_extension(input_path).toLower();
-    return detail::CONTAINER_EXTS.contains(ext) ? ext : mp4;
+    return detail::CONTAINER_EXTS.contains(ext) ? ext : QStringLiteral(".mp4");
 }
 
-QString output_name_suffix(const QString& resolution_id, const QString& goal_id,
-                           qint64 fit_limit_bytes) {
-    if (fits_under_a_size(goal_id)) {
-        return fit_tag(fit_limit_bytes);
+QString output_name_suffix(Resolution resolution, Goal goal, std::optional<qint64> size_limit) {
+    if (size_limit) {
+        return fit_tag(*size_limit);
     }
-    return tag_head(goal_id) + detail::RES_SUFFIX.value(resolution_id, QStringLiteral("720p"));
+    return tag_head(goal) + resolution_tag(resolution);
 }
 
 namespace {
@@ -127,25 +94,24 @@ QString fitted_path(const QString& folder, const QString& stem, const QString& r
 
 } // namespace
 
-QString output_path_for(const QString& input_path, const QString& format_id,
-                        const QString& resolution_id, const QString& goal_id,
-                        qint64 fit_limit_bytes) {
+QString output_path_for(const QString& input_path, OutputFormat format, Resolution resolution,
+                        Goal goal, std::optional<qint64> size_limit) {
     return fitted_path(folder_prefix(input_path), file_stem(input_path),
-                       output_name_suffix(resolution_id, goal_id, fit_limit_bytes) +
-                           extension_for_output(input_path, format_id));
+                       output_name_suffix(resolution, goal, size_limit) +
+                           extension_for_output(input_path, format));
 }
 
-QString gif_output_name_suffix(const QString& goal_id, int width_px, qint64 fit_limit_bytes) {
-    if (fits_under_a_size(goal_id)) {
-        return fit_tag(fit_limit_bytes);
+QString gif_output_name_suffix(Goal goal, int width, std::optional<qint64> size_limit) {
+    if (size_limit) {
+        return fit_tag(*size_limit);
     }
-    return tag_head(goal_id) + QString::number(width_px);
+    return tag_head(goal) + QString::number(width);
 }
 
-QString gif_output_path_for(const QString& input_path, const QString& goal_id,
-                            const QString& width_id, qint64 fit_limit_bytes) {
+QString gif_output_path_for(const QString& input_path, Goal goal, GifWidth width,
+                            std::optional<qint64> size_limit) {
     return fitted_path(folder_prefix(input_path), file_stem(input_path),
-                       gif_output_name_suffix(goal_id, gif_width_px(width_id), fit_limit_bytes) +
+                       gif_output_name_suffix(goal, width_px(width), size_limit) +
                            QStringLiteral(".gif"));
 }
 

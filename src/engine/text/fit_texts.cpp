@@ -82,11 +82,4 @@ QString fit_text(FitText text, const QString& lang) {
     return detail::fit_text_table().text(text, lang).value_or(QString());
 }
 
-QString fit_resolution_label(const QString& resolution_id, const QString& lang) {
-    if (resolution_id == QLatin1String("original")) {
-        return fit_text(FitText::OriginalSize, lang);
-    }
-    return resolution_id + QLatin1Char('p');
-}
-
 } // namespace quarnel::engine

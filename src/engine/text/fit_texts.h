@@ -57,7 +57,4 @@ QString fit_line(FitText text, const QString& lang, const Values&... values) {
     }
 }
 
-// "720p", "원본 크기" / "original size": a resolution id as the notes name it.
-QString fit_resolution_label(const QString& resolution_id, const QString& lang);
-
 } // namespace quarnel::engine

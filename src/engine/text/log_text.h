@@ -24,6 +24,11 @@ enum class LogText {
     GifStart,      // seconds
     GifLength,     // seconds
     GifLengthToTheEnd,
+    StreamVideo,   // stream number, codec, picture size, frame count
+    StreamSound,   // stream number, codec
+    StreamNoSound, // the clip has no sound stream
+    StreamsLeft,   // the numbers of the video streams left out
+    GifRoute,      // the route's name, the share of pixels that change, the share of skin tones
     NoteVtbEngine,
     NoteVtbScale,
     NoteVtbResize,
@@ -59,6 +64,9 @@ enum class LogText {
     GoalQuality,
     GoalSmallest,
     GoalFit,
+    RouteShared,
+    RouteSharedSkinTones,
+    RoutePerFrame,
     MetadataLocationDropped,
     MetadataLocationKept,
 };

@@ -21,4 +21,18 @@ QStringList ffmpeg_command_head(const QString& progress_file) {
             QStringLiteral("-y")};
 }
 
+QStringList ffmpeg_quiet_head() {
+    return {ffmpeg_exe(),
+            QStringLiteral("-hide_banner"),
+            QStringLiteral("-nostdin"),
+            QStringLiteral("-nostats"),
+            QStringLiteral("-loglevel"),
+            QStringLiteral("error"),
+            QStringLiteral("-threads"),
+            QStringLiteral("0"),
+            QStringLiteral("-filter_threads"),
+            QStringLiteral("0"),
+            QStringLiteral("-y")};
+}
+
 } // namespace quarnel::engine::detail

@@ -176,19 +176,21 @@ qint64 normalize_exit_code(qint64 code) {
     return code;
 }
 
+FailureWords video_failure_words(Encoder encoder) {
+    return {message_keys::EMPTY_OUTPUT_VIDEO, message_keys::KILLED_BY_SYSTEM_VIDEO, encoder};
+}
+
 QString user_facing_encode_error(const QString& stderr_text, qint64 returncode, const QString& lang,
-                                 const QString& encoder_id, const QString& input_path,
+                                 const FailureWords& words, const QString& input_path,
                                  const QString& output_path) {
     const auto pick_key = [&]() -> QString {
         if (normalize_exit_code(returncode) == detail::AVERROR_INVALIDDATA_SIGNED) {
             return QStringLiteral("invalid_data");
         }
         // A child ended by SIGKILL that nobody here asked for (a stop ends a job before its
-        // exit code is read): the system took it down, as it does when memory runs out. A video
-        // job names its encoder; a GIF job does not.
+        // exit code is read): the system took it down, as it does when memory runs out.
         if (returncode == -detail::SIGKILL_SIGNAL) {
-            return QString(encoder_id.isEmpty() ? message_keys::KILLED_BY_SYSTEM
-                                                : message_keys::KILLED_BY_SYSTEM_VIDEO);
+            return QString(words.killed_by_system);
         }
         const QString cause = detail::actionable_cause(stderr_text, returncode, output_path);
         if (!cause.isEmpty()) {
@@ -205,22 +207,22 @@ QString user_facing_encode_error(const QString& stderr_text, qint64 returncode, 
         if (detail::without_paths(stderr_text, {input_path, output_path})
                 .toLower()
                 .contains(NOTHING_ENCODED_MARKER)) {
-            return QString(encoder_id.isEmpty() ? message_keys::EMPTY_OUTPUT
-                                                : message_keys::EMPTY_OUTPUT_VIDEO);
+            return QString(words.empty_output);
         }
-        if (encoder_id.startsWith(QLatin1String("nvenc_"))) {
-            return QStringLiteral("hw_nvenc");
+        switch (words.encoder ? family_of(*words.encoder) : EncoderFamily::Processor) {
+        case EncoderFamily::Nvenc:
+            return QString(message_keys::HW_NVENC);
+        case EncoderFamily::VideoToolbox:
+            return QString(message_keys::HW_VTB);
+        case EncoderFamily::Processor:
+            break;
         }
-        if (encoder_id.startsWith(QLatin1String("vtb_"))) {
-            return QStringLiteral("hw_vtb");
-        }
-        return QStringLiteral("generic");
+        return QString(message_keys::GENERIC);
     };
     return detail::t(pick_key(), lang);
 }
 
-bool two_pass_stats_mismatch(const QString& stderr_text, qint64 returncode,
-                             const QString& encoder_id) {
+bool two_pass_stats_mismatch(const QString& stderr_text, qint64 returncode, Encoder encoder) {
     if (returncode == 0) {
         return false;
     }
@@ -228,7 +230,7 @@ bool two_pass_stats_mismatch(const QString& stderr_text, qint64 returncode,
         return true;
     }
     const qint64 code = normalize_exit_code(returncode);
-    return encoder_id == QLatin1String("cpu_h265") &&
+    return encoder == Encoder::CpuH265 &&
            (code == -SEGFAULT_SIGNAL || code == ACCESS_VIOLATION_STATUS);
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "engine/options/encoder.h"
 #include "engine/text/failure_texts.h"
 
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // Turns FFmpeg's exit code and diagnostic text into one short user-facing message and one
 // technical log text. Messages come from the fixed bilingual table of failure_texts.h, whose keys
@@ -38,14 +41,25 @@ QString actionable_cause(const QString& stderr_text, qint64 returncode, const QS
 // Reads an unsigned 32-bit exit status (as Windows reports it) as the signed value.
 qint64 normalize_exit_code(qint64 code);
 
-// The first rule that applies picks the message: FFmpeg's invalid-data exit code; a cause the
-// user can act on (actionable_cause); the hints; FFmpeg's word that the output is empty (no
-// picture in the stretch, or in the clip when an encoder is named); the hardware encoder's own
-// advice; the generic text. The hints are looked for with the job's input and output paths taken
-// out.
+// What a kind of work's failure messages say of it: its own words for a result without a single
+// picture and for a child the system killed (a GIF's stretch and a video's clip call for
+// different advice), and the encoder whose device gets advice of its own when it fails.
+struct FailureWords {
+    QLatin1StringView empty_output = message_keys::EMPTY_OUTPUT;
+    QLatin1StringView killed_by_system = message_keys::KILLED_BY_SYSTEM;
+    std::optional<Encoder> encoder;
+};
+
+// A video conversion's words, with its encoder.
+FailureWords video_failure_words(Encoder encoder);
+
+// The first rule that applies picks the message: FFmpeg's invalid-data exit code; a child the
+// system killed (the job's words); a cause the user can act on (actionable_cause); the hints;
+// FFmpeg's word that the output is empty (the job's words); the hardware encoder's own advice;
+// the generic text. The hints are looked for with the job's input and output paths taken out.
 QString user_facing_encode_error(const QString& stderr_text, qint64 returncode,
                                  const QString& lang = QStringLiteral("ko"),
-                                 const QString& encoder_id = QString(),
+                                 const FailureWords& words = {},
                                  const QString& input_path = QString(),
                                  const QString& output_path = QString());
 
@@ -54,8 +68,7 @@ QString user_facing_encode_error(const QString& stderr_text, qint64 returncode,
 // x264 and x265 say so ("Incomplete MB-tree stats file", "2nd pass has more frames than 1st
 // pass"), and libx265 as FFmpeg 5.1 links it may crash without a word reading past their end.
 // Such a pass can be run again without the statistics.
-bool two_pass_stats_mismatch(const QString& stderr_text, qint64 returncode,
-                             const QString& encoder_id);
+bool two_pass_stats_mismatch(const QString& stderr_text, qint64 returncode, Encoder encoder);
 
 // "[ffmpeg] exit code: {raw} (normalized: {code})", then a line feed and the last 4000
 // characters of the trimmed diagnostic text when there is any.

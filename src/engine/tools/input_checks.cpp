@@ -15,43 +15,6 @@ namespace quarnel::engine {
 
 namespace {
 
-constexpr double MAX_PLAUSIBLE_SECONDS = 7.0 * 24 * 3600;
-constexpr double MAX_FRAME_RATE = 1000.0;
-
-std::optional<double> number_of(const QString& value) {
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    return ok ? std::optional<double>(number) : std::nullopt;
-}
-
-// The values of ffprobe's lines as they come, before they make facts.
-struct ProbedLines {
-    int width = 0;
-    int height = 0;
-    int rotation = 0;
-    std::optional<double> stream_start;
-    std::optional<double> stream_length;
-    std::optional<double> clip_start;
-
-    void take(const QString& key, const QString& value, bool in_stream, MediaFacts& facts) {
-        if (key == QLatin1String("duration")) {
-            if (const std::optional<double> seconds = number_of(value)) {
-                (in_stream ? stream_length : facts.seconds) = seconds;
-            }
-        } else if (key == QLatin1String("start_time")) {
-            (in_stream ? stream_start : clip_start) = number_of(value);
-        } else if (key == QLatin1String("r_frame_rate")) {
-            facts.fps = detail::frame_rate_of(value);
-        } else if (key == QLatin1String("width") && width == 0) {
-            width = value.toInt();
-        } else if (key == QLatin1String("height") && height == 0) {
-            height = value.toInt();
-        } else if (key == QLatin1String("rotation")) {
-            rotation = qRound(value.toDouble());
-        }
-    }
-};
-
 QStringList probe_limits() {
     return {QStringLiteral("-probesize"), QLatin1String(PROBE_MAX_BYTES),
             QStringLiteral("-analyzeduration"), QLatin1String(PROBE_ANALYZE_US)};
@@ -77,10 +40,6 @@ bool ffmpeg_sees_video(const QString& ffmpeg, const QString& path, const StopTok
 }
 
 } // namespace
-
-bool plausible_duration(double seconds) {
-    return std::isfinite(seconds) && seconds > 0.0 && seconds < MAX_PLAUSIBLE_SECONDS;
-}
 
 std::optional<double> probe_duration_seconds(const QString& path, const StopToken& stop) {
     const std::optional<QString> ffprobe = detail::resolve_ffprobe_path();
@@ -113,15 +72,8 @@ MediaFacts probe_media(const QString& path, const StopToken& stop) {
     if (!ffprobe) {
         return {};
     }
-    // With the sections' wrappers, so that the stream's duration is told from the clip's.
-    const QStringList query{QStringLiteral("-select_streams"),
-                            QStringLiteral("v:0"),
-                            QStringLiteral("-show_entries"),
-                            QStringLiteral("format=start_time,duration:"
-                                           "stream=width,height,r_frame_rate,start_time,duration:"
-                                           "stream_side_data=rotation"),
-                            QStringLiteral("-of"),
-                            QStringLiteral("default")};
+    const QStringList query{QStringLiteral("-show_entries"), detail::media_facts_entries(),
+                            QStringLiteral("-of"), QStringLiteral("json")};
     const detail::CapturedRun run = detail::run_captured(
         ffprobe_args(*ffprobe, query, path), std::chrono::seconds(PROBE_TIMEOUT_SEC), stop);
     if (!run.started || run.timed_out || run.stopped) {
@@ -132,52 +84,10 @@ MediaFacts probe_media(const QString& path, const StopToken& stop) {
         facts.unreadable = true;
         return facts;
     }
-    return detail::media_facts_from(run.standard_output);
+    return detail::media_facts_from_json(run.standard_output.toUtf8());
 }
 
 namespace detail {
-
-std::optional<double> frame_rate_of(const QString& rational) {
-    const QStringList parts = rational.split(QLatin1Char('/'));
-    bool num_ok = false;
-    bool den_ok = true;
-    const double num = parts.value(0).toDouble(&num_ok);
-    const double den = parts.size() > 1 ? parts.at(1).toDouble(&den_ok) : 1.0;
-    if (!num_ok || !den_ok || den <= 0.0) {
-        return std::nullopt;
-    }
-    const double fps = num / den;
-    if (!std::isfinite(fps) || fps <= 0.0 || fps > MAX_FRAME_RATE) {
-        return std::nullopt;
-    }
-    return fps;
-}
-
-MediaFacts media_facts_from(const QString& ffprobe_output) {
-    MediaFacts facts;
-    ProbedLines probed;
-    bool in_stream = false;
-    for (const QString& raw :
-         ffprobe_output.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
-        const QString line = raw.trimmed();
-        if (line == QLatin1String("[STREAM]") || line == QLatin1String("[/STREAM]")) {
-            in_stream = line == QLatin1String("[STREAM]");
-            continue;
-        }
-        probed.take(line.section(QLatin1Char('='), 0, 0).trimmed(),
-                    line.section(QLatin1Char('='), 1).trimmed(), in_stream, facts);
-    }
-    if (probed.width > 0 && probed.height > 0) {
-        const bool quarter_turn = std::abs(probed.rotation) % 180 == 90;
-        facts.frame = quarter_turn ? FrameSize{probed.height, probed.width}
-                                   : FrameSize{probed.width, probed.height};
-    }
-    if (probed.stream_length) {
-        facts.picture_end = probed.stream_start.value_or(0.0) + *probed.stream_length -
-                            probed.clip_start.value_or(0.0);
-    }
-    return facts;
-}
 
 bool stream_list_has_video(const QString& ffmpeg_diagnostics) {
     static const QRegularExpression video_stream(

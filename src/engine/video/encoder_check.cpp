@@ -1,10 +1,11 @@
 #include "engine/video/encoder_check.h"
 
 #include "common/bilingual.h"
+#include "engine/options/video_options.h"
 #include "engine/tools/child_process.h"
 #include "engine/tools/engine_error.h"
 #include "engine/tools/tool_location.h"
-#include "engine/video/video_command.h"
+#include "engine/video/encoder_command.h"
 
 #include <QRegularExpression>
 
@@ -65,13 +66,7 @@ constexpr BilingualText<EncoderVerdict> REASONS[] = {
 
 } // namespace
 
-bool is_hardware_encoder(const QString& encoder_id) {
-    return detail::uses_nvenc(encoder_id) || detail::uses_videotoolbox(encoder_id);
-}
-
-QStringList encoder_check_args(const QString& encoder_id) {
-    EncodeOptions opts;
-    opts.encoder_id = encoder_id;
+QStringList encoder_check_args(Encoder encoder) {
     // Small, but above the smallest frame every hardware encoder takes.
     return QStringList{QStringLiteral("-hide_banner"),
                        QStringLiteral("-nostdin"),
@@ -84,14 +79,14 @@ QStringList encoder_check_args(const QString& encoder_id) {
                        QStringLiteral("color=c=gray:size=320x240:rate=30:duration=0.34"),
                        QStringLiteral("-vf"),
                        QStringLiteral("format=yuv420p")} +
-           detail::encode_params(opts) +
+           encoder_tokens(encoder, EncodeOptions().resolution, EncodeOptions().goal) +
            QStringList{QStringLiteral("-an"), QStringLiteral("-f"), QStringLiteral("null"),
                        QStringLiteral("-")};
 }
 
-EncoderCheck check_encoder(const QString& encoder_id, const StopToken& stop,
+EncoderCheck check_encoder(Encoder encoder, const StopToken& stop,
                            std::chrono::milliseconds timeout) {
-    EncoderCheck check{encoder_id, EncoderVerdict::Works, QString()};
+    EncoderCheck check{encoder, EncoderVerdict::Works, QString()};
     QString ffmpeg;
     try {
         ffmpeg = ffmpeg_exe();
@@ -100,7 +95,7 @@ EncoderCheck check_encoder(const QString& encoder_id, const StopToken& stop,
         return check;
     }
     const detail::CapturedRun run =
-        detail::run_captured(QStringList{ffmpeg} + encoder_check_args(encoder_id), timeout, stop);
+        detail::run_captured(QStringList{ffmpeg} + encoder_check_args(encoder), timeout, stop);
     if (!run.started) {
         check.verdict = EncoderVerdict::NoFfmpeg;
     } else if (run.timed_out || run.stopped) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/options/encoder.h"
 #include "engine/tools/stop_token.h"
 
 #include <QString>
@@ -28,7 +29,7 @@ enum class EncoderVerdict {
 };
 
 struct EncoderCheck {
-    QString encoder_id;
+    Encoder encoder = Encoder::CpuH264;
     EncoderVerdict verdict = EncoderVerdict::Works;
     // FFmpeg's line that tells the failure, without paths; empty when it works.
     QString ffmpeg_line;
@@ -36,15 +37,12 @@ struct EncoderCheck {
     bool works() const { return verdict == EncoderVerdict::Works; }
 };
 
-// Whether the encoder runs on a device rather than on the processor, and so wants a check.
-bool is_hardware_encoder(const QString& encoder_id);
-
 // The ffmpeg arguments after the program path: a third of a second of generated video through
 // the encoder, with the options a job gives it, to the null muxer.
-QStringList encoder_check_args(const QString& encoder_id);
+QStringList encoder_check_args(Encoder encoder);
 
 // Runs the check; a requested stop ends it at once (its verdict is then NoAnswer).
-EncoderCheck check_encoder(const QString& encoder_id, const StopToken& stop = StopToken(),
+EncoderCheck check_encoder(Encoder encoder, const StopToken& stop = StopToken(),
                            std::chrono::milliseconds timeout = ENCODER_CHECK_TIMEOUT);
 
 namespace detail {

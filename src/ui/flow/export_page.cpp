@@ -153,8 +153,10 @@ void ExportPage::connect_queue() {
             [this] { guard_slot("rows", [&] { ask_estimates(); }); });
     connect(queue_, &JobQueue::file_began, this,
             [this](quint64 id) { guard_slot("file began", [&] { on_file_began(id); }); });
-    connect(queue_, &JobQueue::file_progressed, this,
-            [this](quint64, double percent) { run_footer_->set_percent(percent); });
+    connect(queue_, &JobQueue::file_progressed, this, [this](quint64 id) {
+        const queue::FileRow* row = queue_->files().row(id);
+        run_footer_->set_percent(row != nullptr ? row->percent : std::nullopt);
+    });
     connect(queue_, &JobQueue::file_logged, this,
             [this](quint64, const QStringList& texts) { run_footer_->add_logs(texts); });
     connect(queue_, &JobQueue::file_ended, this,

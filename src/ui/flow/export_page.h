@@ -140,12 +140,6 @@ protected:
     // Exports again, as the button does, once the event under way is done.
     void export_again();
 
-    // The key of the option row that a refusal blames, or nullptr.
-    virtual const char* option_refused_by(queue::Refusal refusal) const {
-        Q_UNUSED(refusal);
-        return nullptr;
-    }
-
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -200,15 +194,16 @@ private:
     void on_export();
     // Why the one file cannot go as things are, shown as the page shows its checks; false when
     // it can.
-    bool refuse_export_of(const queue::FileRow& row);
-    void start_run(bool list);
+    bool refuse_export_of(const queue::FileRow& row, const queue::Recipe& recipe);
+    void start_run(bool list, const std::shared_ptr<const queue::Recipe>& recipe);
     void on_file_began(quint64 id);
     void on_file_ended(quint64 id);
     void on_run_ended(bool halted);
     // Hands the run's end to the desktop, unless it was stopped or not run at all.
     void notice_run_end(bool list, bool halted, const config::I18n& run_texts);
     // Shows a refusal of the one file the way the page shows its own checks.
-    void show_refusal(const queue::FileRow& row);
+    // The recipe that refused it tells which option to mark.
+    void show_refusal(const queue::FileRow& row, const queue::Recipe& recipe);
     void pump();
     // The status line of the run, in the language it started in.
     QString run_status() const;
@@ -244,8 +239,9 @@ private:
     bool list_run_ = false;
     // The window is closing: the run's end shows no box.
     bool quiet_ = false;
-    // The texts of the run under way, in the language it started in.
+    // The texts of the run under way, in the language it started in, and its recipe.
     std::unique_ptr<config::I18n> run_texts_;
+    std::shared_ptr<const queue::Recipe> run_recipe_;
 };
 
 } // namespace quarnel::ui

@@ -85,8 +85,14 @@ void JobFooter::set_progress(double fraction) {
     if (!std::isfinite(fraction)) {
         return;
     }
+    progress_->setRange(0, PROGRESS_STEPS);
     progress_->setValue(
         static_cast<int>(std::lround(std::clamp(fraction, 0.0, 1.0) * PROGRESS_STEPS)));
+}
+
+void JobFooter::set_progress_unknown() {
+    // An empty range is Qt's busy bar.
+    progress_->setRange(0, 0);
 }
 
 double JobFooter::progress() const {

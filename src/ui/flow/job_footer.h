@@ -33,6 +33,8 @@ public:
     void apply_language(const config::I18n& tr);
     // Shows a fraction from 0 to 1 on the bar; a value that is not a finite number is ignored.
     void set_progress(double fraction);
+    // The bar moves as busy, with no measure: the job knows no length.
+    void set_progress_unknown();
     // The fraction the bar shows.
     double progress() const;
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "config/i18n.h"
+#include "engine/options/choice_ids.h"
+#include "engine/options/goal.h"
 #include "ui/widgets/choice_box.h"
 
 #include <QObject>
@@ -32,6 +34,47 @@ template <typename Options, typename Value>
 OptionField field_of(Options& options, Value Options::*member) {
     return {[&options, member] { return QVariant::fromValue(options.*member); },
             [&options, member](const QVariant& value) { options.*member = value.value<Value>(); }};
+}
+
+// A member of a type of the options, as the field of the catalogue list's ids: read where the
+// user's choice enters and written where it is shown, nowhere else.
+template <typename Options, typename Choice>
+OptionField choice_field_of(Options& options, Choice Options::*member) {
+    return {[&options, member] { return QVariant(engine::id_of(options.*member)); },
+            [&options, member](const QVariant& value) {
+                options.*member = engine::choice_or(value.toString(), options.*member);
+            }};
+}
+
+// The goal list's field, where fitting under a size stands beside the goals: choosing it sets
+// the options' size limit to `limit` and the goal to "optimal"; another goal clears the limit.
+// `limit` keeps the size entered while another goal is chosen, and must outlive the field.
+template <typename Options> OptionField goal_field_of(Options& options, qint64& limit) {
+    return {[&options] {
+                return QVariant(options.size_limit ? QString(engine::FIT_CHOICE_ID)
+                                                   : engine::id_of(options.goal));
+            },
+            [&options, &limit](const QVariant& value) {
+                const QString id = value.toString();
+                if (id == engine::FIT_CHOICE_ID) {
+                    options.size_limit = limit;
+                    options.goal = engine::Goal::Optimal;
+                } else {
+                    options.size_limit.reset();
+                    options.goal = engine::choice_or(id, options.goal);
+                }
+            }};
+}
+
+// The size entry's field: the limit entered, which is the options' own while they fit.
+template <typename Options> OptionField limit_field_of(Options& options, qint64& limit) {
+    return {[&limit] { return QVariant::fromValue(limit); },
+            [&options, &limit](const QVariant& value) {
+                limit = value.value<qint64>();
+                if (options.size_limit) {
+                    options.size_limit = limit;
+                }
+            }};
 }
 
 // The entries of a choice in the current language.

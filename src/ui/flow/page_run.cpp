@@ -43,6 +43,8 @@ void ExportPage::on_export() {
         return;
     }
     const config::I18n& tr = i18n_;
+    // One recipe for the checks and the run: the options as they are at this moment.
+    const std::shared_ptr<const queue::Recipe> recipe = this->recipe();
     if (listing()) {
         if (!queue_->files().next_waiting()) {
             voice().box(QStringLiteral("dlg_info"), tr.t(QStringLiteral("queue_nothing")),
@@ -62,7 +64,7 @@ void ExportPage::on_export() {
             }
         }
         if (confirm_start(longest)) {
-            start_run(true);
+            start_run(true, recipe);
         }
         return;
     }
@@ -72,16 +74,16 @@ void ExportPage::on_export() {
                     MessageIcon::Info);
         return;
     }
-    if (refuse_export_of(*row) ||
+    if (refuse_export_of(*row, *recipe) ||
         !confirm_start(row->answered ? std::optional(row->facts) : std::nullopt)) {
         return;
     }
     // Export converts the one file, whatever became of it before.
     queue_->wait_again(row->id);
-    start_run(false);
+    start_run(false, recipe);
 }
 
-bool ExportPage::refuse_export_of(const queue::FileRow& row) {
+bool ExportPage::refuse_export_of(const queue::FileRow& row, const queue::Recipe& recipe) {
     if (const std::optional<QString> problem = options_->check()) {
         run_footer_->show_notice(*problem);
         // The probe's answer, when it comes, must not wipe out why Export did not start.
@@ -89,17 +91,17 @@ bool ExportPage::refuse_export_of(const queue::FileRow& row) {
         return true;
     }
     queue::FileRow checked = row;
-    checked.refusal = queue_->refusal_for(*recipe(), row.id);
+    checked.refusal = queue_->refusal_for(recipe, row.id);
     // A file nothing can read fails as a job fails, with its check in the log: the run says so.
     if (!checked.refusal || checked.refusal == queue::Refusal::Unreadable) {
         return false;
     }
-    checked.message = queue::refusal_message(*checked.refusal, row, i18n_);
-    show_refusal(checked);
+    checked.message = queue::refusal_message(recipe, *checked.refusal, row, i18n_);
+    show_refusal(checked, recipe);
     return true;
 }
 
-void ExportPage::start_run(bool list) {
+void ExportPage::start_run(bool list, const std::shared_ptr<const queue::Recipe>& recipe) {
     list_run_ = list;
     quiet_ = false;
     run_texts_ = std::make_unique<config::I18n>(i18n_.lang());
@@ -113,7 +115,8 @@ void ExportPage::start_run(bool list) {
         page->estimates_->pause();
     }
     run_footer_->begin(run_texts_->t(QStringLiteral("encoding")), false);
-    queue_->start(recipe(), i18n_.lang());
+    run_recipe_ = recipe;
+    queue_->start(recipe, i18n_.lang());
     show_output_card();
 }
 
@@ -144,6 +147,7 @@ void ExportPage::on_run_ended(bool halted) {
     const bool quiet = std::exchange(quiet_, false);
     const bool list = std::exchange(list_run_, false);
     const std::unique_ptr<config::I18n> run_texts = std::move(run_texts_);
+    const std::shared_ptr<const queue::Recipe> run_recipe = std::exchange(run_recipe_, nullptr);
     if (!quiet && run_texts) {
         notice_run_end(list, halted, *run_texts);
     }
@@ -175,7 +179,7 @@ void ExportPage::on_run_ended(bool halted) {
     } else if (const queue::FileRow* row = single_file()) {
         if (row->refusal) {
             footer_->set_progress(0.0);
-            show_refusal(*row);
+            show_refusal(*row, run_recipe ? *run_recipe : *recipe());
         } else if (row->state == queue::RowState::Failed && !quiet && offer_another_way(*row)) {
             footer_->status_label()->setText(i18n_.t(QStringLiteral("failed")));
             footer_->set_progress(0.0);
@@ -211,7 +215,7 @@ void ExportPage::notice_run_end(bool list, bool halted, const config::I18n& run_
     }
 }
 
-void ExportPage::show_refusal(const queue::FileRow& row) {
+void ExportPage::show_refusal(const queue::FileRow& row, const queue::Recipe& recipe) {
     if (row.refusal == queue::Refusal::SamePath) {
         voice().box(QStringLiteral("dlg_error"), row.message, MessageIcon::Cancel);
         return;
@@ -221,7 +225,7 @@ void ExportPage::show_refusal(const queue::FileRow& row) {
         voice().box(QStringLiteral("dlg_fail"), row.message, MessageIcon::Cancel);
         return;
     }
-    if (const char* key = option_refused_by(*row.refusal)) {
+    if (const char* key = recipe.blamed_option(*row.refusal)) {
         options_->mark_problem(key);
     }
     run_footer_->show_notice(row.message);
@@ -246,11 +250,16 @@ QString ExportPage::run_status() const {
         const queue::RunPlace place = queue_->place();
         const std::optional<quint64> current = queue_->current();
         const queue::FileRow* row = current ? queue_->files().row(*current) : nullptr;
-        QString text = tr.t(
-            QStringLiteral("queue_status"),
-            {{QStringLiteral("pos"), place.position},
-             {QStringLiteral("total"), place.total},
-             {QStringLiteral("pct"), static_cast<qint64>(row != nullptr ? row->percent : 0.0)}});
+        const std::optional<double> percent = row != nullptr ? row->percent : std::nullopt;
+        QString text = percent ? tr.t(QStringLiteral("queue_status"),
+                                      {{QStringLiteral("pos"), place.position},
+                                       {QStringLiteral("total"), place.total},
+                                       {QStringLiteral("pct"), static_cast<qint64>(*percent)}})
+                               : tr.text(QStringLiteral("queue_status_elapsed"),
+                                         {{QStringLiteral("pos"), QString::number(place.position)},
+                                          {QStringLiteral("total"), QString::number(place.total)},
+                                          {QStringLiteral("time"),
+                                           engine::clock_text(queue_->seconds_running())}});
         if (const std::optional<qint64> left = queue_->seconds_left_in_all()) {
             text += QStringLiteral(" \u00B7 ") +
                     tr.text(QStringLiteral("queue_time_left"),
@@ -258,7 +267,8 @@ QString ExportPage::run_status() const {
         }
         return text;
     }
-    QString status = busy_status_text(tr, queue_->file_time(), queue_->now_ms());
+    QString status =
+        busy_status_text(tr, queue_->file_time(), queue_->now_ms(), queue_->seconds_running());
     const std::optional<quint64> current = queue_->current();
     const queue::FileRow* row = current ? queue_->files().row(*current) : nullptr;
     if (row != nullptr && row->step) {

@@ -77,8 +77,10 @@ QString row_state_text(const queue::FileRow& row, const config::I18n& tr) {
     case queue::RowState::Waiting:
         return tr.t(QStringLiteral("row_waiting"));
     case queue::RowState::Running:
-        return tr.t(QStringLiteral("row_running"),
-                    {{QStringLiteral("pct"), static_cast<qint64>(row.percent)}});
+        // A job that knows no length tells no percentage.
+        return row.percent ? tr.t(QStringLiteral("row_running"),
+                                  {{QStringLiteral("pct"), static_cast<qint64>(*row.percent)}})
+                           : tr.t(QStringLiteral("row_running_no_length"));
     case queue::RowState::Done:
         return tr.text(QStringLiteral("row_done"),
                        {{QStringLiteral("sizes"),

@@ -52,8 +52,8 @@ void RunFooter::add_logs(const QStringList& texts) {
     logs_ += texts;
 }
 
-void RunFooter::set_percent(double percent) {
-    percent_ = percent;
+void RunFooter::set_percent(std::optional<double> percent) {
+    percent_.emplace(percent);
 }
 
 void RunFooter::flush() {
@@ -61,7 +61,12 @@ void RunFooter::flush() {
         footer_->log()->append_logs(std::exchange(logs_, {}));
     }
     if (percent_) {
-        footer_->set_progress(*std::exchange(percent_, std::nullopt) / 100.0);
+        const std::optional<double> news = *std::exchange(percent_, std::nullopt);
+        if (news) {
+            footer_->set_progress(*news / 100.0);
+        } else {
+            footer_->set_progress_unknown();
+        }
     }
 }
 

@@ -30,7 +30,8 @@ public:
 
     // News to show at the next flush.
     void add_logs(const QStringList& texts);
-    void set_percent(double percent);
+    // The running file's percentage; nothing while its job knows no length.
+    void set_percent(std::optional<double> percent);
     // Shows the news gathered since the last flush.
     void flush();
 
@@ -50,7 +51,9 @@ private:
     JobFooter* footer_;
     QElapsedTimer clock_;
     QStringList logs_;
-    std::optional<double> percent_;
+    // The percentage to show at the next flush, if any news came: nothing shows the bar as busy
+    // with no measure.
+    std::optional<std::optional<double>> percent_;
     qint64 notice_until_ms_ = 0;
     bool running_ = false;
 };

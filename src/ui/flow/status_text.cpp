@@ -16,10 +16,18 @@ QString length_status_text(const config::I18n& i18n, std::optional<double> secon
                                                     {QStringLiteral("s"), whole % 60}});
 }
 
-QString busy_status_text(const config::I18n& i18n, const engine::TimeLeft& time_left,
-                         qint64 now_ms) {
+QString busy_status_text(const config::I18n& i18n, const engine::TimeLeft& time_left, qint64 now_ms,
+                         qint64 seconds_running) {
+    if (!time_left.length_known()) {
+        // No percentage without a length; after the first second, the time it has run.
+        if (seconds_running < 1) {
+            return i18n.t(QStringLiteral("encoding"));
+        }
+        return i18n.text(QStringLiteral("encoding_elapsed"),
+                         {{QStringLiteral("time"), engine::clock_text(seconds_running)}});
+    }
     const std::optional<double> percent = time_left.percent();
-    if (!time_left.length_known() || !percent) {
+    if (!percent) {
         return i18n.t(QStringLiteral("encoding"));
     }
     const auto whole = static_cast<qint64>(std::clamp(*percent, 0.0, 100.0));

@@ -18,9 +18,9 @@ namespace quarnel::ui {
 QString length_status_text(const config::I18n& i18n, std::optional<double> seconds);
 
 // The status line while a job runs: the percentage and, once it has settled, the time left;
-// just "encoding" while the job's length is unknown.
-QString busy_status_text(const config::I18n& i18n, const engine::TimeLeft& time_left,
-                         qint64 now_ms);
+// while the job tells no percentage (it knows no length), the time it has run.
+QString busy_status_text(const config::I18n& i18n, const engine::TimeLeft& time_left, qint64 now_ms,
+                         qint64 seconds_running);
 
 // The step a job of several steps is in, before the rest of its status: "pass 2 of 3",
 // "estimating the size", "one more try".

@@ -1,7 +1,7 @@
 #include "ui/pages/gif_tab.h"
 
+#include "engine/gif/gif_command.h"
 #include "engine/jobs/time_left.h"
-#include "engine/media/goals.h"
 #include "engine/tools/tool_location.h"
 #include "queue/defaults.h"
 #include "queue/gif_recipe.h"
@@ -23,8 +23,9 @@ const ExportPage::Traits GIF_PAGE{
 
 // The "smallest" goal runs gifsicle after ffmpeg; without it that goal cannot be made.
 QString goal_blocker(const QVariant& goal_id, const config::I18n& i18n, Os os) {
-    if (engine::detail::gif_goal_settings(goal_id.toString()).optimiser_options.isEmpty() ||
-        engine::gifsicle_exe(os)) {
+    engine::GifOptions options;
+    options.goal = engine::choice_or(goal_id.toString(), engine::Goal::Optimal);
+    if (!engine::plan_gif(options).needs_optimiser() || engine::gifsicle_exe(os)) {
         return {};
     }
     return i18n.gifsicle_note(os);
@@ -38,21 +39,21 @@ GifTab::GifTab(QWidget* parent, config::I18n& i18n, Dialogs& dialogs)
     using engine::GifOptions;
     build({
         choice_row("gif_width", catalogue_list(&I18n::gif_widths),
-                   field_of(options_, &GifOptions::width_id), Preview::Moves),
+                   choice_field_of(options_, &GifOptions::width), Preview::Moves),
         check_row("never_enlarge", "gif_never_enlarge_tip",
                   field_of(options_, &GifOptions::never_enlarge), Preview::Moves,
-                  [this] { return !engine::fits_under_a_size(options_.goal_id); }),
-        note_row("fit_width_note", [this] { return engine::fits_under_a_size(options_.goal_id); }),
+                  [this] { return !options_.size_limit; }),
+        note_row("fit_width_note", [this] { return options_.size_limit.has_value(); }),
         slider_row("gif_fps", engine::GIF_FPS_MIN, engine::GIF_FPS_MAX, {"gif_fps_note", "fps"},
                    field_of(options_, &GifOptions::fps)),
         choice_row("gif_colors", catalogue_list(&I18n::gif_colors),
                    field_of(options_, &GifOptions::colors)),
         choice_row(
-            "gif_goal", catalogue_list(&I18n::gif_goals), field_of(options_, &GifOptions::goal_id),
+            "gif_goal", catalogue_list(&I18n::gif_goals), goal_field_of(options_, fit_limit_),
             Preview::Moves,
             [](const QVariant& id, const I18n& tr) { return goal_blocker(id, tr, current_os()); }),
-        size_limit_row("size_limit", field_of(options_, &GifOptions::fit_limit_bytes),
-                       [this] { return engine::fits_under_a_size(options_.goal_id); }),
+        size_limit_row("size_limit", limit_field_of(options_, fit_limit_),
+                       [this] { return options_.size_limit.has_value(); }),
         // An empty start is the beginning; an empty length runs to the end, as does one that
         // runs past it.
         time_row("start_sec", field_of(options_, &GifOptions::start_sec)),
@@ -67,18 +68,19 @@ std::shared_ptr<queue::Recipe> GifTab::recipe() const {
 ExportPage::Sizing GifTab::sizing() const {
     engine::GifOptions opts = options_;
     Sizing sizing;
-    if (engine::fits_under_a_size(opts.goal_id)) {
+    if (opts.size_limit) {
         // The fit starts from the "Optimal" GIF at the chosen width, never wider than the clip.
-        sizing.limit = opts.fit_limit_bytes;
-        opts.goal_id = QStringLiteral("optimal");
+        sizing.limit = *opts.size_limit;
+        opts.size_limit.reset();
+        opts.goal = engine::Goal::Optimal;
         opts.never_enlarge = true;
     }
     // Every option the estimate of a GIF reads; the limit is not one of them.
-    sizing.key = QStringList{opts.width_id,
+    sizing.key = QStringList{engine::id_of(opts.width),
                              QString::number(opts.width_px),
                              QString::number(opts.fps),
                              QString::number(opts.colors),
-                             opts.goal_id,
+                             engine::id_of(opts.goal),
                              QString::number(opts.start_sec, 'g', 12),
                              QString::number(opts.duration_sec, 'g', 12),
                              opts.never_enlarge ? QStringLiteral("bounded") : QString()}
@@ -100,27 +102,12 @@ bool GifTab::confirm_start(const std::optional<engine::MediaFacts>& facts) {
         i18n_.t(QStringLiteral("long_gif_yes")), i18n_.t(QStringLiteral("long_gif_no")));
 }
 
-const char* GifTab::option_refused_by(queue::Refusal refusal) const {
-    switch (refusal) {
-    case queue::Refusal::StartPastEnd:
-    case queue::Refusal::StartAfterLastFrame:
-        return "start_sec";
-    case queue::Refusal::NoOptimiser:
-        return "gif_goal";
-    case queue::Refusal::SamePath:
-    case queue::Refusal::Unreadable:
-        break;
-    }
-    return nullptr;
-}
-
 const char* GifTab::larger_tip_key(const queue::FileRow& row) const {
     if (enlarged(row)) {
         return "larger_tip_gif_enlarged";
     }
     // After "Smallest", never "try Smallest".
-    const bool smallest =
-        !engine::detail::gif_goal_settings(options_.goal_id).optimiser_options.isEmpty();
+    const bool smallest = engine::plan_gif(options_).needs_optimiser();
     return smallest ? "larger_tip_gif_smallest" : "larger_tip_gif";
 }
 

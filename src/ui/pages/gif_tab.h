@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/i18n.h"
-#include "engine/gif/gif_command.h"
+#include "engine/options/gif_options.h"
 #include "ui/flow/export_page.h"
 
 // The GIF page: pick a video, choose width, frame rate, colours and goal, optionally a start
@@ -22,12 +22,11 @@ protected:
     const char* larger_tip_key(const queue::FileRow& row) const override;
     // A stretch longer than a minute is asked about first.
     bool confirm_start(const std::optional<engine::MediaFacts>& facts) override;
-    // A start at or past the end of the clip is the start's fault; a goal without its
-    // optimiser, the goal's.
-    const char* option_refused_by(queue::Refusal refusal) const override;
 
 private:
     engine::GifOptions options_;
+    // The size entered for a fit, kept while another goal is chosen.
+    qint64 fit_limit_ = engine::GIF_FIT_DEFAULT_BYTES;
 };
 
 } // namespace quarnel::ui

@@ -1,7 +1,5 @@
 #include "ui/pages/mp4_tab.h"
 
-#include "engine/media/goals.h"
-#include "engine/video/video_command.h"
 #include "queue/defaults.h"
 #include "queue/video_recipe.h"
 #include "ui/widgets/slot_guard.h"
@@ -30,23 +28,22 @@ Mp4Tab::Mp4Tab(QWidget* parent, config::I18n& i18n, Dialogs& dialogs, Os os)
     options_ = queue::video_defaults(os);
     build({
         choice_row("resolution", catalogue_list(&I18n::resolutions),
-                   field_of(options_, &EncodeOptions::resolution_id), Preview::Moves),
+                   choice_field_of(options_, &EncodeOptions::resolution), Preview::Moves),
         check_row("never_enlarge", "never_enlarge_tip",
                   field_of(options_, &EncodeOptions::never_enlarge), Preview::Moves,
-                  [this] { return !engine::fits_under_a_size(options_.goal_id); }),
-        note_row("fit_resolution_note",
-                 [this] { return engine::fits_under_a_size(options_.goal_id); }),
-        choice_row("goal", catalogue_list(&I18n::goals),
-                   field_of(options_, &EncodeOptions::goal_id), Preview::Moves),
-        size_limit_row("size_limit", field_of(options_, &EncodeOptions::fit_limit_bytes),
-                       [this] { return engine::fits_under_a_size(options_.goal_id); }),
+                  [this] { return !options_.size_limit; }),
+        note_row("fit_resolution_note", [this] { return options_.size_limit.has_value(); }),
+        choice_row("goal", catalogue_list(&I18n::goals), goal_field_of(options_, fit_limit_),
+                   Preview::Moves),
+        size_limit_row("size_limit", limit_field_of(options_, fit_limit_),
+                       [this] { return options_.size_limit.has_value(); }),
         choice_row(
             "encoder", [os](const I18n& tr) { return choices_of(tr.encoders(os)); },
-            field_of(options_, &EncodeOptions::encoder_id), Preview::Stays,
+            choice_field_of(options_, &EncodeOptions::encoder), Preview::Stays,
             [this](const QVariant& id, const I18n& tr) { return encoder_problem(id, tr); },
             BlockedEntries::Unavailable),
         choice_row("output_format", catalogue_list(&I18n::output_formats),
-                   field_of(options_, &EncodeOptions::output_format_id), Preview::Moves),
+                   choice_field_of(options_, &EncodeOptions::format), Preview::Moves),
         choice_row("audio", catalogue_list(&I18n::audio),
                    field_of(options_, &EncodeOptions::audio_kbps)),
         // Every other tag is kept; only where the clip was filmed is a choice.
@@ -68,7 +65,8 @@ QString Mp4Tab::encoder_problem(const QVariant& encoder_id, const config::I18n& 
     if (checks_ == nullptr) {
         return {};
     }
-    const std::optional<engine::EncoderCheck> check = checks_->result(encoder_id.toString());
+    const std::optional<engine::EncoderCheck> check =
+        checks_->result(engine::choice_or(encoder_id.toString(), engine::Encoder::CpuH264));
     if (!check || check->works()) {
         return {};
     }
@@ -77,7 +75,7 @@ QString Mp4Tab::encoder_problem(const QVariant& encoder_id, const config::I18n& 
 }
 
 bool Mp4Tab::offer_another_way(const queue::FileRow& row) {
-    if (!engine::is_hardware_encoder(options_.encoder_id)) {
+    if (!engine::is_hardware(options_.encoder)) {
         return false;
     }
     const bool again = dialogs_.confirm(this, i18n_.t(QStringLiteral("dlg_fail")),
@@ -87,9 +85,7 @@ bool Mp4Tab::offer_another_way(const queue::FileRow& row) {
                                         i18n_.t(QStringLiteral("hw_try_processor_no")));
     if (again) {
         // The processor's encoder of the same kind: HEVC stays HEVC.
-        options_.encoder_id = engine::detail::encodes_hevc(options_.encoder_id)
-                                  ? QStringLiteral("cpu_h265")
-                                  : QStringLiteral("cpu_h264");
+        options_.encoder = engine::processor_encoder_for(engine::codec_of(options_.encoder));
         show_option_again("encoder");
         export_again();
     }
@@ -103,21 +99,22 @@ std::shared_ptr<queue::Recipe> Mp4Tab::recipe() const {
 ExportPage::Sizing Mp4Tab::sizing() const {
     engine::EncodeOptions opts = options_;
     Sizing sizing;
-    if (engine::fits_under_a_size(opts.goal_id)) {
-        // The fit first tries the "Optimal" quality, never above the clip's picture; it is kept
+    if (opts.size_limit) {
+        // The fit first tries the goal's quality, never above the clip's picture; it is kept
         // when it fits.
-        sizing.limit = opts.fit_limit_bytes;
+        sizing.limit = *opts.size_limit;
         sizing.limit_within_clip = true;
-        opts.goal_id = QStringLiteral("optimal");
+        opts.size_limit.reset();
         opts.never_enlarge = true;
     }
     // Every option the estimate of a video reads; the limit is not one of them.
-    sizing.key =
-        QStringList{
-            opts.resolution_id,    opts.goal_id,
-            opts.encoder_id,       QString::number(opts.audio_kbps),
-            opts.output_format_id, opts.never_enlarge ? QStringLiteral("bounded") : QString()}
-            .join(QLatin1Char('|'));
+    sizing.key = QStringList{engine::id_of(opts.resolution),
+                             engine::id_of(opts.goal),
+                             engine::id_of(opts.encoder),
+                             QString::number(opts.audio_kbps),
+                             engine::id_of(opts.format),
+                             opts.never_enlarge ? QStringLiteral("bounded") : QString()}
+                     .join(QLatin1Char('|'));
     sizing.recipe = std::make_shared<queue::VideoRecipe>(opts);
     return sizing;
 }
@@ -127,8 +124,8 @@ const char* Mp4Tab::larger_tip_key(const queue::FileRow& row) const {
         return "larger_tip_enlarged";
     }
     // H.265 is what makes the same picture smaller; with it chosen already, a smaller picture.
-    return engine::detail::encodes_hevc(options_.encoder_id) ? "larger_tip_video"
-                                                             : "larger_tip_h265";
+    return engine::codec_of(options_.encoder) == engine::Codec::Hevc ? "larger_tip_video"
+                                                                     : "larger_tip_h265";
 }
 
 } // namespace quarnel::ui

@@ -6,7 +6,7 @@
 
 #include "common/os.h"
 #include "config/i18n.h"
-#include "engine/video/encode_profiles.h"
+#include "engine/options/video_options.h"
 #include "ui/flow/export_page.h"
 
 // The video page: pick a video, choose resolution, goal, encoder, container and audio
@@ -38,6 +38,8 @@ private:
     QString encoder_problem(const QVariant& encoder_id, const config::I18n& tr) const;
 
     engine::EncodeOptions options_;
+    // The size entered for a fit, kept while another goal is chosen.
+    qint64 fit_limit_ = engine::VIDEO_FIT_DEFAULT_BYTES;
     QPointer<queue::EncoderChecks> checks_;
 };
 

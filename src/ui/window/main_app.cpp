@@ -145,11 +145,14 @@ void MainApp::check_encoders() {
     }
     // Once the event loop runs: the window is shown first, whatever the checks take.
     QTimer::singleShot(0, encoder_checks_, [checks = encoder_checks_, this] {
-        QStringList ids;
+        QList<engine::Encoder> offered;
         for (const auto& [id, label] : i18n_.encoders()) {
-            ids << id;
+            if (const std::optional<engine::Encoder> encoder =
+                    engine::choice_for<engine::Encoder>(id)) {
+                offered << *encoder;
+            }
         }
-        checks->start(ids);
+        checks->start(offered);
     });
 }
 

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/options/video_options.h"
+#include "engine/tools/media_facts.h"
+
+#include <QString>
+
+#include <optional>
+
+// The one description of a video conversion, made from the user's options and what a probe found
+// of the clip: the streams it takes, the picture's size and filter, the encoder with its quality
+// cell, the sound and the container. The job runs it, the estimate codes samples of it, and the
+// fit varies its rate and its frame (video_command.h renders it as command lines).
+
+namespace quarnel::engine {
+
+struct VideoPlan {
+    VideoPlan() = default;
+    // The plan of the options alone, before a probe has told anything of the clip.
+    VideoPlan(const EncodeOptions& chosen) : options(chosen) {}
+
+    EncodeOptions options;
+    // The file's main video and its sound, when a probe told them; without, ffmpeg picks its
+    // own (the stream with the largest picture, which on a motion photo is the still).
+    std::optional<StreamPick> streams;
+    // The clip's picture as shown, when known.
+    std::optional<FrameSize> input_frame;
+
+    // The result's picture: the resolution's, bounded when never enlarging; nothing while the
+    // input's is unknown.
+    std::optional<FrameSize> output_frame() const;
+    // The same plan at another resolution, exactly that width (a fit chooses its own frame).
+    VideoPlan at_resolution(Resolution resolution) const;
+};
+
+VideoPlan plan_video(const EncodeOptions& options,
+                     const std::optional<MediaFacts>& facts = std::nullopt);
+
+} // namespace quarnel::engine
