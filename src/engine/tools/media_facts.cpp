@@ -54,6 +54,7 @@ StreamFacts stream_from(const QJsonObject& stream) {
     const QJsonObject disposition = stream.value(QStringLiteral("disposition")).toObject();
     facts.is_default = disposition.value(QStringLiteral("default")).toInt() != 0;
     facts.attached_picture = disposition.value(QStringLiteral("attached_pic")).toInt() != 0;
+    facts.colour = detail::colour_facts_from(stream);
     return facts;
 }
 
@@ -147,6 +148,11 @@ const StreamFacts* MediaFacts::video_stream() const {
     return stream_at(streams, picked.video);
 }
 
+ColourFacts MediaFacts::colour() const {
+    const StreamFacts* video = video_stream();
+    return video != nullptr ? video->colour : ColourFacts{};
+}
+
 bool plausible_duration(double seconds) {
     return std::isfinite(seconds) && seconds > 0.0 && seconds < MAX_PLAUSIBLE_SECONDS;
 }
@@ -156,8 +162,9 @@ namespace detail {
 QString media_facts_entries() {
     return QStringLiteral("format=start_time,duration:"
                           "stream=index,codec_type,codec_name,width,height,r_frame_rate,"
-                          "avg_frame_rate,nb_frames,start_time,duration:"
-                          "stream_disposition=default,attached_pic:stream_side_data=rotation");
+                          "avg_frame_rate,nb_frames,start_time,duration,pix_fmt,color_range,"
+                          "color_space,color_transfer,color_primaries:"
+                          "stream_disposition=default,attached_pic:stream_side_data");
 }
 
 MediaFacts media_facts_from_json(const QByteArray& json) {

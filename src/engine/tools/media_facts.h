@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/media/frame_size.h"
+#include "engine/tools/colour_facts.h"
 
 #include <QByteArray>
 #include <QList>
@@ -31,6 +32,7 @@ struct StreamFacts {
     std::optional<double> duration;
     bool is_default = false;       // the container marks it as the one to play
     bool attached_picture = false; // a cover picture, not a video
+    ColourFacts colour;
 
     // The frames as counted, or as worked out from the stream's length and rate.
     std::optional<qint64> frame_count() const;
@@ -74,6 +76,8 @@ struct MediaFacts {
 
     // The picked video stream's facts, when there is one.
     const StreamFacts* video_stream() const;
+    // The picked video stream's colours; empty facts without one.
+    ColourFacts colour() const;
 };
 
 // A probed length worth believing: finite, above zero and below a week. Anything else (a broken

@@ -1,5 +1,7 @@
 #include "engine/video/video_plan.h"
 
+#include "engine/video/encoder_command.h"
+
 namespace quarnel::engine {
 
 std::optional<FrameSize> VideoPlan::output_frame() const {
@@ -22,10 +24,25 @@ VideoPlan plan_video(const EncodeOptions& options, const std::optional<MediaFact
     if (facts && !facts->streams.isEmpty()) {
         plan.streams = facts->picked;
     }
-    if (facts) {
-        plan.input_frame = facts->frame;
+    if (!facts) {
+        return plan;
+    }
+    plan.input_frame = facts->frame;
+    const ColourFacts colour = facts->colour();
+    if (const std::optional<HdrTransfer> hdr = colour.hdr()) {
+        if (options.keep_hdr && can_keep_hdr(options)) {
+            plan.range = DynamicRange::KeptHdr;
+            plan.kept = kept_hdr_of(*hdr, colour);
+        } else {
+            plan.range = DynamicRange::ToneMapped;
+            plan.tone_map.peak_nits = colour.peak_nits();
+        }
     }
     return plan;
+}
+
+bool can_keep_hdr(const EncodeOptions& options) {
+    return encoder_command(options.encoder).keeps_hdr;
 }
 
 } // namespace quarnel::engine
