@@ -24,7 +24,14 @@ enum class Refusal {
     // follows it.
     StartAfterLastFrame,
     Unreadable, // its probe could not read the file at all
+    // Dolby Vision with no base layer another decoder can show: no options would help.
+    DolbyVisionOnly,
 };
+
+// Whether the refusal is of the file itself, whatever the options: it ends as a failed job does.
+constexpr bool refuses_the_file(Refusal refusal) {
+    return refusal == Refusal::Unreadable || refusal == Refusal::DolbyVisionOnly;
+}
 
 struct FileRow {
     quint64 id = 0;

@@ -6,6 +6,7 @@
 #include "engine/fit/video_fit_job.h"
 #include "engine/media/output_naming.h"
 #include "engine/video/video_job.h"
+#include "engine/video/video_plan.h"
 
 namespace quarnel::queue {
 
@@ -16,6 +17,18 @@ engine::FrameSize VideoRecipe::output_frame(const engine::FrameSize& input) cons
                                           engine::resolution_within(opts_.resolution, input));
     }
     return engine::video_output_frame(input, opts_.resolution, opts_.never_enlarge);
+}
+
+std::optional<HdrResult> VideoRecipe::hdr_result(const engine::MediaFacts& facts) const {
+    switch (engine::plan_video(opts_, facts).range) {
+    case engine::DynamicRange::ToneMapped:
+        return HdrResult::ToSdr;
+    case engine::DynamicRange::KeptHdr:
+        return HdrResult::StaysHdr;
+    case engine::DynamicRange::AsTagged:
+        break;
+    }
+    return std::nullopt;
 }
 
 std::unique_ptr<engine::Job> VideoRecipe::make_job(const engine::JobFiles& files,

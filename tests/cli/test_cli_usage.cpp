@@ -38,7 +38,7 @@ private Q_SLOTS:
         const QString clip = u"clip.mp4"_s;
         const QString all_video_options =
             u"--resolution, --goal, --fit, --enlarge, --encoder, --format, --audio, "
-            u"--keep-location, "
+            u"--keep-hdr, --keep-location, "
             u"--output-dir, --lang, --json, --log, --verbose, --estimate, --notify"_s;
         QTest::newRow("an unknown option") << QStringList{u"video"_s, u"--bogus"_s, clip}
                                            << QStringList{u"'--bogus'"_s, all_video_options};

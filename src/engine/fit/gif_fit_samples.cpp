@@ -117,10 +117,10 @@ QStringList build_gif_sample_args(const QString& input_path, const QString& outp
     QStringList args = ffmpeg_command_head(progress_file);
     args << (samples.read_once ? stretch_input(input_path, samples)
                                : sample_inputs(input_path, samples.reads));
-    const QString size =
-        tone_map ? tone_mapped_filter(*tone_map, QString::number(width), QStringLiteral("-2"),
-                                      QStringLiteral("bilinear"))
-                 : QStringLiteral("scale=%1:-2:flags=bilinear").arg(width);
+    const QString size = tone_map
+                             ? tone_mapped_filter(*tone_map, QString::number(width),
+                                                  QStringLiteral("-2"), QStringLiteral("bilinear"))
+                             : QStringLiteral("scale=%1:-2:flags=bilinear").arg(width);
     const QString graph = (samples.read_once ? picked_frames(samples, video_stream)
                                              : joined_samples(samples, video_stream)) +
                           QLatin1Char(',') + size + QStringLiteral("[v]");

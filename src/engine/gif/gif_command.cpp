@@ -1,8 +1,8 @@
 #include "engine/gif/gif_command.h"
 
 #include "engine/media/clip_samples.h"
-#include "engine/media/tone_map.h"
 #include "engine/media/path_utils.h"
+#include "engine/media/tone_map.h"
 #include "engine/tools/command_head.h"
 
 #include <QRegularExpression>

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonValue>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quarnel::engine {
@@ -25,8 +26,8 @@ std::optional<double> rational(const QJsonValue& value) {
 // A chromaticity in x265's master-display units of 0.00002.
 QString x265_units(const QJsonObject& side, const char* x, const char* y) {
     const auto unit = [&](const char* key) {
-        return QString::number(std::lround(rational(side.value(QLatin1String(key))).value_or(0.0) /
-                                           0.00002));
+        return QString::number(
+            std::lround(rational(side.value(QLatin1String(key))).value_or(0.0) / 0.00002));
     };
     return QStringLiteral("(%1,%2)").arg(unit(x), unit(y));
 }
@@ -61,7 +62,11 @@ std::optional<HdrTransfer> ColourFacts::hdr() const {
 }
 
 bool ColourFacts::dolby_vision_without_base() const {
-    return dolby_vision_profile && dolby_vision_base == 0;
+    // 1: HDR10, 2: SDR, 4: HLG, 6: HDR10 of a Blu-ray's dual layer. 0 (profiles 5 and 10.0) is
+    // Dolby Vision's own colour space, which only its decoder turns into a picture.
+    constexpr int SHOWABLE_BASES[] = {1, 2, 4, 6};
+    return dolby_vision_profile &&
+           std::ranges::find(SHOWABLE_BASES, dolby_vision_base) == std::ranges::end(SHOWABLE_BASES);
 }
 
 std::optional<double> ColourFacts::peak_nits() const {

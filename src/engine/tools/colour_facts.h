@@ -39,8 +39,9 @@ struct ColourFacts {
     // The high dynamic range the stream is coded in: its transfer says so. Nothing for a stream
     // of standard range, whatever its primaries.
     std::optional<HdrTransfer> hdr() const;
-    // Dolby Vision without a base layer another player can show (profile 5): decoded without
-    // Dolby Vision's own processing, its colours come out wrong.
+    // Dolby Vision without a base layer another player can show (profile 5, or 10 on AV1 without
+    // a compatible base): decoded without Dolby Vision's own processing, its colours come out
+    // wrong, and FFmpeg may not decode it at all.
     bool dolby_vision_without_base() const;
     // The brightest the picture gets, in nits, when the stream tells it: MaxCLL, else the
     // mastering display's peak.

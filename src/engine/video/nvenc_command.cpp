@@ -31,7 +31,7 @@ QStringList nvenc_tokens(const char* name, const QualityCell& cell, Goal goal,
 // The two encoders spell their AQ options differently: hyphens for h264_nvenc, underscores for
 // hevc_nvenc.
 QStringList nvenc_h264_tokens(const QualityCell& cell, Goal goal, const RateControl& rate,
-                        const std::optional<KeptHdr>& /*hdr*/) {
+                              const std::optional<KeptHdr>& /*hdr*/) {
     QStringList tokens = nvenc_tokens("h264_nvenc", cell, goal, rate);
     tokens << QStringLiteral("-spatial-aq") << flag01(cell.adaptive)
            << QStringLiteral("-temporal-aq") << flag01(cell.adaptive);
@@ -42,7 +42,7 @@ QStringList nvenc_h264_tokens(const QualityCell& cell, Goal goal, const RateCont
 }
 
 QStringList nvenc_hevc_tokens(const QualityCell& cell, Goal goal, const RateControl& rate,
-                        const std::optional<KeptHdr>& /*hdr*/) {
+                              const std::optional<KeptHdr>& /*hdr*/) {
     QStringList tokens = nvenc_tokens("hevc_nvenc", cell, goal, rate);
     tokens << QStringLiteral("-spatial_aq") << flag01(cell.adaptive)
            << QStringLiteral("-temporal_aq") << flag01(cell.adaptive) << QStringLiteral("-tag:v")

@@ -1,8 +1,8 @@
 #include "engine/video/video_command.h"
 
 #include "engine/media/kept_metadata.h"
-#include "engine/media/tone_map.h"
 #include "engine/media/path_utils.h"
+#include "engine/media/tone_map.h"
 #include "engine/tools/command_head.h"
 #include "engine/video/encoder_command.h"
 
@@ -20,8 +20,7 @@ std::optional<ScaleSize> scale_size(Resolution resolution, bool never_enlarge) {
         // The longer side at most the width, even; the other side in proportion (-2). The
         // quotes keep the expressions' commas inside the filter's options.
         return ScaleSize{QStringLiteral("'if(gte(iw,ih),trunc(min(%1,iw)/2)*2,-2)'").arg(w),
-                         QStringLiteral("'if(gte(iw,ih),-2,trunc(min(%1,ih)/2)*2)'").arg(w),
-                         true};
+                         QStringLiteral("'if(gte(iw,ih),-2,trunc(min(%1,ih)/2)*2)'").arg(w), true};
     }
     // The width is fixed whatever the input's size; -2 keeps the aspect with an even height.
     return ScaleSize{w, QStringLiteral("-2"), false};
@@ -36,8 +35,9 @@ std::optional<QString> video_filter(Resolution resolution, Goal goal, bool never
     if (!size) {
         return std::nullopt;
     }
-    const QString scale = size->named ? QStringLiteral("scale=w=%1:h=%2").arg(size->width, size->height)
-                                      : QStringLiteral("scale=%1:%2").arg(size->width, size->height);
+    const QString scale = size->named
+                              ? QStringLiteral("scale=w=%1:h=%2").arg(size->width, size->height)
+                              : QStringLiteral("scale=%1:%2").arg(size->width, size->height);
     return scale + QStringLiteral(":flags=%1,format=yuv420p").arg(scale_flags_for(goal));
 }
 
@@ -72,10 +72,10 @@ std::optional<QString> plan_filter(const VideoPlan& plan) {
             return tone_mapped_filter(plan.tone_map, size->width, size->height,
                                       scale_flags_for(o.goal));
         }
-        return odd_frame(plan) ? tone_mapped_filter(plan.tone_map, even,
-                                                    QStringLiteral("trunc(ih/2)*2"),
-                                                    scale_flags_for(o.goal))
-                               : tone_mapped_filter(plan.tone_map, {}, {}, scale_flags_for(o.goal));
+        return odd_frame(plan)
+                   ? tone_mapped_filter(plan.tone_map, even, QStringLiteral("trunc(ih/2)*2"),
+                                        scale_flags_for(o.goal))
+                   : tone_mapped_filter(plan.tone_map, {}, {}, scale_flags_for(o.goal));
     }
     std::optional<QString> filter = video_filter(o.resolution, o.goal, o.never_enlarge);
     if (!filter && odd_frame(plan)) {
@@ -86,16 +86,14 @@ std::optional<QString> plan_filter(const VideoPlan& plan) {
     }
     // Kept as HDR: the same picture in 10 bits.
     const QString ten_bits = QStringLiteral("format=yuv420p10le");
-    return filter ? QString(*filter).replace(QStringLiteral("format=yuv420p"), ten_bits)
-                  : ten_bits;
+    return filter ? QString(*filter).replace(QStringLiteral("format=yuv420p"), ten_bits) : ten_bits;
 }
 
 // What the result's stream says of its colours where the plan changed them: BT.709 after tone
 // mapping, BT.2020 and the source's transfer when kept as HDR; otherwise the source's own tags
 // pass through.
 QStringList colour_tags(const VideoPlan& plan) {
-    const auto tags = [](const QString& primaries, const QString& transfer,
-                         const QString& matrix) {
+    const auto tags = [](const QString& primaries, const QString& transfer, const QString& matrix) {
         return QStringList{QStringLiteral("-color_primaries"), primaries,
                            QStringLiteral("-color_trc"),       transfer,
                            QStringLiteral("-colorspace"),      matrix,

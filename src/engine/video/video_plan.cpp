@@ -41,8 +41,19 @@ VideoPlan plan_video(const EncodeOptions& options, const std::optional<MediaFact
     return plan;
 }
 
+std::optional<HdrKeepBlock> hdr_keep_block(const EncodeOptions& options) {
+    if (!encoder_command(options.encoder).keeps_hdr) {
+        return HdrKeepBlock::Encoder;
+    }
+    // AVI has no place for the colour tags a player needs to show HDR.
+    if (options.format == OutputFormat::Avi) {
+        return HdrKeepBlock::Container;
+    }
+    return std::nullopt;
+}
+
 bool can_keep_hdr(const EncodeOptions& options) {
-    return encoder_command(options.encoder).keeps_hdr;
+    return !hdr_keep_block(options);
 }
 
 } // namespace quarnel::engine

@@ -46,8 +46,10 @@ struct VideoPlan {
 VideoPlan plan_video(const EncodeOptions& options,
                      const std::optional<MediaFacts>& facts = std::nullopt);
 
-// Whether the options can keep a clip's HDR: the encoder writes 10-bit HDR (H.265 on the
-// processor).
+// What stops the options from keeping a clip's HDR: an encoder that does not write 10-bit HDR
+// (only H.265 on the processor does), or a container without colour tags.
+enum class HdrKeepBlock { Encoder, Container };
+std::optional<HdrKeepBlock> hdr_keep_block(const EncodeOptions& options);
 bool can_keep_hdr(const EncodeOptions& options);
 
 } // namespace quarnel::engine

@@ -15,7 +15,7 @@ QStringList quality_or_rate(const QualityCell& cell, const RateControl& rate) {
 }
 
 QStringList vtb_h264_tokens(const QualityCell& cell, Goal /*goal*/, const RateControl& rate,
-                        const std::optional<KeptHdr>& /*hdr*/) {
+                            const std::optional<KeptHdr>& /*hdr*/) {
     return QStringList{QStringLiteral("-c:v"),       QStringLiteral("h264_videotoolbox"),
                        QStringLiteral("-profile:v"), QStringLiteral("high"),
                        QStringLiteral("-allow_sw"),  QStringLiteral("0")} +
@@ -23,7 +23,7 @@ QStringList vtb_h264_tokens(const QualityCell& cell, Goal /*goal*/, const RateCo
 }
 
 QStringList vtb_hevc_tokens(const QualityCell& cell, Goal /*goal*/, const RateControl& rate,
-                        const std::optional<KeptHdr>& /*hdr*/) {
+                            const std::optional<KeptHdr>& /*hdr*/) {
     return QStringList{QStringLiteral("-c:v"),      QStringLiteral("hevc_videotoolbox"),
                        QStringLiteral("-tag:v"),    QStringLiteral("hvc1"),
                        QStringLiteral("-allow_sw"), QStringLiteral("0")} +

@@ -9,8 +9,9 @@ namespace {
 // x265's own signalling of a picture kept as HDR: BT.2020, the source's transfer, and for PQ
 // the HDR10 optimisations and the light levels the source was mastered for.
 QString hdr_params(const KeptHdr& hdr) {
-    QString params = QStringLiteral(":repeat-headers=1:colorprim=bt2020:transfer=%1:colormatrix=bt2020nc")
-                         .arg(transfer_name(hdr.transfer));
+    QString params =
+        QStringLiteral(":repeat-headers=1:colorprim=bt2020:transfer=%1:colormatrix=bt2020nc")
+            .arg(transfer_name(hdr.transfer));
     if (hdr.transfer != HdrTransfer::Pq) {
         return params;
     }
@@ -50,7 +51,8 @@ QStringList x265_tokens(const QualityCell& cell, Goal /*goal*/, const RateContro
     if (hdr) {
         params += hdr_params(*hdr);
     }
-    tokens << QStringLiteral("-profile:v") << (hdr ? QStringLiteral("main10") : QStringLiteral("main"))
+    tokens << QStringLiteral("-profile:v")
+           << (hdr ? QStringLiteral("main10") : QStringLiteral("main"))
            << QStringLiteral("-x265-params") << params << QStringLiteral("-tag:v")
            << QStringLiteral("hvc1");
     return tokens;
