@@ -88,7 +88,12 @@ ColourFacts colour_facts_from(const QJsonObject& stream) {
     facts.matrix = stream.value(QStringLiteral("color_space")).toString();
     facts.transfer = stream.value(QStringLiteral("color_transfer")).toString();
     facts.primaries = stream.value(QStringLiteral("color_primaries")).toString();
-    for (const QJsonValue& value : stream.value(QStringLiteral("side_data_list")).toArray()) {
+    take_side_data(stream.value(QStringLiteral("side_data_list")).toArray(), facts);
+    return facts;
+}
+
+void take_side_data(const QJsonArray& list, ColourFacts& facts) {
+    for (const QJsonValue& value : list) {
         const QJsonObject side = value.toObject();
         const QString type = side.value(QStringLiteral("side_data_type")).toString();
         if (type == QLatin1String("DOVI configuration record")) {
@@ -102,7 +107,6 @@ ColourFacts colour_facts_from(const QJsonObject& stream) {
             take_mastering_display(side, facts);
         }
     }
-    return facts;
 }
 
 } // namespace detail

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QtGlobal>
@@ -52,6 +53,9 @@ namespace detail {
 
 // The colour facts in one stream object of ffprobe's JSON (its colour entries and side data).
 ColourFacts colour_facts_from(const QJsonObject& stream);
+// Takes what a list of side data (a stream's, or a frame's) tells of Dolby Vision and the light
+// levels into the facts.
+void take_side_data(const QJsonArray& list, ColourFacts& facts);
 
 } // namespace detail
 

@@ -6,8 +6,12 @@
 #include "engine/tools/tool_location.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -37,6 +41,38 @@ bool ffmpeg_sees_video(const QString& ffmpeg, const QString& path, const StopTok
         return !run.stopped;
     }
     return !run.timed_out && !run.stopped && detail::stream_list_has_video(run.standard_error);
+}
+
+// HEVC carries HDR10's light levels in the picture's own messages rather than the container's
+// boxes, so a stream without them may yet tell them in its first frame. The peak a tone mapping
+// starts from depends on them.
+void take_first_frame_light_levels(const QString& ffprobe, const QString& path, MediaFacts& facts,
+                                   const StopToken& stop) {
+    const auto video = std::ranges::find_if(facts.streams, [&](const StreamFacts& stream) {
+        return facts.picked.video == stream.index;
+    });
+    if (video == facts.streams.end() || !video->colour.hdr() || video->colour.peak_nits()) {
+        return;
+    }
+    const QStringList query{QStringLiteral("-select_streams"),
+                            QString::number(video->index),
+                            QStringLiteral("-read_intervals"),
+                            QStringLiteral("%+#1"),
+                            QStringLiteral("-show_entries"),
+                            QStringLiteral("frame_side_data"),
+                            QStringLiteral("-of"),
+                            QStringLiteral("json")};
+    const detail::CapturedRun run = detail::run_captured(
+        ffprobe_args(ffprobe, query, path), std::chrono::seconds(PROBE_TIMEOUT_SEC), stop);
+    if (!run.started || run.timed_out || run.stopped || run.exit_code != 0) {
+        return;
+    }
+    const QJsonArray frames = QJsonDocument::fromJson(run.standard_output.toUtf8())
+                                  .object()
+                                  .value(QStringLiteral("frames"))
+                                  .toArray();
+    detail::take_side_data(
+        frames.at(0).toObject().value(QStringLiteral("side_data_list")).toArray(), video->colour);
 }
 
 } // namespace
@@ -84,7 +120,9 @@ MediaFacts probe_media(const QString& path, const StopToken& stop) {
         facts.unreadable = true;
         return facts;
     }
-    return detail::media_facts_from_json(run.standard_output.toUtf8());
+    MediaFacts facts = detail::media_facts_from_json(run.standard_output.toUtf8());
+    take_first_frame_light_levels(*ffprobe, path, facts, stop);
+    return facts;
 }
 
 namespace detail {
