@@ -122,9 +122,9 @@ constexpr TextRow CLI_TEXTS[] = {
      u"enlarge)"},
     {u"cli_opt_keep_hdr",
      u"HDR 영상(HLG\u00b7HDR10)을 HDR 그대로 둡니다: H.265 Main10, 원본의 색\u00b7밝기 정보 유지. "
-     u"--encoder cpu_h265와 함께만 씁니다 (기본: 어디서나 제대로 보이게 SDR로 톤 매핑)",
+     u"인코더 cpu_h265에서만 씁니다 (기본: 어디서나 제대로 보이게 SDR로 톤 매핑)",
      u"Keep an HDR clip (HLG, HDR10) as HDR: H.265 Main10 with the source's colour tags and light "
-     u"levels. Only with --encoder cpu_h265 (default: tone-mapped to SDR, which shows right "
+     u"levels. Only with the cpu_h265 encoder (default: tone-mapped to SDR, which shows right "
      u"everywhere)"},
     {u"cli_keep_hdr_needs_h265",
      u"{option}은(는) H.265 (CPU) 인코더에서만 쓸 수 있습니다. --encoder cpu_h265를 함께 적어 "
@@ -168,6 +168,9 @@ constexpr TextRow CLI_TEXTS[] = {
      u"{name} \u2192 \u2248 {size} \u00B7 {change}"},
     {u"cli_estimate_larger", u"{name} \u2192 \u2248 {size} \u00B7 원본보다 큼 ({change})",
      u"{name} \u2192 \u2248 {size} \u00B7 larger than the original ({change})"},
+    {u"cli_result_larger",
+     u"경고: {name}이(가) 원본보다 큽니다 ({change}). 두 파일 모두 남겨 두었습니다.",
+     u"warning: {name} is larger than its input ({change}). Both files are kept."},
     {u"cli_estimate_bound", u"{name} \u2192 {size} 이하 (크기 제한)",
      u"{name} \u2192 at most {size} (the size limit)"},
     {u"cli_estimate_failed", u"{name} \u2192 크기를 추정하지 못했습니다: {message}",

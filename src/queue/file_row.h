@@ -54,6 +54,9 @@ struct FileRow {
     qint64 size_limit = 0;          // when done: the limit it was fitted under; 0 for none
     // When done: the result's picture, when its job chose the size itself (a fit).
     std::optional<engine::FrameSize> result_frame;
+
+    // Done, with a result larger than its input (kept: the user decides which to use).
+    bool grew() const { return state == RowState::Done && output_bytes > input_bytes; }
 };
 
 // The first line of a failure message, for a row; the whole message goes to its tooltip.

@@ -13,8 +13,7 @@ namespace quarnel::queue {
 engine::FrameSize VideoRecipe::output_frame(const engine::FrameSize& input) const {
     // Fitting under a size never enlarges; it may yet choose a smaller frame when it runs.
     if (opts_.size_limit) {
-        return engine::video_output_frame(input,
-                                          engine::resolution_within(opts_.resolution, input));
+        return engine::video_output_frame(input, opts_.resolution, true);
     }
     return engine::video_output_frame(input, opts_.resolution, opts_.never_enlarge);
 }

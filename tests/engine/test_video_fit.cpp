@@ -267,14 +267,15 @@ private Q_SLOTS:
     // Sound that would eat the budget gets a lower bitrate, and the log says so.
     void sound_gives_way_when_it_would_take_a_quarter() {
         const QString input = clip(QStringLiteral("grain.mp4"), {640, 360, 25, 4.0, true, true});
-        const EncodeOptions opts = fit_options(150'000); // ~290 kbps in all: 128k is too much
+        // ~200 kbps in all: the tone's ~60 kbps would take more than a quarter of it.
+        const EncodeOptions opts = fit_options(105'000);
         const QString output = output_for(input, opts);
         const Recorder rec = start_video(input, output, opts, QStringLiteral("en"));
         FINISH_JOB(rec);
         QVERIFY2(!rec->message(), qPrintable(rec->log_text()));
         QVERIFY(logged(rec, FitText::AudioLower));
-        QVERIFY(rec->log_text().contains(QStringLiteral("-b:a 64k")));
-        QVERIFY(size_of(output) <= 150'000);
+        QVERIFY2(rec->log_text().contains(QStringLiteral("-b:a 48k")), qPrintable(rec->log_text()));
+        QVERIFY(size_of(output) <= 105'000);
     }
 
     // A clip that cannot fit is refused before ffmpeg runs, naming a limit that could work.

@@ -86,7 +86,7 @@ public:
         double frames_muxed = seconds * fps;
         double audio = 0.0;
         if (facts_.has_audio) {
-            audio = plan_.options.audio_kbps * 1000.0 / 8.0 * seconds;
+            audio = facts_.sound_cost_kbps(plan_.options.audio_kbps) * 1000.0 / 8.0 * seconds;
             frames_muxed += seconds * AAC_FRAMES_PER_SECOND;
         }
         return measured(video + audio + CONTAINER_FIXED_BYTES +

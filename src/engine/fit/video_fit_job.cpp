@@ -103,10 +103,12 @@ private:
                                 facts->average_fps.value_or(FIT_ASSUMED_FPS),
                                 facts->has_audio,
                                 plan_.options.audio_kbps,
+                                facts->sound_ceiling_kbps(),
                                 plan_.options.resolution,
                                 plan_.options.encoder};
         budget_ = video_fit_budget(request);
         has_audio_ = facts->has_audio;
+        sound_ceiling_kbps_ = facts->sound_ceiling_kbps();
         // Whether the clip can fit is a matter of the limit; the clip's own size only keeps a
         // squeezed result from growing past it.
         request.limit_bytes = limit_;
@@ -215,7 +217,10 @@ private:
         bar_ = SAMPLE_PASS_END;
         const double video =
             static_cast<double>(file_size_of(sample.path())) * seconds_ / sampled_seconds;
-        const double audio = has_audio_ ? plan_.options.audio_kbps * 1000.0 / 8.0 * seconds_ : 0.0;
+        const double audio = has_audio_
+                                 ? sound_cost_kbps(plan_.options.audio_kbps, sound_ceiling_kbps_) *
+                                       1000.0 / 8.0 * seconds_
+                                 : 0.0;
         const auto estimate = static_cast<qint64>(video + audio);
         const SizeBesideLimit shown = size_beside_limit(estimate, limit_);
         log(text(FitText::Estimate, shown.size, shown.limit));
@@ -244,13 +249,13 @@ private:
     // The picture a resolution of the fit makes of the clip, named as the notes name it: its
     // size, which "360p" is not for every clip.
     QString picture_at(Resolution resolution) const {
-        return input_frame_ ? frame_text(video_output_frame(*input_frame_, resolution))
+        return input_frame_ ? frame_text(video_output_frame(*input_frame_, resolution, true))
                             : fit_resolution_label(resolution, run_.lang());
     }
 
     void made_frame_at(Resolution resolution) {
         if (input_frame_) {
-            made_frame(video_output_frame(*input_frame_, resolution));
+            made_frame(video_output_frame(*input_frame_, resolution, true));
         }
     }
 
@@ -283,7 +288,8 @@ private:
         }
         stats_usable_ = two_pass;
         int kbps = budget_.video_kbps;
-        const auto audio_bytes = static_cast<qint64>(budget_.audio_kbps * 1000.0 / 8.0 * seconds_);
+        const auto audio_bytes =
+            static_cast<qint64>(budget_.audio_cost_kbps * 1000.0 / 8.0 * seconds_);
         qint64 smallest = 0;
         for (int extra = 0; extra <= MAX_EXTRA_TRIES; ++extra) {
             const QString what = text(FitText::PassRate, QString::number(kbps));
@@ -342,6 +348,7 @@ private:
     double seconds_ = 0.0;
     std::optional<FrameSize> input_frame_;
     bool has_audio_ = false;
+    std::optional<double> sound_ceiling_kbps_;
     bool length_announced_ = false;
     // Whether the rate passes read the study pass's statistics: until they turn out not to
     // match the picture.

@@ -14,7 +14,7 @@ std::optional<FrameSize> VideoPlan::output_frame() const {
 VideoPlan VideoPlan::at_resolution(Resolution resolution) const {
     VideoPlan plan = *this;
     plan.options.resolution = resolution;
-    plan.options.never_enlarge = false;
+    plan.options.never_enlarge = true;
     return plan;
 }
 

@@ -39,7 +39,8 @@ struct VideoPlan {
     // The result's picture: the resolution's, bounded when never enlarging; nothing while the
     // input's is unknown.
     std::optional<FrameSize> output_frame() const;
-    // The same plan at another resolution, exactly that width (a fit chooses its own frame).
+    // The same plan at another resolution, which bounds the picture's longer side as a run that
+    // never enlarges does (a fit chooses its own frame, never larger than the clip's).
     VideoPlan at_resolution(Resolution resolution) const;
 };
 
