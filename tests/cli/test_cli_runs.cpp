@@ -173,7 +173,7 @@ private Q_SLOTS:
         const QString sizes = engine::size_change_text(input, output);
         QVERIFY2(run.out.endsWith(u"1 done, 0 failed: "_s + sizes + u'\n'), qPrintable(run.out));
         // A result that grew is done, and warned of where warnings go.
-        QCOMPARE(run.err, output > input ? u"warning: %1 is larger than its input (%2). Both files "
+        QCOMPARE(run.err, output > input ? u"warning: %1 is larger than its input: %2. Both files "
                                            u"are kept.\n"_s.arg(QFileInfo(made).fileName(), sizes)
                                          : QString());
     }
@@ -234,7 +234,7 @@ private Q_SLOTS:
         QStringList failures;
         if (QFileInfo(room_.path(u"clip_QNo480.gif"_s)).size() >
             QFileInfo(room_.path(u"clip.mp4"_s)).size()) {
-            failures << u"warning: clip_QNo480.gif is larger than its input (%1). Both files are "
+            failures << u"warning: clip_QNo480.gif is larger than its input: %1. Both files are "
                         u"kept."_s.arg(gif_sizes);
         }
         failures << u"[2/2] Failed \u00B7 gone.mp4"_s

@@ -278,6 +278,28 @@ private Q_SLOTS:
         QVERIFY(size_of(output) <= 105'000);
     }
 
+    // A clip already under the limit that no encode makes smaller is neither refused nor
+    // failed: the smallest result within the limit is kept, and the note says so truthfully.
+    void a_clip_no_encode_shrinks_is_kept_within_the_limit() {
+        const QString input = path(QStringLiteral("black.mp4"));
+        QVERIFY(media::make_black_clip(input, 25.0));
+        const qint64 limit = 100'000;
+        QVERIFY(size_of(input) < limit);
+        const EncodeOptions opts = fit_options(limit);
+        const QString output = output_for(input, opts);
+        const Recorder rec = start_video(input, output, opts, QStringLiteral("en"));
+        FINISH_JOB(rec);
+        QVERIFY2(!rec->message(), qPrintable(rec->log_text()));
+        QVERIFY(size_of(output) <= limit);
+        const QString notes = rec->outcome().notes.join(QLatin1Char('\n'));
+        // Black is as small as it gets already: every encode comes out larger.
+        QVERIFY(size_of(output) > size_of(input));
+        QVERIFY2(
+            notes.contains(
+                fit_text(FitText::OverInput, QStringLiteral("en")).section(QLatin1Char('%'), 0, 0)),
+            qPrintable(notes));
+    }
+
     // A clip that cannot fit is refused before ffmpeg runs, naming a limit that could work.
     void an_impossible_limit_is_refused_before_any_encode() {
         const QString input = clip(QStringLiteral("long.mp4"), {1280, 720, 30, 120.0, false, true});

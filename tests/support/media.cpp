@@ -204,6 +204,22 @@ bool make_hdr_clip(const QString& path, Hdr transfer) {
          QStringLiteral("hvc1")});
 }
 
+bool make_black_clip(const QString& path, double seconds) {
+    const QString length = QString::number(seconds);
+    return make_with(
+        path, {QStringLiteral("-f"),       QStringLiteral("lavfi"),
+               QStringLiteral("-i"),       QStringLiteral("color=black:s=320x240:r=30:d=") + length,
+               QStringLiteral("-f"),       QStringLiteral("lavfi"),
+               QStringLiteral("-i"),       QStringLiteral("anullsrc=r=44100:cl=mono:d=") + length,
+               QStringLiteral("-c:v"),     QStringLiteral("libx264"),
+               QStringLiteral("-crf"),     QStringLiteral("51"),
+               QStringLiteral("-g"),       QStringLiteral("9999"),
+               QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+               QStringLiteral("-c:a"),     QStringLiteral("aac"),
+               QStringLiteral("-b:a"),     QStringLiteral("8k"),
+               QStringLiteral("-shortest")});
+}
+
 bool make_bt601_clip(const QString& path) {
     return make_with(path, {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                             QStringLiteral("testsrc2=s=320x240:r=10:d=1"), QStringLiteral("-c:v"),

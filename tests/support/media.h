@@ -113,6 +113,9 @@ int brightest_quarter(const QString& path, bool autorotate);
 // the PQ one also carries a mastering display (1000 nits) and a content light level (MaxCLL 1000).
 enum class Hdr { Hlg, Pq };
 bool make_hdr_clip(const QString& path, Hdr transfer);
+// A black picture of 320x240 at 30 frames a second with a silent sound track, `seconds` long,
+// coded as small as x264 and AAC go: a clip no conversion makes smaller.
+bool make_black_clip(const QString& path, double seconds);
 // A standard clip tagged BT.601 (SMPTE 170M), as old cameras write them.
 bool make_bt601_clip(const QString& path);
 

@@ -93,7 +93,6 @@ private:
         if (input_bytes > 0 && input_bytes < limit_) {
             // Fitting never makes a file bigger than the one it came from.
             target_ = input_bytes;
-            note(text(FitText::UnderInput, size_text(input_bytes)));
         } else {
             target_ = limit_;
         }
@@ -236,13 +235,14 @@ private:
             return true;
         }
         bar_ = to;
-        if (measured(measure_(output_)) <= target_) {
+        const qint64 size = measured(measure_(output_));
+        if (size <= target_) {
             note(text(FitText::FitsAsIs, size_limit_text(limit_)));
             made_frame_at(budget_.capped_resolution);
-            succeed(LogText::VideoDone);
+            succeed_fitted(size);
             return true;
         }
-        QFile::remove(output_);
+        keep_within_limit(size, budget_.capped_resolution);
         return false;
     }
 
@@ -304,7 +304,7 @@ private:
             const bool over = size > target_;
             const bool thin = size < static_cast<qint64>(LEAST_FILL * target_);
             if (!over && (!thin || extra == MAX_EXTRA_TRIES)) {
-                succeed(LogText::VideoDone);
+                succeed_fitted(size);
                 return;
             }
             if (extra < MAX_EXTRA_TRIES) {
@@ -315,14 +315,59 @@ private:
                 }
             }
             if (over) {
-                QFile::remove(output_);
+                keep_within_limit(size, budget_.resolution);
             }
         }
         if (restore_aside()) {
-            succeed(LogText::VideoDone);
+            succeed_fitted(measured(measure_(output_)));
+            return;
+        }
+        if (restore_within_limit()) {
+            made_frame_at(within_limit_frame_);
+            succeed_fitted(within_limit_bytes_);
             return;
         }
         fail_missed(smallest);
+    }
+
+    // The fit aims under the clip's own size where the clip is under the limit already; the
+    // notes say whether it got there.
+    void succeed_fitted(qint64 size) {
+        const qint64 clip_bytes = QFileInfo(input_).size();
+        if (target_ < limit_) {
+            note(size <= clip_bytes
+                     ? text(FitText::UnderInput, size_text(clip_bytes))
+                     : text(FitText::OverInput, size_text(clip_bytes), size_limit_text(limit_)));
+        }
+        succeed(LogText::VideoDone);
+    }
+
+    // A result over the clip's own size but within the limit is what the user asked for: the
+    // smallest such is kept for when no try gets under the clip (a small clip that no rate makes
+    // smaller). Anything else is removed.
+    void keep_within_limit(qint64 size, Resolution made_at) {
+        if (size > limit_ || (within_limit_ && within_limit_bytes_ <= size)) {
+            QFile::remove(output_);
+            return;
+        }
+        within_limit_.reset();
+        within_limit_.emplace(QStringLiteral("kxfit_"), QStringLiteral(".within"));
+        QFile::remove(within_limit_->path());
+        if (QFile::rename(output_, within_limit_->path())) {
+            within_limit_bytes_ = size;
+            within_limit_frame_ = made_at;
+        } else {
+            within_limit_.reset();
+            QFile::remove(output_);
+        }
+    }
+
+    bool restore_within_limit() {
+        if (!within_limit_ || !QFileInfo(within_limit_->path()).isFile() ||
+            QFileInfo::exists(output_)) {
+            return false;
+        }
+        return QFile::rename(within_limit_->path(), output_);
     }
 
     void keep_aside() {
@@ -356,6 +401,9 @@ private:
     std::optional<QTemporaryDir> stats_dir_;
     QString stats_path_;
     std::optional<TempFile> aside_;
+    std::optional<TempFile> within_limit_;
+    qint64 within_limit_bytes_ = 0;
+    Resolution within_limit_frame_ = Resolution::Original;
 };
 
 void video_fit_body(JobRun& run, const JobFiles& files, const VideoPlan& plan,
