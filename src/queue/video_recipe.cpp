@@ -45,7 +45,7 @@ std::optional<QString> VideoRecipe::run_refusal(const config::I18n& texts) const
 
 QString VideoRecipe::output_beside(const QString& input) const {
     return engine::output_path_for(input, opts_.format, opts_.resolution, opts_.goal,
-                                   opts_.size_limit);
+                                   opts_.size_limit, engine::codec_of(opts_.encoder));
 }
 
 std::optional<engine::SizeEstimate>
