@@ -66,6 +66,21 @@ public:
             }
             try_goal = *promising;
         }
+        if (smallest_limit_) {
+            // Below the bits a picture of this size usually needs: only a clip whose goal encode
+            // fits already (a still, quiet recording) can be made, and no squeeze would help.
+            plan_passes(1);
+            if (try_goal && goal_pass()) {
+                return;
+            }
+            if (restore_within_limit()) {
+                made_frame_at(within_limit_frame_);
+                succeed_fitted(within_limit_bytes_);
+                return;
+            }
+            refuse_as_impossible();
+            return;
+        }
         // The samples have decided whether the goal is tried: the plan is known now.
         plan_passes((try_goal ? 1 : 0) + (two_pass ? 2 : 1));
         if (try_goal && goal_pass()) {
@@ -116,11 +131,13 @@ private:
                  QString::number(budget_.audio_kbps),
                  fit_resolution_label(budget_.resolution, run_.lang())));
         if (!at_limit.possible) {
-            fail(text(FitText::Impossible, limit_text,
-                      size_limit_text(at_limit.smallest_limit_bytes)));
-            return false;
+            smallest_limit_ = at_limit.smallest_limit_bytes;
         }
         return true;
+    }
+
+    void refuse_as_impossible() {
+        fail(text(FitText::Impossible, size_limit_text(limit_), size_limit_text(*smallest_limit_)));
     }
 
     // The rate statistics live in a folder of the job's own, gone with the job however it ends.
@@ -394,6 +411,8 @@ private:
     std::optional<FrameSize> input_frame_;
     bool has_audio_ = false;
     std::optional<double> sound_ceiling_kbps_;
+    // The smallest limit the budget finds room in, when the limit is below it.
+    std::optional<qint64> smallest_limit_;
     bool length_announced_ = false;
     // Whether the rate passes read the study pass's statistics: until they turn out not to
     // match the picture.
