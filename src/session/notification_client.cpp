@@ -158,6 +158,8 @@ void NotificationClient::on_action_invoked(uint id, const QString& action) {
     if (action != QLatin1String(DEFAULT_ACTION) || !shown_.contains(id)) {
         return; // another program's notice, or not the click on the notice itself
     }
+    // One click per notice: a service that tells it twice brings the window once.
+    shown_.removeOne(id);
     Q_EMIT clicked(tokens_.take(id));
 }
 
