@@ -77,8 +77,8 @@ private:
     // Notices that come while it is asked wait for the answer.
     std::optional<QStringList> capabilities_;
     QList<Notice> waiting_;
-    // The notices this client has shown, newest last, closed or not: some services close a
-    // notice before they tell its click. Only the latest SHOWN_KEPT are remembered.
+    // The notices this client has shown and heard no click of, newest last, closed or not: some
+    // services close a notice before they tell its click. Only the latest SHOWN_KEPT are kept.
     QList<uint> shown_;
     QHash<uint, QString> tokens_;
 };
