@@ -1,6 +1,7 @@
 // Renders the real window to PNG files for the README: both pages after a finished export, both
 // pages before Export with the predicted size on the card, a portrait clip before Export, the
-// video page with the location option, and the video page running a list of files, in Korean and
+// video page with the location option, a phone's HDR clip (turned into standard colour, and
+// kept as HDR), and the video page running a list of files, in Korean and
 // English, light and dark. Runs on the offscreen platform with a settings folder of its own and a
 // clip it makes with FFmpeg; scripts/screenshots builds and runs it.
 
@@ -130,6 +131,31 @@ bool make_stream(const QString& path, int seconds) {
     return proc.waitForFinished(600000) && proc.exitCode() == 0;
 }
 
+// A phone's HLG clip: 10-bit HEVC in BT.2020 with the HLG transfer, 1920x1080.
+bool make_hdr_clip(const QString& path, int seconds) {
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    QProcess proc;
+    proc.start(
+        ffmpeg,
+        {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+         QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+         QStringLiteral("testsrc2=size=1920x1080:rate=30:duration=%1,noise=alls=6:allf=t")
+             .arg(seconds),
+         QStringLiteral("-vf"),
+         QStringLiteral("zscale=tin=bt709:pin=bt709:min=bt709:t=arib-std-b67:p=bt2020:m=bt2020nc:"
+                        "npl=100,format=yuv420p10le"),
+         // As a phone writes it: many bits for every frame.
+         QStringLiteral("-c:v"), QStringLiteral("libx265"), QStringLiteral("-preset"),
+         QStringLiteral("ultrafast"), QStringLiteral("-crf"), QStringLiteral("14"),
+         QStringLiteral("-x265-params"),
+         QStringLiteral("log-level=error:colorprim=bt2020:colormatrix=bt2020nc:"
+                        "transfer=arib-std-b67"),
+         QStringLiteral("-color_primaries"), QStringLiteral("bt2020"),
+         QStringLiteral("-color_trc"), QStringLiteral("arib-std-b67"),
+         QStringLiteral("-colorspace"), QStringLiteral("bt2020nc"), path});
+    return proc.waitForFinished(600000) && proc.exitCode() == 0;
+}
+
 // Picks an entry of a combo box as a user does: the box reports it as the user's choice.
 void pick(QComboBox* box, int index) {
     box->setCurrentIndex(index);
@@ -226,9 +252,49 @@ bool shoot_list(ui::MainApp& window, ScriptedDialogs& dialogs, const QString& fo
     return wait_until([video] { return !video->busy(); }) && settled;
 }
 
+// A phone's HDR clip on the video page: the card says it becomes standard colour for sharing,
+// "Keep HDR" is greyed with its reason under H.264; the result; then H.265 with HDR kept.
+bool shoot_hdr(ui::MainApp& window, ScriptedDialogs& dialogs, const QString& folder,
+               const QString& hdr_source, const QString& stem) {
+    ui::Mp4Tab* video = window.page<ui::Mp4Tab>();
+    const QString hdr = folder + QLatin1Char('/') + QFileInfo(hdr_source).fileName();
+    QFile::copy(hdr_source, hdr);
+    pick(video->findChild<QComboBox*>(QStringLiteral("resolution")), 1);
+    pick(video->findChild<QComboBox*>(QStringLiteral("goal")), 0);
+    video->choose_file(hdr);
+    auto* frame = video->findChild<QLabel*>(QStringLiteral("out_frame"));
+    wait_until([frame] { return frame->isVisible(); }, 20000);
+    wait_for_estimate(video);
+    // Tall enough for the output card and the options together.
+    const QSize size = window.size();
+    window.resize(600, 1240);
+    auto* body = video->findChild<QScrollArea*>();
+    auto* keep = video->findChild<QWidget*>(QStringLiteral("keep_hdr"));
+    body->verticalScrollBar()->setValue(0);
+    wait_until([] { return false; }, 300);
+    window.grab().save(stem + QStringLiteral("-hdr.png"));
+    dialogs.box_shot = stem + QStringLiteral("-hdr-done.png");
+    video->findChild<QPushButton*>(QStringLiteral("export_btn"))->click();
+    wait_until([video] { return !video->busy(); });
+    auto* encoder = video->findChild<QComboBox*>(QStringLiteral("encoder"));
+    pick(encoder, 1);
+    qobject_cast<QAbstractButton*>(keep)->click();
+    // The result just made says what its job made; the next one's line follows the options.
+    video->choose_file(hdr);
+    wait_until([frame] { return frame->isVisible(); }, 20000);
+    wait_for_estimate(video);
+    body->verticalScrollBar()->setValue(0);
+    wait_until([] { return false; }, 300);
+    window.grab().save(stem + QStringLiteral("-hdr-kept.png"));
+    qobject_cast<QAbstractButton*>(keep)->click();
+    pick(encoder, 0);
+    window.resize(size);
+    return true;
+}
+
 bool shoot(const QString& source, const QString& long_source, const QString& portrait_source,
-           const QString& stream_source, const QString& out_dir, const QString& lang,
-           const QString& mode) {
+           const QString& stream_source, const QString& hdr_source, const QString& out_dir,
+           const QString& lang, const QString& mode) {
     // A folder of its own for each set, so every set shows the same output names.
     QTemporaryDir folder;
     const QString clip = folder.filePath(QFileInfo(source).fileName());
@@ -321,6 +387,10 @@ bool shoot(const QString& source, const QString& long_source, const QString& por
     wait_until([] { return false; }, 300);
     window.grab().save(stem + QStringLiteral("-location.png"));
     body->verticalScrollBar()->setValue(0);
+    if (!shoot_hdr(window, *dialogs, folder.path(), hdr_source, stem)) {
+        return false;
+    }
+    video->choose_file(clip);
 
     auto* gif_segment = window.findChildren<QPushButton*>().value(0);
     for (QPushButton* button : window.findChildren<QPushButton*>()) {
@@ -362,14 +432,16 @@ int main(int argc, char* argv[]) {
     const QString long_clip = work.filePath(QStringLiteral("party.mp4"));
     const QString phone_clip = work.filePath(QStringLiteral("phone.mp4"));
     const QString stream = work.filePath(QStringLiteral("camera.h264"));
+    const QString hdr_clip = work.filePath(QStringLiteral("sunset_hlg.mp4"));
     if (!make_clip(clip) || !make_clip(long_clip, 30) ||
-        !make_clip(phone_clip, 4, QStringLiteral("1080x1920")) || !make_stream(stream, 30)) {
+        !make_clip(phone_clip, 4, QStringLiteral("1080x1920")) || !make_stream(stream, 30) ||
+        !make_hdr_clip(hdr_clip, 4)) {
         std::fprintf(stderr, "could not make the clip with ffmpeg\n");
         return 1;
     }
     for (const QString& lang : {QStringLiteral("ko"), QStringLiteral("en")}) {
         for (const QString& mode : {QStringLiteral("light"), QStringLiteral("dark")}) {
-            if (!shoot(clip, long_clip, phone_clip, stream, out_dir, lang, mode)) {
+            if (!shoot(clip, long_clip, phone_clip, stream, hdr_clip, out_dir, lang, mode)) {
                 std::fprintf(stderr, "export did not finish (%s, %s)\n", qPrintable(lang),
                              qPrintable(mode));
                 return 1;

@@ -57,7 +57,8 @@ void JsonReporter::file_ended(int number, int total, const queue::FileRow& file)
     case queue::RowState::Done: {
         QJsonObject fields{{u"output"_s, file.output},
                            {u"input_bytes"_s, file.input_bytes},
-                           {u"output_bytes"_s, file.output_bytes}};
+                           {u"output_bytes"_s, file.output_bytes},
+                           {u"larger_than_input"_s, file.grew()}};
         if (file.size_limit > 0) {
             fields.insert(u"limit_bytes"_s, file.size_limit);
             fields.insert(u"notes"_s, QJsonArray::fromStringList(file.notes));

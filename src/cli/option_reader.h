@@ -49,6 +49,12 @@ public:
     void text(const QCommandLineOption& option, std::optional<QString>& field);
     void folder(const QCommandLineOption& option, std::optional<QString>& field);
 
+    // Makes the text of `key` the usage error, unless there is one already; {option} names the
+    // option.
+    void refuse_option(const QString& key, const QCommandLineOption& option) {
+        refuse(key, option, {});
+    }
+
     const std::optional<QString>& error() const { return error_; }
 
 private:

@@ -65,6 +65,14 @@ void PeopleReporter::file_ended(int number, int total, const queue::FileRow& fil
         clear();
     }
     write_line(file.state, line);
+    // Said where it is seen beside the failures; the run still succeeded.
+    if (file.grew()) {
+        write_err(i18n_.text(u"cli_result_larger"_s,
+                             {{u"name"_s, QFileInfo(file.output).fileName()},
+                              {u"change"_s,
+                               engine::size_change_text(file.input_bytes, file.output_bytes)}}) +
+                  u'\n');
+    }
 }
 
 void PeopleReporter::log_line(const QString& line) {

@@ -2,6 +2,7 @@
 
 #include "cli/command_options.h"
 #include "cli/option_reader.h"
+#include "engine/video/video_plan.h"
 #include "queue/defaults.h"
 #include "queue/video_recipe.h"
 
@@ -18,10 +19,12 @@ struct VideoOptionSet {
     explicit VideoOptionSet(const I18n& tr);
 
     OptionNames resolutions, goals, encoders, formats, audio;
-    QCommandLineOption resolution, goal, fit, enlarge, encoder, format, audio_kbps, keep_location;
+    QCommandLineOption resolution, goal, fit, enlarge, encoder, format, audio_kbps, keep_hdr,
+        keep_location;
 
     QList<QCommandLineOption> list() const {
-        return {resolution, goal, fit, enlarge, encoder, format, audio_kbps, keep_location};
+        return {resolution, goal,       fit,      enlarge,      encoder,
+                format,     audio_kbps, keep_hdr, keep_location};
     }
 };
 
@@ -40,7 +43,14 @@ VideoOptionSet::VideoOptionSet(const I18n& tr)
                            engine::id_of(queue::video_defaults().format))),
       audio_kbps(choice_option(tr, u"audio"_s, u"kbps"_s, "cli_opt_audio", audio,
                                QString::number(queue::video_defaults().audio_kbps))),
+      keep_hdr(flag_option(tr, u"keep-hdr"_s, "cli_opt_keep_hdr")),
       keep_location(flag_option(tr, u"keep-location"_s, "cli_opt_keep_location")) {}
+
+// The usage error of asking to keep HDR with options that cannot.
+QString keep_hdr_refusal(engine::HdrKeepBlock block) {
+    return block == engine::HdrKeepBlock::Encoder ? u"cli_keep_hdr_needs_h265"_s
+                                                  : u"cli_keep_hdr_needs_container"_s;
+}
 
 } // namespace
 
@@ -68,6 +78,11 @@ CommandKind::Reading VideoCommand::recipe(const QCommandLineParser& parser,
     reader.choice(o.encoder, o.encoders, v.encoder);
     reader.choice(o.format, o.formats, v.format);
     reader.number_choice(o.audio_kbps, o.audio, v.audio_kbps);
+    reader.on_when_given(o.keep_hdr, v.keep_hdr);
+    if (const std::optional<engine::HdrKeepBlock> block = engine::hdr_keep_block(v);
+        block && v.keep_hdr) {
+        reader.refuse_option(keep_hdr_refusal(*block), o.keep_hdr);
+    }
     reader.on_when_given(o.keep_location, v.keep_location);
     if (reader.error()) {
         return *reader.error();

@@ -120,6 +120,20 @@ constexpr TextRow CLI_TEXTS[] = {
      u"원본보다 작은 영상도 고른 해상도·가로 크기로 키웁니다 (기본: 원본보다 크게 만들지 않음)",
      u"Let a picture smaller than the chosen resolution or width grow to it (default: never "
      u"enlarge)"},
+    {u"cli_opt_keep_hdr",
+     u"HDR 영상(HLG\u00b7HDR10)을 HDR 그대로 둡니다: H.265 Main10, 원본의 색\u00b7밝기 정보 유지. "
+     u"인코더 cpu_h265에서만 씁니다 (기본: 어디서나 제대로 보이게 SDR로 톤 매핑)",
+     u"Keep an HDR clip (HLG, HDR10) as HDR: H.265 Main10 with the source's colour tags and light "
+     u"levels. Only with the cpu_h265 encoder (default: tone-mapped to SDR, which shows right "
+     u"everywhere)"},
+    {u"cli_keep_hdr_needs_h265",
+     u"{option}은(는) H.265 (CPU) 인코더에서만 쓸 수 있습니다. --encoder cpu_h265를 함께 적어 "
+     u"주세요.",
+     u"{option} works only with the H.265 (CPU) encoder. Add --encoder cpu_h265."},
+    {u"cli_keep_hdr_needs_container",
+     u"{option}은(는) MP4\u00b7MOV\u00b7MKV 결과에서만 쓸 수 있습니다. 다른 --format을 골라 "
+     u"주세요.",
+     u"{option} works only for an MP4, MOV or MKV result. Choose another --format."},
     {u"cli_opt_keep_location",
      u"촬영 위치(GPS)도 결과에 남깁니다 (기본: 위치는 지우고 촬영 시각\u00b7제목\u00b7카메라 "
      u"정보는 "
@@ -154,6 +168,9 @@ constexpr TextRow CLI_TEXTS[] = {
      u"{name} \u2192 \u2248 {size} \u00B7 {change}"},
     {u"cli_estimate_larger", u"{name} \u2192 \u2248 {size} \u00B7 원본보다 큼 ({change})",
      u"{name} \u2192 \u2248 {size} \u00B7 larger than the original ({change})"},
+    {u"cli_result_larger",
+     u"경고: {name}이(가) 원본보다 큽니다: {change}. 두 파일 모두 남겨 두었습니다.",
+     u"warning: {name} is larger than its input: {change}. Both files are kept."},
     {u"cli_estimate_bound", u"{name} \u2192 {size} 이하 (크기 제한)",
      u"{name} \u2192 at most {size} (the size limit)"},
     {u"cli_estimate_failed", u"{name} \u2192 크기를 추정하지 못했습니다: {message}",

@@ -220,6 +220,18 @@ constexpr TextRow WINDOW_TEXTS[] = {
      u"On, the result keeps where the clip was filmed (GPS). Off (the default), only the location "
      u"is removed, so that a shared clip does not tell the place; the creation time, title and "
      u"camera tags stay."},
+    {u"keep_hdr", u"HDR 유지", u"Keep HDR"},
+    {u"keep_hdr_tip",
+     u"켜면 HDR 영상(HLG\u00B7HDR10)이 10비트 HDR 그대로 남습니다. HDR을 보여 주는 화면에서만 "
+     u"제 색으로 보입니다. 끄면(기본) 어디서나 제 색으로 보이도록 일반 색(SDR)으로 바꿉니다.",
+     u"On, an HDR clip (HLG, HDR10) stays 10-bit HDR: it looks right only on screens that show "
+     u"HDR. Off (the default), it is turned into ordinary colour (SDR), which looks right "
+     u"everywhere."},
+    {u"keep_hdr_needs_h265", u"H.265 (CPU)에서만 쓸 수 있습니다.", u"Only with H.265 (CPU)."},
+    {u"keep_hdr_needs_container", u"MP4\u00B7MOV\u00B7MKV에서만 쓸 수 있습니다.",
+     u"Only in MP4, MOV or MKV."},
+    {u"output_hdr_to_sdr", u"HDR \u2192 SDR (공유용)", u"HDR \u2192 SDR for sharing"},
+    {u"output_hdr_kept", u"HDR 유지", u"stays HDR"},
     {u"kept_tip_video",
      u"촬영 시각, 제목\u00B7설명, 카메라 정보(제조사\u00B7모델\u00B7소프트웨어)와 화면 방향을 "
      u"유지하고, 파일 날짜도 원본과 같게 맞춥니다. 위치 정보는 '위치 정보 유지'를 켰을 때만 "

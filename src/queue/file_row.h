@@ -24,7 +24,14 @@ enum class Refusal {
     // follows it.
     StartAfterLastFrame,
     Unreadable, // its probe could not read the file at all
+    // Dolby Vision with no base layer another decoder can show: no options would help.
+    DolbyVisionOnly,
 };
+
+// Whether the refusal is of the file itself, whatever the options: it ends as a failed job does.
+constexpr bool refuses_the_file(Refusal refusal) {
+    return refusal == Refusal::Unreadable || refusal == Refusal::DolbyVisionOnly;
+}
 
 struct FileRow {
     quint64 id = 0;
@@ -47,6 +54,9 @@ struct FileRow {
     qint64 size_limit = 0;          // when done: the limit it was fitted under; 0 for none
     // When done: the result's picture, when its job chose the size itself (a fit).
     std::optional<engine::FrameSize> result_frame;
+
+    // Done, with a result larger than its input (kept: the user decides which to use).
+    bool grew() const { return state == RowState::Done && output_bytes > input_bytes; }
 };
 
 // The first line of a failure message, for a row; the whole message goes to its tooltip.

@@ -55,6 +55,7 @@ QString GifRecipe::refusal_text(Refusal refusal, const FileRow& row,
     }
     case Refusal::SamePath:
     case Refusal::Unreadable:
+    case Refusal::DolbyVisionOnly:
         break;
     }
     return Recipe::refusal_text(refusal, row, texts);
@@ -69,9 +70,18 @@ const char* GifRecipe::blamed_option(Refusal refusal) const {
         return "gif_goal";
     case Refusal::SamePath:
     case Refusal::Unreadable:
+    case Refusal::DolbyVisionOnly:
         break;
     }
     return nullptr;
+}
+
+std::optional<HdrResult> GifRecipe::hdr_result(const engine::MediaFacts& facts) const {
+    // A GIF has no colour tags: HDR is always tone-mapped.
+    if (facts.colour().hdr()) {
+        return HdrResult::ToSdr;
+    }
+    return std::nullopt;
 }
 
 std::unique_ptr<engine::Job> GifRecipe::make_job(const engine::JobFiles& files,

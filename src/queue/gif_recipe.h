@@ -17,6 +17,7 @@ public:
     const engine::GifOptions& options() const { return opts_; }
 
     engine::FrameSize output_frame(const engine::FrameSize& input) const override;
+    std::optional<HdrResult> hdr_result(const engine::MediaFacts& facts) const override;
     std::optional<qint64> size_limit() const override { return opts_.size_limit; }
     // A goal whose optimiser this computer lacks; a start at or past the end of the clip, or
     // after its last frame.

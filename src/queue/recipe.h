@@ -20,6 +20,10 @@
 
 namespace quarnel::queue {
 
+// What becomes of a high-dynamic-range clip's picture: turned into standard colour that looks
+// right everywhere, or kept as HDR.
+enum class HdrResult { ToSdr, StaysHdr };
+
 class Recipe {
 public:
     virtual ~Recipe() = default;
@@ -29,6 +33,8 @@ public:
     QString output_path_for(const QString& input) const;
     // The size of the result's picture for an input picture of that size.
     virtual engine::FrameSize output_frame(const engine::FrameSize& input) const = 0;
+    // What the result makes of the clip's HDR; nothing for a standard-range clip.
+    virtual std::optional<HdrResult> hdr_result(const engine::MediaFacts& facts) const = 0;
     // The size limit the result is fitted under, when the options set one.
     virtual std::optional<qint64> size_limit() const = 0;
 

@@ -2,6 +2,7 @@
 
 #include "engine/media/output_naming.h"
 #include "engine/media/path_utils.h"
+#include "engine/text/failure_texts.h"
 #include "engine/tools/input_checks.h"
 
 namespace quarnel::queue {
@@ -11,6 +12,9 @@ std::optional<Refusal> refusal_of(const Recipe& recipe, const FileRow& row) {
         row.answered ? std::optional(row.facts) : std::nullopt;
     if (facts && facts->unreadable) {
         return Refusal::Unreadable;
+    }
+    if (facts && facts->colour().dolby_vision_without_base()) {
+        return Refusal::DolbyVisionOnly;
     }
     if (const std::optional<Refusal> refusal = recipe.refusal(facts)) {
         return refusal;
@@ -35,6 +39,8 @@ QString refusal_message(const Recipe& recipe, Refusal refusal, const FileRow& ro
         return engine::validate_input_for_encode(row.input, texts.lang(), engine::StopToken(),
                                                  false)
             .value_or(QString());
+    case Refusal::DolbyVisionOnly:
+        return engine::detail::t(engine::message_keys::DOLBY_VISION_ONLY, texts.lang());
     case Refusal::NoOptimiser:
     case Refusal::StartPastEnd:
     case Refusal::StartAfterLastFrame:

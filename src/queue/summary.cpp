@@ -17,7 +17,7 @@ QueueSummary summarize(const QList<FileRow>& rows) {
             sum.bytes_before += r.input_bytes;
             sum.bytes_after += r.output_bytes;
             sum.outputs.append(r.output);
-            if (r.output_bytes > r.input_bytes) {
+            if (r.grew()) {
                 sum.grown.append(r);
             }
             break;

@@ -15,6 +15,7 @@ public:
     const engine::EncodeOptions& options() const { return opts_; }
 
     engine::FrameSize output_frame(const engine::FrameSize& input) const override;
+    std::optional<HdrResult> hdr_result(const engine::MediaFacts& facts) const override;
     std::optional<qint64> size_limit() const override { return opts_.size_limit; }
     // A hardware encoder whose check fails here.
     std::optional<QString> run_refusal(const config::I18n& texts) const override;

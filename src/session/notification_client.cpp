@@ -65,8 +65,6 @@ std::optional<QDBusConnection> NotificationClient::connection() {
                 SLOT(on_action_invoked(uint, QString)));
     bus.connect(service, path, interface, QStringLiteral("ActivationToken"), this,
                 SLOT(on_activation_token(uint, QString)));
-    bus.connect(service, path, interface, QStringLiteral("NotificationClosed"), this,
-                SLOT(on_closed(uint, uint)));
     return bus;
 }
 
@@ -112,7 +110,10 @@ void NotificationClient::send(QDBusConnection bus, const Notice& notice,
                 call->deleteLater();
                 const QDBusPendingReply<uint> reply = *call;
                 if (reply.isValid()) {
-                    shown_.insert(reply.value());
+                    shown_.append(reply.value());
+                    if (shown_.size() > SHOWN_KEPT) {
+                        tokens_.remove(shown_.takeFirst());
+                    }
                 }
             });
 }
@@ -157,6 +158,8 @@ void NotificationClient::on_action_invoked(uint id, const QString& action) {
     if (action != QLatin1String(DEFAULT_ACTION) || !shown_.contains(id)) {
         return; // another program's notice, or not the click on the notice itself
     }
+    // One click per notice: a service that tells it twice brings the window once.
+    shown_.removeOne(id);
     Q_EMIT clicked(tokens_.take(id));
 }
 
@@ -164,13 +167,6 @@ void NotificationClient::on_activation_token(uint id, const QString& token) {
     if (shown_.contains(id)) {
         tokens_.insert(id, token);
     }
-}
-
-void NotificationClient::on_closed(uint id, uint reason) {
-    Q_UNUSED(reason);
-    // The service sends the click before it closes the notice.
-    shown_.remove(id);
-    tokens_.remove(id);
 }
 
 } // namespace quarnel::session

@@ -23,6 +23,8 @@ inline constexpr char NOTIFICATIONS_PATH[] = "/org/freedesktop/Notifications";
 inline constexpr char NOTIFICATIONS_INTERFACE[] = "org.freedesktop.Notifications";
 // The action a service invokes when the notice itself is clicked.
 inline constexpr char DEFAULT_ACTION[] = "default";
+// How many of the latest notices a click is still heard for.
+inline constexpr qsizetype SHOWN_KEPT = 32;
 
 // Who a notice comes from: the name the service shows, the icon of the theme it shows beside
 // it, and the program's desktop entry (without ".desktop").
@@ -54,7 +56,6 @@ Q_SIGNALS:
 private Q_SLOTS:
     void on_action_invoked(uint id, const QString& action);
     void on_activation_token(uint id, const QString& token);
-    void on_closed(uint id, uint reason);
 
 private:
     struct Notice {
@@ -76,7 +77,9 @@ private:
     // Notices that come while it is asked wait for the answer.
     std::optional<QStringList> capabilities_;
     QList<Notice> waiting_;
-    QSet<uint> shown_;
+    // The notices this client has shown and heard no click of, newest last, closed or not: some
+    // services close a notice before they tell its click. Only the latest SHOWN_KEPT are kept.
+    QList<uint> shown_;
     QHash<uint, QString> tokens_;
 };
 

@@ -168,10 +168,14 @@ private Q_SLOTS:
         const media::ProbeInfo info = media::probe(room_.path(made));
         QVERIFY(info.ok);
         QCOMPARE(info.width, width);
-        QCOMPARE(run.err, QString());
         const qint64 input = QFileInfo(room_.path(u"clip.mp4"_s)).size();
-        const QString sizes = engine::size_change_text(input, QFileInfo(room_.path(made)).size());
+        const qint64 output = QFileInfo(room_.path(made)).size();
+        const QString sizes = engine::size_change_text(input, output);
         QVERIFY2(run.out.endsWith(u"1 done, 0 failed: "_s + sizes + u'\n'), qPrintable(run.out));
+        // A result that grew is done, and warned of where warnings go.
+        QCOMPARE(run.err, output > input ? u"warning: %1 is larger than its input: %2. Both files "
+                                           u"are kept.\n"_s.arg(QFileInfo(made).fileName(), sizes)
+                                         : QString());
     }
 
     // A phone's clip keeps its creation time, camera tags and file date; the location only with
@@ -227,10 +231,15 @@ private Q_SLOTS:
             u"1 done, 1 failed: "_s + gif_sizes,
         };
         QCOMPARE(run.out.split(u'\n', Qt::SkipEmptyParts), results);
-        const QStringList failures{
-            u"[2/2] Failed \u00B7 gone.mp4"_s,
-            u"gone.mp4 \u00B7 Failed: "_s + engine_message(engine::message_keys::FILE_MISSING),
-        };
+        QStringList failures;
+        if (QFileInfo(room_.path(u"clip_QNo480.gif"_s)).size() >
+            QFileInfo(room_.path(u"clip.mp4"_s)).size()) {
+            failures << u"warning: clip_QNo480.gif is larger than its input: %1. Both files are "
+                        u"kept."_s.arg(gif_sizes);
+        }
+        failures << u"[2/2] Failed \u00B7 gone.mp4"_s
+                 << u"gone.mp4 \u00B7 Failed: "_s +
+                        engine_message(engine::message_keys::FILE_MISSING);
         QCOMPARE(run.err.split(u'\n', Qt::SkipEmptyParts), failures);
     }
 
@@ -372,6 +381,8 @@ private Q_SLOTS:
                          QFileInfo(room_.path(file)).size());
                 QCOMPARE(event.value(u"output_bytes"_s).toInteger(),
                          QFileInfo(room_.path(output)).size());
+                QCOMPARE(event.value(u"larger_than_input"_s).toBool(),
+                         QFileInfo(room_.path(output)).size() > QFileInfo(room_.path(file)).size());
                 QVERIFY(media::probe(room_.path(output)).ok);
             } else {
                 QCOMPARE(kind, u"failed"_s);

@@ -38,7 +38,7 @@ private Q_SLOTS:
         const QString clip = u"clip.mp4"_s;
         const QString all_video_options =
             u"--resolution, --goal, --fit, --enlarge, --encoder, --format, --audio, "
-            u"--keep-location, "
+            u"--keep-hdr, --keep-location, "
             u"--output-dir, --lang, --json, --log, --verbose, --estimate, --notify"_s;
         QTest::newRow("an unknown option") << QStringList{u"video"_s, u"--bogus"_s, clip}
                                            << QStringList{u"'--bogus'"_s, all_video_options};
@@ -65,6 +65,13 @@ private Q_SLOTS:
         QTest::newRow("a bitrate off the list")
             << QStringList{u"video"_s, u"--audio"_s, u"100"_s, clip}
             << QStringList{u"--audio"_s, u"160, 128, 96, 64"_s};
+        QTest::newRow("HDR kept by an encoder that cannot")
+            << QStringList{u"video"_s, u"--keep-hdr"_s, clip}
+            << QStringList{u"--keep-hdr"_s, u"--encoder cpu_h265"_s};
+        QTest::newRow("HDR kept in a container that cannot")
+            << QStringList{u"video"_s, u"--keep-hdr"_s, u"--encoder=cpu_h265"_s, u"--format=avi"_s,
+                           clip}
+            << QStringList{u"--keep-hdr"_s, u"MP4, MOV or MKV"_s};
         QTest::newRow("a GIF width off the list")
             << QStringList{u"gif"_s, u"--width"_s, u"640"_s, clip}
             << QStringList{u"--width"_s, u"480, 720, 1080"_s};

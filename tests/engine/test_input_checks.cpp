@@ -18,6 +18,7 @@ using namespace quarnel::engine;
 
 Q_DECLARE_METATYPE(quarnel::Os)
 Q_DECLARE_METATYPE(std::optional<double>)
+Q_DECLARE_METATYPE(std::optional<bool>)
 Q_DECLARE_METATYPE(std::optional<quarnel::engine::FrameSize>)
 
 namespace {
@@ -315,14 +316,74 @@ private Q_SLOTS:
                               "csv=p=0", input}));
     }
 
-    void a_hanging_probe_is_killed_after_the_time_limit() {
-        const QString ffmpeg = fake_probe_dir(path("hanging"), "exec sleep 60\n");
+    // A probe's limit is the processor time it has had: one that a busy machine keeps waiting
+    // answers in the end; one that spins is killed at its limit, and the user hears that it took
+    // too long, never that the file cannot be read.
+    void a_slow_probe_is_no_verdict_on_the_file_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<std::optional<bool>>("video");
+        QTest::addColumn<QString>("message"); // of the check every job makes
+        QTest::newRow("kept waiting past the limit, then answers")
+            << QString("sleep %1\nexec '%2' \"$@\"\n")
+                   .arg(PROBE_TIMEOUT_SEC + 1)
+                   .arg(media::system_ffprobe())
+            << std::optional<bool>(true) << QString();
+        QTest::newRow("spins without end")
+            << QString("while :; do :; done\n") << std::optional<bool>()
+            << QString("The file took too long to read; the computer may be busy.\n"
+                       "Please try again in a moment.");
+    }
+    void a_slow_probe_is_no_verdict_on_the_file() {
+        QFETCH(QString, script);
+        QFETCH(std::optional<bool>, video);
+        QFETCH(QString, message);
+        const QString ffmpeg = fake_probe_dir(path(QTest::currentDataTag()), script);
         EnvGuard env(FFMPEG_OVERRIDE_VAR, ffmpeg.toUtf8());
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(!detail::probe_has_video_stream(clip_));
-        QVERIFY(clock.elapsed() >= PROBE_TIMEOUT_SEC * 1000 - 500);
-        QVERIFY(clock.elapsed() < (PROBE_TIMEOUT_SEC + 5) * 1000);
+        if (video) {
+            QCOMPARE(detail::probe_has_video_stream(clip_), video);
+        } else {
+            QCOMPARE(validate_input_for_encode(clip_, "en").value_or(QString()), message);
+        }
+        QVERIFY(clock.elapsed() >= PROBE_TIMEOUT_SEC * 1000);
+        QVERIFY(clock.elapsed() < PROBE_WALL_LIMIT_SEC * 1000);
+        if (!video) {
+            const MediaFacts facts = probe_media(clip_);
+            QVERIFY(facts.timed_out);
+            QVERIFY(!facts.unreadable);
+        }
+    }
+
+    // The limits of any captured run: processor time for a child that works, time passed for
+    // one that waits.
+    void captured_runs_end_at_their_limits_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("timed_out");
+        QTest::addColumn<int>("least_ms");
+        QTest::addColumn<int>("most_ms");
+        QTest::newRow("waits longer than its processor limit: finishes")
+            << QString("sleep 2; echo done") << false << 2000 << 5000;
+        QTest::newRow("waits without end: killed at the time limit")
+            << QString("exec sleep 60") << true << 4000 << 10000;
+        QTest::newRow("spins: killed at its processor limit")
+            << QString("while :; do :; done") << true << 1000 << 4000;
+    }
+    void captured_runs_end_at_their_limits() {
+        QFETCH(QString, script);
+        QFETCH(bool, timed_out);
+        QFETCH(int, least_ms);
+        QFETCH(int, most_ms);
+        QElapsedTimer clock;
+        clock.start();
+        const detail::CapturedRun run = detail::run_captured(
+            {"/bin/sh", "-c", script},
+            detail::RunLimits{std::chrono::seconds(1), std::chrono::seconds(4)});
+        QVERIFY(run.started);
+        QCOMPARE(run.timed_out, timed_out);
+        QVERIFY2(clock.elapsed() >= least_ms && clock.elapsed() < most_ms,
+                 qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(run.standard_output.trimmed(), timed_out ? QString() : QString("done"));
     }
 
     void without_any_ffmpeg_the_job_reports_it_itself() {

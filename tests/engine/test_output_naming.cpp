@@ -123,10 +123,17 @@ private Q_SLOTS:
         const QStringList kept = {u".avi"_s, u".flv"_s,  u".mpg"_s, u".ts"_s,  u".ogv"_s,
                                   u".mts"_s, u".wmv"_s,  u".mov"_s, u".m4v"_s, u".m2ts"_s,
                                   u".mkv"_s, u".mpeg"_s, u".mp4"_s, u".3gp"_s};
+        // Where FFmpeg cannot write the codec with AAC sound, the result is an MP4: an MPEG
+        // program stream takes no AAC, Ogg no H.264, and FLV, ASF and 3GP no HEVC.
+        const QStringList no_h264 = {u".mpg"_s, u".mpeg"_s, u".ogv"_s};
+        const QStringList no_hevc = no_h264 + QStringList{u".flv"_s, u".wmv"_s, u".3gp"_s};
         for (const QString& ext : kept) {
             QCOMPARE(
                 quarnel::engine::extension_for_output(u"a"_s + ext.toUpper(), OutputFormat::Same),
-                ext);
+                no_h264.contains(ext) ? u".mp4"_s : ext);
+            QCOMPARE(quarnel::engine::extension_for_output(u"a"_s + ext, OutputFormat::Same,
+                                                           quarnel::engine::Codec::Hevc),
+                     no_hevc.contains(ext) ? u".mp4"_s : ext);
         }
         QCOMPARE(detail::CONTAINER_EXTS.size(), kept.size());
         // Every pattern the open-file dialog offers maps to itself, except .webm and .dv.
@@ -135,7 +142,8 @@ private Q_SLOTS:
         for (const QString& pattern : patterns) {
             QVERIFY2(pattern.startsWith(u"*."_s), qPrintable(pattern));
             const QString ext = pattern.mid(1);
-            const bool dropped = ext == u".webm"_s || ext == u".dv"_s;
+            const bool dropped = ext == u".webm"_s || ext == u".dv"_s || ext == u".mpg"_s ||
+                                 ext == u".mpeg"_s || ext == u".ogv"_s;
             QCOMPARE(quarnel::engine::extension_for_output(u"a"_s + ext, OutputFormat::Same),
                      dropped ? u".mp4"_s : ext);
         }

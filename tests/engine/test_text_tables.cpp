@@ -29,6 +29,7 @@ const QList<QLatin1StringView> MESSAGE_KEYS{
     message_keys::KILLED_BY_SYSTEM,  message_keys::KILLED_BY_SYSTEM_VIDEO,
     message_keys::GIFSICLE_MISSING,  message_keys::GIFSICLE_UNSUPPORTED,
     message_keys::EMPTY_OUTPUT,      message_keys::EMPTY_OUTPUT_VIDEO,
+    message_keys::DOLBY_VISION_ONLY, message_keys::PROBE_TIMED_OUT,
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -267,18 +268,64 @@ private Q_SLOTS:
     // Sound that would eat the budget gets a lower bitrate, and the log says so.
     void sound_gives_way_when_it_would_take_a_quarter() {
         const QString input = clip(QStringLiteral("grain.mp4"), {640, 360, 25, 4.0, true, true});
-        const EncodeOptions opts = fit_options(150'000); // ~290 kbps in all: 128k is too much
+        // ~200 kbps in all: the tone's ~60 kbps would take more than a quarter of it.
+        const EncodeOptions opts = fit_options(105'000);
         const QString output = output_for(input, opts);
         const Recorder rec = start_video(input, output, opts, QStringLiteral("en"));
         FINISH_JOB(rec);
         QVERIFY2(!rec->message(), qPrintable(rec->log_text()));
         QVERIFY(logged(rec, FitText::AudioLower));
-        QVERIFY(rec->log_text().contains(QStringLiteral("-b:a 64k")));
-        QVERIFY(size_of(output) <= 150'000);
+        QVERIFY2(rec->log_text().contains(QStringLiteral("-b:a 48k")), qPrintable(rec->log_text()));
+        QVERIFY(size_of(output) <= 105'000);
     }
 
-    // A clip that cannot fit is refused before ffmpeg runs, naming a limit that could work.
-    void an_impossible_limit_is_refused_before_any_encode() {
+    // A still picture needs far fewer bits than the fit's usual floor for its frame: it is
+    // neither refused nor failed while its goal encode fits under the limit. Where the clip is
+    // under the limit already and nothing gets under its own size, the smallest result within
+    // the limit is kept, and the note says so truthfully.
+    void a_still_clip_fits_where_its_goal_encode_does_data() {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<bool>("below_floor"); // of the bits its frame usually needs
+        QTest::addColumn<bool>("made");
+        QTest::newRow("under the limit already") << 25.0 << qint64{100'000} << false << true;
+        QTest::newRow("below the usual floor") << 120.0 << qint64{300'000} << true << true;
+        QTest::newRow("below what its goal encode makes")
+            << 120.0 << qint64{150'000} << true << false;
+    }
+    void a_still_clip_fits_where_its_goal_encode_does() {
+        QFETCH(double, seconds);
+        QFETCH(qint64, limit);
+        QFETCH(bool, below_floor);
+        QFETCH(bool, made);
+        const QString input = path(QStringLiteral("black%1.mp4").arg(seconds));
+        if (!QFile::exists(input)) {
+            QVERIFY(media::make_black_clip(input, seconds));
+        }
+        const EncodeOptions opts = fit_options(limit);
+        const QString output = output_for(input, opts);
+        const Recorder rec = start_video(input, output, opts, QStringLiteral("en"));
+        FINISH_JOB(rec);
+        // Below the floor the goal's encode decides: no rate pass is tried.
+        static const QRegularExpression rate_pass(QStringLiteral("encoding at \\d+ kbps"));
+        QCOMPARE(rec->log_text().contains(rate_pass), !below_floor);
+        if (!made) {
+            const std::optional<QString> message = rec->message();
+            QVERIFY2(message && message->contains(QStringLiteral("cannot fit under 150 KB")),
+                     qPrintable(rec->log_text()));
+            QVERIFY(!QFileInfo::exists(output));
+            return;
+        }
+        QVERIFY2(!rec->message(), qPrintable(rec->log_text()));
+        QVERIFY(size_of(output) <= limit);
+        // Black is as small as it gets already: every encode comes out larger.
+        QVERIFY(size_of(output) > size_of(input));
+        QVERIFY2(logged(rec, FitText::OverInput), qPrintable(rec->log_text()));
+    }
+
+    // A clip that cannot fit is refused once its samples say the goal's encode is far over the
+    // limit, without a squeeze, naming a limit that could work.
+    void an_impossible_limit_is_refused_without_squeezing() {
         const QString input = clip(QStringLiteral("long.mp4"), {1280, 720, 30, 120.0, false, true});
         const EncodeOptions opts = fit_options(200'000);
         const QString output = output_for(input, opts);
@@ -289,7 +336,7 @@ private Q_SLOTS:
         QVERIFY2(message->contains(QStringLiteral("cannot fit under 200 KB")),
                  qPrintable(*message));
         QVERIFY2(message->contains(QStringLiteral("about 1.8 MB")), qPrintable(*message));
-        QVERIFY(!rec->log_text().contains(QStringLiteral("[ffmpeg] process started")));
+        QVERIFY(!logged(rec, FitText::PassGoal)); // nor a rate pass, which reads the same
         QVERIFY(!QFileInfo::exists(output));
     }
 

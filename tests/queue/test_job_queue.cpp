@@ -1,6 +1,7 @@
 #include "queue/gif_recipe.h"
 #include "queue/job_queue.h"
 #include "queue/media_probe.h"
+#include "queue/refusals.h"
 #include "queue/video_recipe.h"
 
 #include "engine/jobs/thread.h"
@@ -340,6 +341,46 @@ private Q_SLOTS:
         QCOMPARE(row(queue, 1).state, RowState::Done);
         QVERIFY(QDir(dir_.path()).entryList({u"notes_QN*"_s}).isEmpty());
         file.remove();
+    }
+
+    // Dolby Vision is converted from the base layer any player shows (HLG, HDR10, SDR); a
+    // stream that has none would come out in false colours, and is refused in its own words.
+    void dolby_vision_without_a_base_is_refused_data() {
+        QTest::addColumn<int>("profile");
+        QTest::addColumn<int>("base");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("8.4: HLG base") << 8 << 4 << false;
+        QTest::newRow("8.1: HDR10 base") << 8 << 1 << false;
+        QTest::newRow("5: no base") << 5 << 0 << true;
+        QTest::newRow("10.0: AV1 without a base") << 10 << 0 << true;
+    }
+    void dolby_vision_without_a_base_is_refused() {
+        QFETCH(int, profile);
+        QFETCH(int, base);
+        QFETCH(bool, refused);
+        const QByteArray json =
+            uR"({"streams":[{"index":0,"codec_type":"video","codec_name":"hevc","width":1920,)"
+            uR"("height":1080,"avg_frame_rate":"30/1","color_transfer":"arib-std-b67",)"
+            uR"("side_data_list":[{"side_data_type":"DOVI configuration record",)"
+            uR"("dv_profile":%1,"dv_bl_signal_compatibility_id":%2}]}],)"
+            uR"("format":{"duration":"3.0"}})"_s.arg(profile)
+                .arg(base)
+                .toUtf8();
+        FileRow file;
+        file.input = path(u"dolby.mov"_s);
+        file.answered = true;
+        file.facts = engine::detail::media_facts_from_json(json);
+        for (const auto& recipe : std::initializer_list<std::shared_ptr<const queue::Recipe>>{
+                 std::make_shared<queue::VideoRecipe>(engine::EncodeOptions()),
+                 std::make_shared<queue::GifRecipe>(engine::GifOptions())}) {
+            const std::optional<Refusal> refusal = queue::refusal_of(*recipe, file);
+            QCOMPARE(refusal == Refusal::DolbyVisionOnly, refused);
+            if (refused) {
+                QVERIFY(queue::refuses_the_file(*refusal));
+                QVERIFY(queue::refusal_message(*recipe, *refusal, file, config::I18n(u"en"_s))
+                            .contains(u"Dolby Vision"_s));
+            }
+        }
     }
 
     // A queue let go of while its file converts takes the job with it: ffmpeg ends, and no

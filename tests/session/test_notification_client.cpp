@@ -149,7 +149,7 @@ private Q_SLOTS:
         service.click(id, u"token-1"_s);
         QTRY_COMPARE_WITH_TIMEOUT(clicks.size(), 1, SERVICE_WAIT_MS);
         QCOMPARE(clicks.constFirst().constFirst().toString(), u"token-1"_s);
-        // Once closed, the notice is gone: another click on its number is not heard.
+        // Once clicked, the notice is gone: another click on its number is not heard.
         service.click(id);
         QTest::qWait(200);
         QCOMPARE(clicks.size(), 1);

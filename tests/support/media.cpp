@@ -168,6 +168,69 @@ bool make_motion_photo(const QString& path) {
                       QStringLiteral("-c:a"),     QStringLiteral("aac")});
 }
 
+bool make_hdr_clip(const QString& path, Hdr transfer) {
+    const bool pq = transfer == Hdr::Pq;
+    const QString trc = pq ? QStringLiteral("smpte2084") : QStringLiteral("arib-std-b67");
+    QString params =
+        QStringLiteral("log-level=error:colorprim=bt2020:colormatrix=bt2020nc:transfer=") + trc;
+    if (pq) {
+        params += QStringLiteral(":hdr10=1:max-cll=1000,400:master-display="
+                                 "G(13250,34500)B(7500,3000)R(34000,16000)WP(15635,16450)"
+                                 "L(10000000,1)");
+    }
+    return make_with(
+        path,
+        {QStringLiteral("-f"),
+         QStringLiteral("lavfi"),
+         QStringLiteral("-i"),
+         QStringLiteral("testsrc2=s=480x270:r=10:d=2"),
+         QStringLiteral("-vf"),
+         QStringLiteral("zscale=tin=bt709:pin=bt709:min=bt709:t=%1:p=bt2020:m=bt2020nc:npl=100,"
+                        "format=yuv420p10le")
+             .arg(trc),
+         QStringLiteral("-c:v"),
+         QStringLiteral("libx265"),
+         QStringLiteral("-preset"),
+         QStringLiteral("ultrafast"),
+         QStringLiteral("-x265-params"),
+         params,
+         QStringLiteral("-color_primaries"),
+         QStringLiteral("bt2020"),
+         QStringLiteral("-color_trc"),
+         trc,
+         QStringLiteral("-colorspace"),
+         QStringLiteral("bt2020nc"),
+         QStringLiteral("-tag:v"),
+         QStringLiteral("hvc1")});
+}
+
+bool make_black_clip(const QString& path, double seconds) {
+    const QString length = QString::number(seconds);
+    return make_with(
+        path, {QStringLiteral("-f"),       QStringLiteral("lavfi"),
+               QStringLiteral("-i"),       QStringLiteral("color=black:s=320x240:r=30:d=") + length,
+               QStringLiteral("-f"),       QStringLiteral("lavfi"),
+               QStringLiteral("-i"),       QStringLiteral("anullsrc=r=44100:cl=mono:d=") + length,
+               QStringLiteral("-c:v"),     QStringLiteral("libx264"),
+               QStringLiteral("-crf"),     QStringLiteral("51"),
+               QStringLiteral("-g"),       QStringLiteral("9999"),
+               QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+               QStringLiteral("-c:a"),     QStringLiteral("aac"),
+               QStringLiteral("-b:a"),     QStringLiteral("8k"),
+               QStringLiteral("-shortest")});
+}
+
+bool make_bt601_clip(const QString& path) {
+    return make_with(path, {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                            QStringLiteral("testsrc2=s=320x240:r=10:d=1"), QStringLiteral("-c:v"),
+                            QStringLiteral("libx264"), QStringLiteral("-preset"),
+                            QStringLiteral("ultrafast"), QStringLiteral("-pix_fmt"),
+                            QStringLiteral("yuv420p"), QStringLiteral("-color_primaries"),
+                            QStringLiteral("smpte170m"), QStringLiteral("-color_trc"),
+                            QStringLiteral("smpte170m"), QStringLiteral("-colorspace"),
+                            QStringLiteral("smpte170m")});
+}
+
 bool make_raw_h264(const QString& path) {
     return make_with(path,
                      {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
@@ -376,6 +439,62 @@ int brightest_quarter(const QString& path, bool autorotate) {
         }
     }
     return brightest;
+}
+
+std::optional<FrameColour> middle_frame_colour(const QString& path, const QString& chain) {
+    const ProbeInfo info = probe(path);
+    if (!info.ok) {
+        return std::nullopt;
+    }
+    QString filter = chain.isEmpty() ? QString() : chain + QLatin1Char(',');
+    filter += QStringLiteral("scale=640:-2,signalstats,metadata=print:file=-");
+    const Run result =
+        run(system_ffmpeg(),
+            {QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"),
+             QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-ss"),
+             QString::number(info.duration / 2.0), QStringLiteral("-i"), path,
+             QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-vf"), filter,
+             QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
+    const auto value = [&](const QByteArray& key) -> std::optional<double> {
+        for (const QByteArray& line : result.out.split('\n')) {
+            const int at = line.indexOf(QByteArray("lavfi.signalstats.") + key + '=');
+            if (at >= 0) {
+                return line.mid(line.indexOf('=', at) + 1).trimmed().toDouble();
+            }
+        }
+        return std::nullopt;
+    };
+    const std::optional<double> saturation = value("SATAVG");
+    const std::optional<double> luma = value("YAVG");
+    if (result.exit_code != 0 || !saturation || !luma) {
+        return std::nullopt;
+    }
+    return FrameColour{*saturation, *luma};
+}
+
+ColourInfo probe_colour(const QString& path) {
+    const Run result =
+        run(system_ffprobe(),
+            {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+             QStringLiteral("v:0"), QStringLiteral("-show_streams"), QStringLiteral("-show_frames"),
+             QStringLiteral("-read_intervals"), QStringLiteral("%+#1"),
+             QStringLiteral("-print_format"), QStringLiteral("json"), path});
+    const QJsonObject root = QJsonDocument::fromJson(result.out).object();
+    ColourInfo info;
+    const QJsonObject stream = root.value(QStringLiteral("streams")).toArray().at(0).toObject();
+    info.pix_fmt = stream.value(QStringLiteral("pix_fmt")).toString();
+    info.profile = stream.value(QStringLiteral("profile")).toString();
+    info.primaries = stream.value(QStringLiteral("color_primaries")).toString();
+    info.transfer = stream.value(QStringLiteral("color_transfer")).toString();
+    info.matrix = stream.value(QStringLiteral("color_space")).toString();
+    // x265 writes the light levels as SEI, which the first frame carries.
+    const QJsonObject frame = root.value(QStringLiteral("frames")).toArray().at(0).toObject();
+    for (const QJsonObject& holder : {stream, frame}) {
+        for (const QJsonValue& side : holder.value(QStringLiteral("side_data_list")).toArray()) {
+            info.side_data << side.toObject().value(QStringLiteral("side_data_type")).toString();
+        }
+    }
+    return info;
 }
 
 } // namespace media

@@ -108,4 +108,38 @@ TagInfo probe_tags(const QString& path);
 // as a player does; without, as stored. -1 when it cannot be decoded.
 int brightest_quarter(const QString& path, bool autorotate);
 
+// An HDR phone clip as a test makes one: a moving test picture of 480x270, 2 s at 10 frames a
+// second, turned from BT.709 into BT.2020 with the HLG or PQ transfer, 10-bit HEVC tagged as such;
+// the PQ one also carries a mastering display (1000 nits) and a content light level (MaxCLL 1000).
+enum class Hdr { Hlg, Pq };
+bool make_hdr_clip(const QString& path, Hdr transfer);
+// A black picture of 320x240 at 30 frames a second with a silent sound track, `seconds` long,
+// coded as small as x264 and AAC go: a clip no conversion makes smaller.
+bool make_black_clip(const QString& path, double seconds);
+// A standard clip tagged BT.601 (SMPTE 170M), as old cameras write them.
+bool make_bt601_clip(const QString& path);
+
+// The reference of how an HDR frame looks in standard colour: FFmpeg's own tone mapping.
+inline constexpr char TONE_MAP_REFERENCE[] =
+    "zscale=t=linear:npl=100,format=gbrpf32le,zscale=p=bt709,tonemap=hable:desat=0,"
+    "zscale=t=bt709:m=bt709:r=tv,format=yuv420p";
+// The mean saturation and luma (signalstats' SATAVG, YAVG) of the frame in the middle of a file,
+// scaled to 640 pixels wide, after `chain` when one is given.
+struct FrameColour {
+    double saturation = 0.0;
+    double luma = 0.0;
+};
+std::optional<FrameColour> middle_frame_colour(const QString& path, const QString& chain = {});
+
+// What a file's first video stream says of its colours.
+struct ColourInfo {
+    QString pix_fmt;
+    QString profile;
+    QString primaries;
+    QString transfer;
+    QString matrix;
+    QStringList side_data; // the types of its side data (mastering display, content light...)
+};
+ColourInfo probe_colour(const QString& path);
+
 } // namespace media

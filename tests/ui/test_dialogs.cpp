@@ -3,10 +3,15 @@
 #include "engine/media/output_naming.h"
 #include "support/fake_tools.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -47,6 +52,44 @@ private Q_SLOTS:
                      qPrintable(pattern));
             QVERIFY2(filter.contains(pattern.toUpper()), qPrintable(pattern));
         }
+    }
+
+    // A result box over a minimised window waits until the window is back, instead of popping
+    // up alone in the middle of the screen.
+    void a_box_waits_for_a_minimised_window() {
+        ui::QtDialogs dialogs;
+        QWidget window;
+        window.show();
+        window.setWindowState(Qt::WindowMinimized);
+        QVERIFY(window.isMinimized());
+        const auto shown_box = [] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<QMessageBox*>(top);
+                    box != nullptr && box->isVisible()) {
+                    return box;
+                }
+            }
+            return static_cast<QMessageBox*>(nullptr);
+        };
+        // The box blocks as a box does: the user's part plays out meanwhile.
+        bool shown_while_minimised = false;
+        QTimer::singleShot(300, &window, [&] {
+            shown_while_minimised = shown_box() != nullptr;
+            window.setWindowState(Qt::WindowNoState);
+        });
+        QTimer reader;
+        connect(&reader, &QTimer::timeout, &window, [&] {
+            if (QMessageBox* box = shown_box()) {
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        reader.start(50);
+        QElapsedTimer clock;
+        clock.start();
+        dialogs.message(&window, u"Done"_s, u"Saved"_s, ui::MessageIcon::Check);
+        QVERIFY(!shown_while_minimised);
+        QVERIFY(clock.elapsed() >= 300);
+        QVERIFY(!window.isMinimized());
     }
 
     // A helper (dbus-send, open) is this program's child: reaped when it exits by itself, and
@@ -99,6 +142,6 @@ private:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDialogs)
+QTEST_MAIN(TestDialogs)
 
 #include "test_dialogs.moc"

@@ -206,6 +206,49 @@ private Q_SLOTS:
         QCOMPARE(tags.format.contains(u"com.apple.quicktime.location.iso6709"_s), tick);
     }
 
+    // An HDR clip is tone-mapped unless kept; only H.265 on the processor, in a container with
+    // colour tags, can keep it. The box says why it cannot, and remembers the choice for when it
+    // can again; the card's frame line says what the clip becomes.
+    void keep_hdr_follows_the_encoder_and_container() {
+        Host host(u"en"_s);
+        const QString clip = room_.path(u"phone_hlg.mp4"_s);
+        QVERIFY(media::make_hdr_clip(clip, media::Hdr::Hlg));
+        host.dialogs.next_file = clip;
+        host.find<QPushButton>("browse_btn")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(host.find<QLabel>("out_frame")->isVisible(),
+                                 ui_test::PROCESS_WAIT_MS);
+        auto* keep = host.find<QCheckBox>("keep_hdr");
+        auto* why = host.find<QLabel>("keep_hdr_note");
+        const auto choose = [&](const char* box_name, const QString& id) {
+            auto* box = host.find<QComboBox>(box_name);
+            pick(box, box->itemText(box->findData(id)));
+        };
+        const QString to_sdr = u"Result frame: 480×270 · HDR → SDR for sharing"_s;
+        QCOMPARE(host.status("out_frame"), to_sdr);
+        QVERIFY(!keep->isEnabled());
+        QVERIFY(!keep->isChecked());
+        QVERIFY(why->isVisible());
+        QCOMPARE(why->text(), u"Only with H.265 (CPU)."_s);
+
+        choose("encoder", u"cpu_h265"_s);
+        QVERIFY(keep->isEnabled());
+        QVERIFY(!why->isVisible());
+        click_in_view(keep);
+        QVERIFY(keep->isChecked());
+        QCOMPARE(host.status("out_frame"), u"Result frame: 480×270 · stays HDR"_s);
+
+        choose("output_format", u"avi"_s);
+        QVERIFY(!keep->isEnabled());
+        QVERIFY(!keep->isChecked());
+        QCOMPARE(why->text(), u"Only in MP4, MOV or MKV."_s);
+        QCOMPARE(host.status("out_frame"), to_sdr);
+
+        choose("output_format", u"mkv"_s);
+        QVERIFY(keep->isEnabled());
+        QVERIFY(keep->isChecked());
+        QCOMPARE(host.status("out_frame"), u"Result frame: 480×270 · stays HDR"_s);
+    }
+
     void a_whole_export() {
         Host host;
         const QString input = clip(u"clip.mp4"_s, {160, 120, 1.0, 10, true, true});

@@ -37,6 +37,7 @@ qint64 size_of(const QString& path) {
 } // namespace
 
 Q_DECLARE_METATYPE(Sight)
+Q_DECLARE_METATYPE(FakeNotifications::Order)
 
 class TestWindowNotices : public QObject {
     Q_OBJECT
@@ -205,11 +206,16 @@ private Q_SLOTS:
     // A click on the notice brings the window back: no longer minimised, on top and active.
     void a_click_brings_the_window_back_data() {
         QTest::addColumn<Sight>("sight");
-        QTest::newRow("another window active") << Sight::Elsewhere;
-        QTest::newRow("minimised") << Sight::Minimised;
+        QTest::addColumn<FakeNotifications::Order>("order");
+        QTest::newRow("another window active")
+            << Sight::Elsewhere << FakeNotifications::Order::ClickThenClose;
+        QTest::newRow("minimised") << Sight::Minimised << FakeNotifications::Order::ClickThenClose;
+        QTest::newRow("minimised, the notice closed before its click")
+            << Sight::Minimised << FakeNotifications::Order::CloseThenClick;
     }
     void a_click_brings_the_window_back() {
         QFETCH(Sight, sight);
+        QFETCH(FakeNotifications::Order, order);
         FakeNotifications service(bus_->address());
         const QStringList inputs = clips(1);
         auto dialogs = std::make_shared<FakeDialogs>();
@@ -219,7 +225,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(service.notices().size(), 1, ui_test::PROCESS_WAIT_MS);
         QVERIFY(!w.isActiveWindow() || w.isMinimized());
 
-        service.click(service.notices().constFirst().id);
+        service.click(service.notices().constFirst().id, QString(), order);
         QTRY_VERIFY(!w.isMinimized());
         QTRY_VERIFY(w.isActiveWindow());
         QVERIFY(w.isVisible());

@@ -15,7 +15,7 @@ QStringList build_gif_estimate_sample_args(const QString& input_path, const QStr
     args << key_frame_inputs(input_path, samples);
     args << QStringLiteral("-filter_complex")
          << key_frame_concat(samples, plan.video_stream) + QLatin1Char(',') +
-                gif_frames_filter(plan.options, route) + QStringLiteral("[v]")
+                gif_frames_filter(plan, route) + QStringLiteral("[v]")
          << QStringLiteral("-map") << QStringLiteral("[v]") << QStringLiteral("-c:v")
          << QStringLiteral("ffv1") << QStringLiteral("-pix_fmt") << QStringLiteral("bgr0")
          << QStringLiteral("-an") << path_argument(output_path);

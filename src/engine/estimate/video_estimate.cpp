@@ -4,6 +4,8 @@
 #include "engine/estimate/sample_model.h"
 #include "engine/video/video_command.h"
 
+#include <numeric>
+
 // A video's size from samples of its plan: four stretches of a second each, coded in two runs,
 // the two middle ones first for an early figure.
 
@@ -79,14 +81,20 @@ public:
             changes = changes_;
         }
         const double fps = facts_.average_fps.value_or(ASSUMED_FPS);
-        const double video = whole_video_bytes(frames, layout, seconds, fps, changes);
+        // A clip that is its own sample has had every frame coded: counted, not modelled, which
+        // a rate the container misstates would throw off.
+        const double video =
+            sampled ? whole_video_bytes(frames, layout, seconds, fps, changes)
+                    : static_cast<double>(std::accumulate(
+                          frames.begin(), frames.end(), qint64{0},
+                          [](qint64 sum, const CodedFrame& frame) { return sum + frame.bytes; }));
         if (video <= 0.0) {
             return std::nullopt;
         }
-        double frames_muxed = seconds * fps;
+        double frames_muxed = sampled ? seconds * fps : static_cast<double>(frames.size());
         double audio = 0.0;
         if (facts_.has_audio) {
-            audio = plan_.options.audio_kbps * 1000.0 / 8.0 * seconds;
+            audio = facts_.sound_cost_kbps(plan_.options.audio_kbps) * 1000.0 / 8.0 * seconds;
             frames_muxed += seconds * AAC_FRAMES_PER_SECOND;
         }
         return measured(video + audio + CONTAINER_FIXED_BYTES +

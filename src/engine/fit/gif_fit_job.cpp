@@ -101,7 +101,7 @@ private:
         PassPlan plan;
         plan.argv = build_gif_sample_args(input_, samples_path_, samples_,
                                           gif_samples_width(chosen_.width, clip_width()),
-                                          progress.path(), plan_.video_stream);
+                                          progress.path(), plan_.video_stream, plan_.tone_map);
         plan.input_path = input_;
         plan.output_path = samples_path_;
         plan.progress_to = SAMPLE_PASS_END;

@@ -112,13 +112,18 @@ QString joined_samples(const GifSamples& samples, std::optional<int> video_strea
 // samples costs about a quarter less than one of FFV1's.
 QStringList build_gif_sample_args(const QString& input_path, const QString& output_path,
                                   const GifSamples& samples, int width,
-                                  const QString& progress_file, std::optional<int> video_stream) {
+                                  const QString& progress_file, std::optional<int> video_stream,
+                                  const std::optional<ToneMap>& tone_map) {
     QStringList args = ffmpeg_command_head(progress_file);
     args << (samples.read_once ? stretch_input(input_path, samples)
                                : sample_inputs(input_path, samples.reads));
+    const QString size = tone_map
+                             ? tone_mapped_filter(*tone_map, QString::number(width),
+                                                  QStringLiteral("-2"), QStringLiteral("bilinear"))
+                             : QStringLiteral("scale=%1:-2:flags=bilinear").arg(width);
     const QString graph = (samples.read_once ? picked_frames(samples, video_stream)
                                              : joined_samples(samples, video_stream)) +
-                          QStringLiteral(",scale=%1:-2:flags=bilinear[v]").arg(width);
+                          QLatin1Char(',') + size + QStringLiteral("[v]");
     args << QStringLiteral("-filter_complex") << graph << QStringLiteral("-map")
          << QStringLiteral("[v]") << QStringLiteral("-c:v") << QStringLiteral("utvideo")
          << QStringLiteral("-an") << path_argument(output_path);

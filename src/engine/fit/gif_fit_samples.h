@@ -2,6 +2,7 @@
 
 #include "engine/fit/gif_frame_bytes.h"
 #include "engine/media/clip_samples.h"
+#include "engine/media/tone_map.h"
 
 #include <QString>
 #include <QStringList>
@@ -46,10 +47,12 @@ namespace detail {
 // The samples' frames at their rate and `width`, whole (lossless) in one file. Program path
 // first.
 // `video_stream`: the clip's main video, by its number in the file; its first when not given.
+// `tone_map`: a source of high dynamic range brought down to standard range as it is sized.
 QStringList build_gif_sample_args(const QString& input_path, const QString& output_path,
                                   const GifSamples& samples, int width,
                                   const QString& progress_file,
-                                  std::optional<int> video_stream = std::nullopt);
+                                  std::optional<int> video_stream = std::nullopt,
+                                  const std::optional<ToneMap>& tone_map = std::nullopt);
 
 } // namespace detail
 

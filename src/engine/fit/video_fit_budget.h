@@ -36,6 +36,7 @@ struct VideoFitRequest {
     double fps = FIT_ASSUMED_FPS;
     bool has_audio = true;
     int audio_kbps = 128;                     // what the user chose
+    std::optional<double> sound_ceiling_kbps; // the most the sound can cost, when known
     Resolution resolution = Resolution::P720; // what the user chose
     Encoder encoder = Encoder::CpuH264;
 };
@@ -48,12 +49,13 @@ struct VideoFitBudget {
     Resolution capped_resolution = Resolution::P720;
     // The resolution the bits can carry; below the capped one when the budget is thin.
     Resolution resolution = Resolution::P720;
-    int audio_kbps = 0; // 0 without sound
+    int audio_kbps = 0;           // the sound's target; 0 without sound
+    double audio_cost_kbps = 0.0; // what the sound costs at that target
     int video_kbps = 0;
 };
 
-// The resolution closest to the chosen one that does not make the picture wider than the
-// input's (the original when the input is narrower than the chosen width).
+// The chosen resolution, or the original where it would leave the clip's picture as it is (a
+// clip whose longer side is within the resolution's width).
 Resolution resolution_within(Resolution resolution, const FrameSize& input);
 
 VideoFitBudget video_fit_budget(const VideoFitRequest& request);

@@ -66,6 +66,21 @@ public:
             }
             try_goal = *promising;
         }
+        if (smallest_limit_) {
+            // Below the bits a picture of this size usually needs: only a clip whose goal encode
+            // fits already (a still, quiet recording) can be made, and no squeeze would help.
+            plan_passes(1);
+            if (try_goal && goal_pass()) {
+                return;
+            }
+            if (restore_within_limit()) {
+                made_frame_at(within_limit_frame_);
+                succeed_fitted(within_limit_bytes_);
+                return;
+            }
+            refuse_as_impossible();
+            return;
+        }
         // The samples have decided whether the goal is tried: the plan is known now.
         plan_passes((try_goal ? 1 : 0) + (two_pass ? 2 : 1));
         if (try_goal && goal_pass()) {
@@ -93,7 +108,6 @@ private:
         if (input_bytes > 0 && input_bytes < limit_) {
             // Fitting never makes a file bigger than the one it came from.
             target_ = input_bytes;
-            note(text(FitText::UnderInput, size_text(input_bytes)));
         } else {
             target_ = limit_;
         }
@@ -103,10 +117,12 @@ private:
                                 facts->average_fps.value_or(FIT_ASSUMED_FPS),
                                 facts->has_audio,
                                 plan_.options.audio_kbps,
+                                facts->sound_ceiling_kbps(),
                                 plan_.options.resolution,
                                 plan_.options.encoder};
         budget_ = video_fit_budget(request);
         has_audio_ = facts->has_audio;
+        sound_ceiling_kbps_ = facts->sound_ceiling_kbps();
         // Whether the clip can fit is a matter of the limit; the clip's own size only keeps a
         // squeezed result from growing past it.
         request.limit_bytes = limit_;
@@ -115,11 +131,13 @@ private:
                  QString::number(budget_.audio_kbps),
                  fit_resolution_label(budget_.resolution, run_.lang())));
         if (!at_limit.possible) {
-            fail(text(FitText::Impossible, limit_text,
-                      size_limit_text(at_limit.smallest_limit_bytes)));
-            return false;
+            smallest_limit_ = at_limit.smallest_limit_bytes;
         }
         return true;
+    }
+
+    void refuse_as_impossible() {
+        fail(text(FitText::Impossible, size_limit_text(limit_), size_limit_text(*smallest_limit_)));
     }
 
     // The rate statistics live in a folder of the job's own, gone with the job however it ends.
@@ -215,7 +233,10 @@ private:
         bar_ = SAMPLE_PASS_END;
         const double video =
             static_cast<double>(file_size_of(sample.path())) * seconds_ / sampled_seconds;
-        const double audio = has_audio_ ? plan_.options.audio_kbps * 1000.0 / 8.0 * seconds_ : 0.0;
+        const double audio = has_audio_
+                                 ? sound_cost_kbps(plan_.options.audio_kbps, sound_ceiling_kbps_) *
+                                       1000.0 / 8.0 * seconds_
+                                 : 0.0;
         const auto estimate = static_cast<qint64>(video + audio);
         const SizeBesideLimit shown = size_beside_limit(estimate, limit_);
         log(text(FitText::Estimate, shown.size, shown.limit));
@@ -231,26 +252,27 @@ private:
             return true;
         }
         bar_ = to;
-        if (measured(measure_(output_)) <= target_) {
+        const qint64 size = measured(measure_(output_));
+        if (size <= target_) {
             note(text(FitText::FitsAsIs, size_limit_text(limit_)));
             made_frame_at(budget_.capped_resolution);
-            succeed(LogText::VideoDone);
+            succeed_fitted(size);
             return true;
         }
-        QFile::remove(output_);
+        keep_within_limit(size, budget_.capped_resolution);
         return false;
     }
 
     // The picture a resolution of the fit makes of the clip, named as the notes name it: its
     // size, which "360p" is not for every clip.
     QString picture_at(Resolution resolution) const {
-        return input_frame_ ? frame_text(video_output_frame(*input_frame_, resolution))
+        return input_frame_ ? frame_text(video_output_frame(*input_frame_, resolution, true))
                             : fit_resolution_label(resolution, run_.lang());
     }
 
     void made_frame_at(Resolution resolution) {
         if (input_frame_) {
-            made_frame(video_output_frame(*input_frame_, resolution));
+            made_frame(video_output_frame(*input_frame_, resolution, true));
         }
     }
 
@@ -283,7 +305,8 @@ private:
         }
         stats_usable_ = two_pass;
         int kbps = budget_.video_kbps;
-        const auto audio_bytes = static_cast<qint64>(budget_.audio_kbps * 1000.0 / 8.0 * seconds_);
+        const auto audio_bytes =
+            static_cast<qint64>(budget_.audio_cost_kbps * 1000.0 / 8.0 * seconds_);
         qint64 smallest = 0;
         for (int extra = 0; extra <= MAX_EXTRA_TRIES; ++extra) {
             const QString what = text(FitText::PassRate, QString::number(kbps));
@@ -298,7 +321,7 @@ private:
             const bool over = size > target_;
             const bool thin = size < static_cast<qint64>(LEAST_FILL * target_);
             if (!over && (!thin || extra == MAX_EXTRA_TRIES)) {
-                succeed(LogText::VideoDone);
+                succeed_fitted(size);
                 return;
             }
             if (extra < MAX_EXTRA_TRIES) {
@@ -309,14 +332,59 @@ private:
                 }
             }
             if (over) {
-                QFile::remove(output_);
+                keep_within_limit(size, budget_.resolution);
             }
         }
         if (restore_aside()) {
-            succeed(LogText::VideoDone);
+            succeed_fitted(measured(measure_(output_)));
+            return;
+        }
+        if (restore_within_limit()) {
+            made_frame_at(within_limit_frame_);
+            succeed_fitted(within_limit_bytes_);
             return;
         }
         fail_missed(smallest);
+    }
+
+    // The fit aims under the clip's own size where the clip is under the limit already; the
+    // notes say whether it got there.
+    void succeed_fitted(qint64 size) {
+        const qint64 clip_bytes = QFileInfo(input_).size();
+        if (target_ < limit_) {
+            note(size <= clip_bytes
+                     ? text(FitText::UnderInput, size_text(clip_bytes))
+                     : text(FitText::OverInput, size_text(clip_bytes), size_limit_text(limit_)));
+        }
+        succeed(LogText::VideoDone);
+    }
+
+    // A result over the clip's own size but within the limit is what the user asked for: the
+    // smallest such is kept for when no try gets under the clip (a small clip that no rate makes
+    // smaller). Anything else is removed.
+    void keep_within_limit(qint64 size, Resolution made_at) {
+        if (size > limit_ || (within_limit_ && within_limit_bytes_ <= size)) {
+            QFile::remove(output_);
+            return;
+        }
+        within_limit_.reset();
+        within_limit_.emplace(QStringLiteral("kxfit_"), QStringLiteral(".within"));
+        QFile::remove(within_limit_->path());
+        if (QFile::rename(output_, within_limit_->path())) {
+            within_limit_bytes_ = size;
+            within_limit_frame_ = made_at;
+        } else {
+            within_limit_.reset();
+            QFile::remove(output_);
+        }
+    }
+
+    bool restore_within_limit() {
+        if (!within_limit_ || !QFileInfo(within_limit_->path()).isFile() ||
+            QFileInfo::exists(output_)) {
+            return false;
+        }
+        return QFile::rename(within_limit_->path(), output_);
     }
 
     void keep_aside() {
@@ -342,6 +410,9 @@ private:
     double seconds_ = 0.0;
     std::optional<FrameSize> input_frame_;
     bool has_audio_ = false;
+    std::optional<double> sound_ceiling_kbps_;
+    // The smallest limit the budget finds room in, when the limit is below it.
+    std::optional<qint64> smallest_limit_;
     bool length_announced_ = false;
     // Whether the rate passes read the study pass's statistics: until they turn out not to
     // match the picture.
@@ -349,6 +420,9 @@ private:
     std::optional<QTemporaryDir> stats_dir_;
     QString stats_path_;
     std::optional<TempFile> aside_;
+    std::optional<TempFile> within_limit_;
+    qint64 within_limit_bytes_ = 0;
+    Resolution within_limit_frame_ = Resolution::Original;
 };
 
 void video_fit_body(JobRun& run, const JobFiles& files, const VideoPlan& plan,

@@ -2,6 +2,7 @@
 
 #include "engine/media/clip_samples.h"
 #include "engine/media/path_utils.h"
+#include "engine/media/tone_map.h"
 #include "engine/tools/command_head.h"
 
 #include <QRegularExpression>
@@ -16,16 +17,21 @@ namespace quarnel::engine {
 
 namespace detail {
 
-QString gif_frames_filter(const GifOptions& opts, GifPaletteRoute route) {
+QString gif_frames_filter(const GifPlan& plan, GifPaletteRoute route) {
+    const GifOptions& opts = plan.options;
     const GifGoalSettings goal = gif_goal_settings(opts.goal);
     const int fps = std::clamp(opts.fps, GIF_FPS_MIN, GIF_FPS_MAX);
-    const QString width = QString::number(gif_output_width(opts));
+    const QString number = QString::number(gif_output_width(opts));
+    const QString width = opts.never_enlarge ? QStringLiteral("'min(%1,iw)'").arg(number) : number;
     const QString flags = per_frame(goal, route) && !goal.motion_scale_flags.isEmpty()
                               ? goal.motion_scale_flags
                               : goal.scale_flags;
-    return QStringLiteral("fps=%1,scale=%2:-2:flags=%3")
-        .arg(QString::number(fps),
-             opts.never_enlarge ? QStringLiteral("'min(%1,iw)'").arg(width) : width, flags);
+    if (plan.tone_map) {
+        // A GIF has no place for HDR: its frames are tone-mapped to BT.709 as they are sized.
+        return QStringLiteral("fps=%1,").arg(fps) +
+               tone_mapped_filter(*plan.tone_map, width, QStringLiteral("-2"), flags);
+    }
+    return QStringLiteral("fps=%1,scale=%2:-2:flags=%3").arg(QString::number(fps), width, flags);
 }
 
 QString gif_palette_filter(const GifOptions& opts, GifPaletteRoute route) {
@@ -149,7 +155,7 @@ QStringList build_gif_palette_args(const QString& input_path, const QString& pal
     args << QStringLiteral("-filter_complex")
          << QStringLiteral("[%1]%2,split[frames][all];[all]%3,setsar=1[built];%4[stand_in];"
                            "[stand_in][built]concat[palette]")
-                .arg(video_input(plan), detail::gif_frames_filter(opts),
+                .arg(video_input(plan), detail::gif_frames_filter(plan),
                      detail::gif_palette_filter(opts), QLatin1String(detail::GIF_PALETTE_STAND_IN))
          << QStringLiteral("-map") << QStringLiteral("[frames]") << QStringLiteral("-f")
          << QStringLiteral("null") << QStringLiteral("-") << QStringLiteral("-map")
@@ -165,7 +171,7 @@ QStringList build_gif_map_args(const QString& input_path, const QString& palette
     QStringList args = gif_input_args(input_path, opts, progress_file);
     args << QStringLiteral("-i") << path_argument(palette_path) << QStringLiteral("-lavfi")
          << QStringLiteral("[%1]%2[frames];[frames][1:v]%3")
-                .arg(video_input(plan), detail::gif_frames_filter(opts),
+                .arg(video_input(plan), detail::gif_frames_filter(plan),
                      detail::gif_map_filter(opts))
          << QStringLiteral("-loop") << QStringLiteral("0") << path_argument(output_path);
     return args;
@@ -177,7 +183,7 @@ QStringList build_gif_single_run_args(const QString& input_path, const QString& 
     QStringList args = gif_input_args(input_path, opts, progress_file);
     args << QStringLiteral("-lavfi")
          << QStringLiteral("[%1]%2,split[frames][all];[all]%3[palette];[frames][palette]%4")
-                .arg(video_input(plan), detail::gif_frames_filter(opts, GifPaletteRoute::PerFrame),
+                .arg(video_input(plan), detail::gif_frames_filter(plan, GifPaletteRoute::PerFrame),
                      detail::gif_palette_filter(opts, GifPaletteRoute::PerFrame),
                      detail::gif_map_filter(opts, GifPaletteRoute::PerFrame))
          << QStringLiteral("-loop") << QStringLiteral("0") << path_argument(output_path);
@@ -196,7 +202,7 @@ QStringList build_gif_motion_args(const QString& input_path, const QString& repo
     // each plane's bounds as a table, then the two masks multiplied. The mask becomes the
     // difference's chroma, so that blackframe counts the unchanged pixels in the grey and
     // signalstats reports the mask's average (UAVG, 255 times the share) on the same frame.
-    const QString frames = detail::gif_frames_filter(opts);
+    const QString frames = detail::gif_frames_filter(plan);
     args << QStringLiteral("-filter_complex")
          << QStringLiteral("[%8]split[look][tones];"
                            "[look]%1,format=gray,tblend=all_mode=difference[changes];"

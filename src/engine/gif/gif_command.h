@@ -64,7 +64,8 @@ namespace detail {
 
 // "fps=..,scale=<width>:-2:flags=..": the frames of the GIF; never enlarging, the width is
 // "'min(<width>,iw)'". The scaler is the goal's on that route.
-QString gif_frames_filter(const GifOptions& opts, GifPaletteRoute route = GifPaletteRoute::Shared);
+// A source of high dynamic range is tone-mapped to BT.709 as it is sized (the plan's tone map).
+QString gif_frames_filter(const GifPlan& plan, GifPaletteRoute route = GifPaletteRoute::Shared);
 // "palettegen=max_colors=..:stats_mode=..:reserve_transparent=1" (one entry kept for
 // transparency); the colours are the user's, within the goal's limit.
 // On the per-frame route, stats_mode=single: a palette of each frame's own.

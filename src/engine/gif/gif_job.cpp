@@ -211,6 +211,7 @@ bool open_gif_job(JobRun& run, const JobFiles& files, const GifPlan& plan,
     run.enter_guard();
     log_start_lines(run, files.input, files.output);
     log_streams(run, files.probed, false);
+    log_range(run, files.probed, plan.tone_map);
     run.log(gif_settings_lines(plan.options, goal_label, run.lang()));
     run.log(kept_metadata_line(files.output, false, run.lang()));
     return true;

@@ -40,6 +40,9 @@ GifPlan plan_gif(const GifOptions& options, const std::optional<MediaFacts>& fac
     if (facts && !facts->streams.isEmpty()) {
         plan.video_stream = facts->picked.video;
     }
+    if (facts && facts->colour().hdr()) {
+        plan.tone_map = ToneMap{facts->colour().peak_nits()};
+    }
     return plan;
 }
 

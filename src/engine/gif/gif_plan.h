@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/gif/gif_goals.h"
+#include "engine/media/tone_map.h"
 #include "engine/options/gif_options.h"
 #include "engine/tools/media_facts.h"
 
@@ -26,6 +27,8 @@ struct GifPlan {
     GifOptions options;
     // The file's main video, when a probe told it; else its first video stream.
     std::optional<int> video_stream;
+    // A source of high dynamic range, brought down to standard range: a GIF has no place for HDR.
+    std::optional<ToneMap> tone_map;
 
     GifPlan() = default;
     // The plan of the options alone, before a probe has told anything of the clip.

@@ -79,6 +79,23 @@ void log_streams(JobRun& run, const std::optional<MediaFacts>& facts, bool with_
     run.log(LogText::StreamNoSound);
 }
 
+void log_range(JobRun& run, const std::optional<MediaFacts>& facts,
+               const std::optional<ToneMap>& tone_map) {
+    const std::optional<HdrTransfer> hdr = facts ? facts->colour().hdr() : std::nullopt;
+    if (!hdr) {
+        return;
+    }
+    const QString kind = *hdr == HdrTransfer::Pq ? QStringLiteral("PQ") : QStringLiteral("HLG");
+    if (!tone_map) {
+        run.log(LogText::RangeKept, kind);
+        return;
+    }
+    const QString peak = tone_map->peak_nits ? log_line(LogText::RangePeakNits, run.lang(),
+                                                        QString::number(*tone_map->peak_nits))
+                                             : log_text(LogText::RangePeakFromFrames, run.lang());
+    run.log(LogText::RangeToneMapped, kind, peak);
+}
+
 QString goal_log_label(Goal goal, const QString& lang) {
     switch (goal) {
     case Goal::Optimal:

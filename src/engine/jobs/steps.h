@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/jobs/run.h"
+#include "engine/media/tone_map.h"
 #include "engine/options/goal.h"
 
 #include <QString>
@@ -37,6 +38,10 @@ void log_start_lines(JobRun& run, const QString& input_path, const QString& outp
 // frames, the sound's, and the other video streams it leaves out; nothing without a probe.
 // `with_sound`: the kind of work keeps the sound.
 void log_streams(JobRun& run, const std::optional<MediaFacts>& facts, bool with_sound);
+// What becomes of a clip's high dynamic range: tone-mapped to BT.709 (`tone_map`) or kept;
+// nothing for a clip of standard range.
+void log_range(JobRun& run, const std::optional<MediaFacts>& facts,
+               const std::optional<ToneMap>& tone_map);
 // A goal of the quality tables as the settings line shows it.
 QString goal_log_label(Goal goal, const QString& lang);
 

@@ -19,6 +19,14 @@ const QStringList CONTAINER_EXTS = {
     QStringLiteral(".mp4"),  QStringLiteral(".3gp"),
 };
 
+// Containers whose FFmpeg muxer refuses the codec with AAC sound: MPEG program streams take no
+// AAC, Ogg no H.264; HEVC has no place in FLV, ASF or 3GP. ".m4v" takes HEVC written as MP4.
+const QStringList REFUSE_H264 = {QStringLiteral(".mpg"), QStringLiteral(".mpeg"),
+                                 QStringLiteral(".ogv")};
+const QStringList REFUSE_HEVC =
+    REFUSE_H264 +
+    QStringList{QStringLiteral(".flv"), QStringLiteral(".wmv"), QStringLiteral(".3gp")};
+
 QString fit_stem(const QString& stem, const QString& rest) {
     const qsizetype budget = MAX_NAME_BYTES - rest.toUtf8().size();
     if (stem.toUtf8().size() <= budget) {
@@ -70,12 +78,14 @@ QString fit_tag(qint64 limit_bytes) {
 
 } // namespace
 
-QString extension_for_output(const QString& input_path, OutputFormat format) {
+QString extension_for_output(const QString& input_path, OutputFormat format, Codec codec) {
     if (format != OutputFormat::Same) {
         return format_extension(format);
     }
     const QString ext = file_extension(input_path).toLower();
-    return detail::CONTAINER_EXTS.contains(ext) ? ext : QStringLiteral(".mp4");
+    const QStringList& refusing = codec == Codec::Hevc ? detail::REFUSE_HEVC : detail::REFUSE_H264;
+    return detail::CONTAINER_EXTS.contains(ext) && !refusing.contains(ext) ? ext
+                                                                           : QStringLiteral(".mp4");
 }
 
 QString output_name_suffix(Resolution resolution, Goal goal, std::optional<qint64> size_limit) {
@@ -95,10 +105,10 @@ QString fitted_path(const QString& folder, const QString& stem, const QString& r
 } // namespace
 
 QString output_path_for(const QString& input_path, OutputFormat format, Resolution resolution,
-                        Goal goal, std::optional<qint64> size_limit) {
+                        Goal goal, std::optional<qint64> size_limit, Codec codec) {
     return fitted_path(folder_prefix(input_path), file_stem(input_path),
                        output_name_suffix(resolution, goal, size_limit) +
-                           extension_for_output(input_path, format));
+                           extension_for_output(input_path, format, codec));
 }
 
 QString gif_output_name_suffix(Goal goal, int width, std::optional<qint64> size_limit) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/options/encoder.h"
 #include "engine/options/gif_width.h"
 #include "engine/options/goal.h"
 #include "engine/options/output_format.h"
@@ -37,16 +38,19 @@ std::pair<QString, QString> split_tag(const QString& stem);
 // The sixteen patterns of the video filter in the open-file dialogs, space separated.
 extern const QString VIDEO_FILE_DIALOG_GLOB;
 
-// The output format's extension; for Same, the input's when it is one of CONTAINER_EXTS, else
-// ".mp4".
-QString extension_for_output(const QString& input_path, OutputFormat format);
+// The output format's extension; for Same, the input's when it is one of CONTAINER_EXTS and its
+// FFmpeg muxer takes the codec with AAC sound, else ".mp4".
+QString extension_for_output(const QString& input_path, OutputFormat format,
+                             Codec codec = Codec::H264);
 // "_QNo720p": the goal ("o" for optimal, "s" for smallest, "q" for any other) and the
 // resolution's tag. A result fitted under a size names the limit instead: "_QNf10MB".
 QString output_name_suffix(Resolution resolution, Goal goal,
                            std::optional<qint64> size_limit = std::nullopt);
+// The result's path beside the input; `codec`, what the result's video is coded as, decides
+// whether "same" can keep the input's container.
 QString output_path_for(const QString& input_path, OutputFormat format,
                         Resolution resolution = Resolution::P720, Goal goal = Goal::Optimal,
-                        std::optional<qint64> size_limit = std::nullopt);
+                        std::optional<qint64> size_limit = std::nullopt, Codec codec = Codec::H264);
 QString gif_output_name_suffix(Goal goal, int width_px,
                                std::optional<qint64> size_limit = std::nullopt);
 QString gif_output_path_for(const QString& input_path, Goal goal, GifWidth width,

@@ -31,6 +31,10 @@ struct EncodeOptions {
     // and the width bounds a portrait picture's height. Off, the resolution fixes the width,
     // whatever the input. The page and the command line start with it on.
     bool never_enlarge = false;
+    // A high-dynamic-range clip stays HDR (H.265 Main10 with its own transfer and light levels)
+    // instead of being tone-mapped to standard range for sharing. Only H.265 on the processor
+    // keeps it; off by default.
+    bool keep_hdr = false;
     // The result keeps where the clip was filmed. Off, the location tags are left out, so that
     // a shared clip does not tell the place; every other tag is kept either way.
     bool keep_location = false;

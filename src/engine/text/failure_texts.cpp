@@ -87,6 +87,18 @@ constexpr BilingualText<QLatin1StringView> FAILURE_TEXTS[] = {
      u"주세요.",
      u"'Smallest' needs gifsicle 1.92 or newer; the gifsicle found is older or does not tell its "
      u"version.\nInstall a newer one or set the QUARNEL_GIFSICLE variable to its path."},
+    {message_keys::DOLBY_VISION_ONLY,
+     u"이 돌비 비전 영상에는 다른 플레이어가 보여 줄 수 있는 기본 화면이 없어 변환할 수 "
+     u"없습니다.\n촬영한 휴대폰이나 편집 앱에서 HDR10, HLG 또는 SDR로 내보낸 뒤 다시 시도해 "
+     u"주세요.",
+     u"This Dolby Vision video has no standard picture that other players can show, so it cannot "
+     u"be converted.\nExport it as HDR10, HLG or SDR from the phone or editing app, then try "
+     u"again."},
+    {message_keys::PROBE_TIMED_OUT,
+     u"파일을 읽는 데 너무 오래 걸렸습니다. 컴퓨터가 바쁠 수 있습니다.\n잠시 후 다시 시도해 "
+     u"주세요.",
+     u"The file took too long to read; the computer may be busy.\nPlease try again in a "
+     u"moment."},
 };
 
 } // namespace

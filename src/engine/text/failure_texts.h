@@ -39,6 +39,12 @@ inline constexpr QLatin1StringView EMPTY_OUTPUT_VIDEO{"empty_output_video"};
 inline constexpr QLatin1StringView GIFSICLE_MISSING{"gifsicle_missing"};
 // The gifsicle found is older than the goal needs, or does not tell its version.
 inline constexpr QLatin1StringView GIFSICLE_UNSUPPORTED{"gifsicle_unsupported"};
+// Dolby Vision with no base layer of standard HDR or SDR: nothing but Dolby Vision's own decoder
+// makes a picture of it.
+inline constexpr QLatin1StringView DOLBY_VISION_ONLY{"dolby_vision_only"};
+// ffprobe ran past its time without an answer: the computer was busy or the file is slow to
+// reach, which says nothing about the file itself.
+inline constexpr QLatin1StringView PROBE_TIMED_OUT{"probe_timed_out"};
 } // namespace message_keys
 
 namespace detail {

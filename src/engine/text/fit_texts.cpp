@@ -40,6 +40,8 @@ constexpr BilingualText<FitText> FIT_TEXTS[] = {
      u"The goal's quality already fits under %1; nothing was squeezed."},
     {FitText::UnderInput, u"원본(%1)이 이미 제한보다 작아, 결과가 원본보다 커지지 않게 맞췄습니다.",
      u"The clip (%1) is already under the limit, so the result is kept no larger than the clip."},
+    {FitText::OverInput, u"원본(%1)보다 작게 만들 수 없어, %2 안에 든 가장 작은 결과를 남겼습니다.",
+     u"The clip (%1) could not be made any smaller; the smallest result within %2 was kept."},
     {FitText::ResolutionLower,
      u"해상도를 %1에서 %2(으)로 낮췄습니다. %3에는 %1에 필요한 만큼의 비트가 들어가지 않습니다.",
      u"The resolution went down from %1 to %2: %3 holds too few bits for %1 to look acceptable."},

@@ -31,6 +31,7 @@ enum class FitText {
     // Notes, logged and shown with the result.
     FitsAsIs,        // limit
     UnderInput,      // the clip's size
+    OverInput,       // the clip's size, the limit
     ResolutionLower, // from, to, limit
     AudioLower,      // from kbps, to kbps
     GifSettings,     // width, fps, colours

@@ -24,11 +24,15 @@ enum class LogText {
     GifStart,      // seconds
     GifLength,     // seconds
     GifLengthToTheEnd,
-    StreamVideo,   // stream number, codec, picture size, frame count
-    StreamSound,   // stream number, codec
-    StreamNoSound, // the clip has no sound stream
-    StreamsLeft,   // the numbers of the video streams left out
-    GifRoute,      // the route's name, the share of pixels that change, the share of skin tones
+    StreamVideo,         // stream number, codec, picture size, frame count
+    StreamSound,         // stream number, codec
+    StreamNoSound,       // the clip has no sound stream
+    StreamsLeft,         // the numbers of the video streams left out
+    RangeToneMapped,     // the source's HDR ("HLG", "PQ"), the curve's top
+    RangeKept,           // the source's HDR
+    RangePeakFromFrames, // part of RangeToneMapped: no light level told
+    RangePeakNits,       // part of RangeToneMapped: nits
+    GifRoute, // the route's name, the share of pixels that change, the share of skin tones
     NoteVtbEngine,
     NoteVtbScale,
     NoteVtbResize,

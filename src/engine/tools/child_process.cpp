@@ -1,6 +1,8 @@
 #include "engine/tools/child_process.h"
 
-#include <QDeadlineTimer>
+#include "engine/tools/child_cpu_time.h"
+
+#include <QElapsedTimer>
 
 #include <chrono>
 #include <memory>
@@ -54,6 +56,10 @@ bool kill_and_reap(QProcess& process) {
 
 CapturedRun run_captured(const QStringList& argv, std::chrono::milliseconds timeout,
                          const StopToken& stop) {
+    return run_captured(argv, RunLimits{timeout, timeout}, stop);
+}
+
+CapturedRun run_captured(const QStringList& argv, const RunLimits& limits, const StopToken& stop) {
     CapturedRun run;
     if (argv.isEmpty() || stop.stop_requested()) {
         run.stopped = !argv.isEmpty();
@@ -68,11 +74,23 @@ CapturedRun run_captured(const QStringList& argv, std::chrono::milliseconds time
         return run;
     }
     run.started = true;
-    const QDeadlineTimer deadline{timeout};
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 pid = process->processId();
+    const auto over_limits = [&] {
+        const std::chrono::milliseconds passed(clock.elapsed());
+        if (passed >= limits.wall) {
+            return true;
+        }
+        if (passed < limits.cpu) {
+            return false; // not even all of the time has gone to it
+        }
+        return child_cpu_time(pid).value_or(passed) >= limits.cpu;
+    };
     // Short waits, so that a stop request ends the child at once rather than at the limit.
     while (!process->waitForFinished(STOP_CHECK_MS) && process->state() != QProcess::NotRunning) {
         run.stopped = stop.stop_requested();
-        run.timed_out = !run.stopped && deadline.hasExpired();
+        run.timed_out = !run.stopped && over_limits();
         if (run.stopped || run.timed_out) {
             if (!kill_and_reap(*process)) {
                 // QProcess's destructor would wait for the stuck child again, for up to 30 s;

@@ -49,9 +49,20 @@ struct CapturedRun {
 // Kills a started child and waits for it at most KILL_WAIT_MS; true when it has ended.
 bool kill_and_reap(QProcess& process);
 
+// How long a child may take: `cpu` of its own processor time, which a busy machine hands out
+// slowly, and at most `wall` however idle it waits (a child stuck on a file that never answers).
+// Where the system does not tell a child's processor time, the time that has passed counts.
+struct RunLimits {
+    std::chrono::milliseconds cpu;
+    std::chrono::milliseconds wall;
+};
+
 // Runs argv[0] with the other arguments, waits at most `timeout`, and kills the child when the
 // time runs out or when a stop is requested.
 CapturedRun run_captured(const QStringList& argv, std::chrono::milliseconds timeout,
+                         const StopToken& stop = StopToken());
+// The same within the limits.
+CapturedRun run_captured(const QStringList& argv, const RunLimits& limits,
                          const StopToken& stop = StopToken());
 
 } // namespace detail

@@ -6,8 +6,12 @@
 #include "engine/tools/tool_location.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -27,16 +31,51 @@ QStringList ffprobe_args(const QString& ffprobe, const QStringList& query, const
 
 // Without ffprobe: "ffmpeg -i" describes the input's streams and then stops for want of an
 // output. An ffmpeg that cannot start says nothing about the file: the job will report it.
-bool ffmpeg_sees_video(const QString& ffmpeg, const QString& path, const StopToken& stop) {
+std::optional<bool> ffmpeg_sees_video(const QString& ffmpeg, const QString& path,
+                                      const StopToken& stop) {
     const QStringList argv =
         QStringList{ffmpeg, QStringLiteral("-hide_banner"), QStringLiteral("-nostdin")} +
         probe_limits() + QStringList{QStringLiteral("-i"), path_argument(path)};
-    const detail::CapturedRun run =
-        detail::run_captured(argv, std::chrono::seconds(PROBE_TIMEOUT_SEC), stop);
-    if (!run.started) {
-        return !run.stopped;
+    const detail::CapturedRun run = detail::run_captured(argv, PROBE_LIMITS, stop);
+    if (run.timed_out || run.stopped) {
+        return std::nullopt;
     }
-    return !run.timed_out && !run.stopped && detail::stream_list_has_video(run.standard_error);
+    if (!run.started) {
+        return true;
+    }
+    return detail::stream_list_has_video(run.standard_error);
+}
+
+// HEVC carries HDR10's light levels in the picture's own messages rather than the container's
+// boxes, so a stream without them may yet tell them in its first frame. The peak a tone mapping
+// starts from depends on them.
+void take_first_frame_light_levels(const QString& ffprobe, const QString& path, MediaFacts& facts,
+                                   const StopToken& stop) {
+    const auto video = std::ranges::find_if(facts.streams, [&](const StreamFacts& stream) {
+        return facts.picked.video == stream.index;
+    });
+    if (video == facts.streams.end() || !video->colour.hdr() || video->colour.peak_nits()) {
+        return;
+    }
+    const QStringList query{QStringLiteral("-select_streams"),
+                            QString::number(video->index),
+                            QStringLiteral("-read_intervals"),
+                            QStringLiteral("%+#1"),
+                            QStringLiteral("-show_entries"),
+                            QStringLiteral("frame_side_data"),
+                            QStringLiteral("-of"),
+                            QStringLiteral("json")};
+    const detail::CapturedRun run =
+        detail::run_captured(ffprobe_args(ffprobe, query, path), PROBE_LIMITS, stop);
+    if (!run.started || run.timed_out || run.stopped || run.exit_code != 0) {
+        return;
+    }
+    const QJsonArray frames = QJsonDocument::fromJson(run.standard_output.toUtf8())
+                                  .object()
+                                  .value(QStringLiteral("frames"))
+                                  .toArray();
+    detail::take_side_data(
+        frames.at(0).toObject().value(QStringLiteral("side_data_list")).toArray(), video->colour);
 }
 
 } // namespace
@@ -49,8 +88,8 @@ std::optional<double> probe_duration_seconds(const QString& path, const StopToke
     const QStringList query{QStringLiteral("-show_entries"), QStringLiteral("format=duration"),
                             QStringLiteral("-of"),
                             QStringLiteral("default=noprint_wrappers=1:nokey=1")};
-    const detail::CapturedRun run = detail::run_captured(
-        ffprobe_args(*ffprobe, query, path), std::chrono::seconds(PROBE_TIMEOUT_SEC), stop);
+    const detail::CapturedRun run =
+        detail::run_captured(ffprobe_args(*ffprobe, query, path), PROBE_LIMITS, stop);
     if (!run.started || run.timed_out || run.stopped || run.exit_code != 0) {
         return std::nullopt;
     }
@@ -74,9 +113,14 @@ MediaFacts probe_media(const QString& path, const StopToken& stop) {
     }
     const QStringList query{QStringLiteral("-show_entries"), detail::media_facts_entries(),
                             QStringLiteral("-of"), QStringLiteral("json")};
-    const detail::CapturedRun run = detail::run_captured(
-        ffprobe_args(*ffprobe, query, path), std::chrono::seconds(PROBE_TIMEOUT_SEC), stop);
-    if (!run.started || run.timed_out || run.stopped) {
+    const detail::CapturedRun run =
+        detail::run_captured(ffprobe_args(*ffprobe, query, path), PROBE_LIMITS, stop);
+    if (run.timed_out) {
+        MediaFacts facts;
+        facts.timed_out = true;
+        return facts;
+    }
+    if (!run.started || run.stopped) {
         return {};
     }
     if (run.exit_code != 0) {
@@ -84,7 +128,9 @@ MediaFacts probe_media(const QString& path, const StopToken& stop) {
         facts.unreadable = true;
         return facts;
     }
-    return detail::media_facts_from_json(run.standard_output.toUtf8());
+    MediaFacts facts = detail::media_facts_from_json(run.standard_output.toUtf8());
+    take_first_frame_light_levels(*ffprobe, path, facts, stop);
+    return facts;
 }
 
 namespace detail {
@@ -95,7 +141,7 @@ bool stream_list_has_video(const QString& ffmpeg_diagnostics) {
     return video_stream.match(ffmpeg_diagnostics).hasMatch();
 }
 
-bool probe_has_video_stream(const QString& path, const StopToken& stop) {
+std::optional<bool> probe_has_video_stream(const QString& path, const StopToken& stop) {
     if (const std::optional<QString> ffprobe = resolve_ffprobe_path()) {
         const QStringList query{QStringLiteral("-select_streams"),
                                 QStringLiteral("v:0"),
@@ -103,11 +149,13 @@ bool probe_has_video_stream(const QString& path, const StopToken& stop) {
                                 QStringLiteral("stream=index"),
                                 QStringLiteral("-of"),
                                 QStringLiteral("csv=p=0")};
-        const CapturedRun run = run_captured(ffprobe_args(*ffprobe, query, path),
-                                             std::chrono::seconds(PROBE_TIMEOUT_SEC), stop);
-        if (run.started || run.stopped) {
-            return !run.timed_out && !run.stopped && run.exit_code == 0 &&
-                   !run.standard_output.trimmed().isEmpty();
+        const CapturedRun run =
+            run_captured(ffprobe_args(*ffprobe, query, path), PROBE_LIMITS, stop);
+        if (run.timed_out || run.stopped) {
+            return std::nullopt;
+        }
+        if (run.started) {
+            return run.exit_code == 0 && !run.standard_output.trimmed().isEmpty();
         }
         // An ffprobe that cannot start is as good as none.
     }
@@ -136,8 +184,12 @@ std::optional<QString> validate_input_for_encode(const QString& path, const QStr
     if (info.size() < 1) {
         return detail::t(message_keys::FILE_EMPTY, lang);
     }
-    const bool has_video = video_seen ? *video_seen : detail::probe_has_video_stream(path, stop);
+    const std::optional<bool> has_video =
+        video_seen ? video_seen : detail::probe_has_video_stream(path, stop);
     if (!has_video) {
+        return detail::t(message_keys::PROBE_TIMED_OUT, lang);
+    }
+    if (!*has_video) {
         return detail::t(message_keys::UNREADABLE, lang);
     }
     return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/tools/child_process.h"
 #include "engine/tools/media_facts.h"
 #include "engine/tools/stop_token.h"
 
@@ -11,7 +12,13 @@
 
 namespace quarnel::engine {
 
+// A probe may take this much of the processor: far more than any file needs (a second or so), so
+// that only a probe gone wrong reaches it. However little a busy machine gives it, it is killed
+// after PROBE_WALL_LIMIT_SEC: a file that never answers (a network share gone away).
 inline constexpr int PROBE_TIMEOUT_SEC = 12;
+inline constexpr int PROBE_WALL_LIMIT_SEC = 120;
+inline constexpr detail::RunLimits PROBE_LIMITS{std::chrono::seconds(PROBE_TIMEOUT_SEC),
+                                                std::chrono::seconds(PROBE_WALL_LIMIT_SEC)};
 inline constexpr char PROBE_MAX_BYTES[] = "8000000";
 inline constexpr char PROBE_ANALYZE_US[] = "5000000";
 
@@ -30,8 +37,10 @@ namespace detail {
 
 // Whether the file has a video stream. Asks ffprobe; without an ffprobe that starts, reads the
 // stream list that ffmpeg prints for "-i". When no ffmpeg can be located or started there is
-// nobody to ask: the answer is yes, and the job then reports the FFmpeg problem itself.
-bool probe_has_video_stream(const QString& path, const StopToken& stop = StopToken());
+// nobody to ask: the answer is yes, and the job then reports the FFmpeg problem itself. Nothing
+// when the probe ran out of time or was stopped: that says nothing of the file.
+std::optional<bool> probe_has_video_stream(const QString& path,
+                                           const StopToken& stop = StopToken());
 
 // Whether ffmpeg's description of its inputs lists a video stream.
 bool stream_list_has_video(const QString& ffmpeg_diagnostics);
@@ -39,7 +48,8 @@ bool stream_list_has_video(const QString& ffmpeg_diagnostics);
 } // namespace detail
 
 // No value when the file looks encodable, else one short message ("input_is_folder",
-// "file_missing", "file_empty" or "unreadable") in the language "ko" or "en". A requested stop
+// "file_missing", "file_empty", "unreadable", or "probe_timed_out" when the probe ran out of time,
+// which says nothing of the file) in the language "ko" or "en". A requested stop
 // cuts the probe short; the caller then ignores the answer. `video_seen`: what a probe of the
 // file has just found, so that ffprobe is not asked again: a video stream (true) or nothing it
 // could read (false).

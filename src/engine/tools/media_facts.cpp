@@ -46,6 +46,15 @@ StreamFacts stream_from(const QJsonObject& stream) {
     facts.fps = detail::frame_rate_of(stream.value(QStringLiteral("r_frame_rate")).toString());
     facts.average_fps =
         detail::frame_rate_of(stream.value(QStringLiteral("avg_frame_rate")).toString());
+    // No clip shows more frames a second than its timestamps can fall on: an average above that
+    // rate is the container's guess gone wrong (Matroska without lengths says 1000).
+    if (facts.average_fps && facts.fps && *facts.average_fps > *facts.fps * AVERAGE_RATE_SLACK) {
+        facts.average_fps = facts.fps;
+    }
+    facts.bit_rate = number_in(stream.value(QStringLiteral("bit_rate")));
+    facts.sample_rate =
+        static_cast<int>(number_in(stream.value(QStringLiteral("sample_rate"))).value_or(0.0));
+    facts.channels = stream.value(QStringLiteral("channels")).toInt();
     if (const std::optional<double> frames = number_in(stream.value(QStringLiteral("nb_frames")))) {
         facts.frames = static_cast<qint64>(*frames);
     }
@@ -54,6 +63,7 @@ StreamFacts stream_from(const QJsonObject& stream) {
     const QJsonObject disposition = stream.value(QStringLiteral("disposition")).toObject();
     facts.is_default = disposition.value(QStringLiteral("default")).toInt() != 0;
     facts.attached_picture = disposition.value(QStringLiteral("attached_pic")).toInt() != 0;
+    facts.colour = detail::colour_facts_from(stream);
     return facts;
 }
 
@@ -120,6 +130,10 @@ std::optional<int> main_video(const QList<StreamFacts>& streams) {
     return most->index;
 }
 
+// An AAC frame: 1024 samples, at most 6144 bits for each channel.
+constexpr double AAC_FRAME_SAMPLES = 1024.0;
+constexpr double AAC_BITS_PER_CHANNEL_FRAME = 6144.0;
+
 } // namespace
 
 std::optional<qint64> StreamFacts::frame_count() const {
@@ -131,6 +145,63 @@ std::optional<qint64> StreamFacts::frame_count() const {
         return std::llround(*duration * *rate);
     }
     return std::nullopt;
+}
+
+std::optional<double> MediaFacts::sound_carried_kbps() const {
+    if (!picked.audio) {
+        return std::nullopt;
+    }
+    double others = 0.0;
+    bool others_known = true;
+    std::optional<double> sound;
+    for (const StreamFacts& stream : streams) {
+        if (stream.index == picked.audio) {
+            sound = stream.bit_rate;
+        } else if (stream.attached_picture) {
+            continue; // a cover picture is no part of the rate
+        } else if (stream.bit_rate) {
+            others += *stream.bit_rate;
+        } else if (stream.type != StreamFacts::Type::Other) {
+            others_known = false;
+        }
+    }
+    // A container that keeps no rate per stream (Matroska) still has the whole file's.
+    if (!sound && others_known && bit_rate && *bit_rate > others) {
+        sound = *bit_rate - others;
+    }
+    if (!sound || *sound <= 0.0) {
+        return std::nullopt;
+    }
+    return *sound / 1000.0;
+}
+
+std::optional<double> MediaFacts::sound_ceiling_kbps() const {
+    std::optional<double> ceiling = sound_carried_kbps();
+    for (const StreamFacts& stream : streams) {
+        if (stream.index != picked.audio) {
+            continue;
+        }
+        if (const std::optional<double> aac =
+                aac_ceiling_kbps(stream.sample_rate, stream.channels)) {
+            ceiling = std::min(ceiling.value_or(*aac), *aac);
+        }
+    }
+    return ceiling;
+}
+
+double MediaFacts::sound_cost_kbps(int target_kbps) const {
+    return engine::sound_cost_kbps(target_kbps, sound_ceiling_kbps());
+}
+
+double sound_cost_kbps(int target_kbps, std::optional<double> ceiling_kbps) {
+    return ceiling_kbps ? std::min<double>(target_kbps, *ceiling_kbps) : target_kbps;
+}
+
+std::optional<double> aac_ceiling_kbps(int sample_rate, int channels) {
+    if (sample_rate <= 0 || channels <= 0) {
+        return std::nullopt;
+    }
+    return AAC_BITS_PER_CHANNEL_FRAME * channels * sample_rate / AAC_FRAME_SAMPLES / 1000.0;
 }
 
 StreamPick pick_streams(const QList<StreamFacts>& streams) {
@@ -147,6 +218,11 @@ const StreamFacts* MediaFacts::video_stream() const {
     return stream_at(streams, picked.video);
 }
 
+ColourFacts MediaFacts::colour() const {
+    const StreamFacts* video = video_stream();
+    return video != nullptr ? video->colour : ColourFacts{};
+}
+
 bool plausible_duration(double seconds) {
     return std::isfinite(seconds) && seconds > 0.0 && seconds < MAX_PLAUSIBLE_SECONDS;
 }
@@ -154,10 +230,12 @@ bool plausible_duration(double seconds) {
 namespace detail {
 
 QString media_facts_entries() {
-    return QStringLiteral("format=start_time,duration:"
-                          "stream=index,codec_type,codec_name,width,height,r_frame_rate,"
-                          "avg_frame_rate,nb_frames,start_time,duration:"
-                          "stream_disposition=default,attached_pic:stream_side_data=rotation");
+    return QStringLiteral("format=start_time,duration,bit_rate:"
+                          "stream=index,codec_type,codec_name,bit_rate,sample_rate,channels,width,"
+                          "height,r_frame_rate,"
+                          "avg_frame_rate,nb_frames,start_time,duration,pix_fmt,color_range,"
+                          "color_space,color_transfer,color_primaries:"
+                          "stream_disposition=default,attached_pic:stream_side_data");
 }
 
 MediaFacts media_facts_from_json(const QByteArray& json) {
@@ -165,6 +243,7 @@ MediaFacts media_facts_from_json(const QByteArray& json) {
     MediaFacts facts;
     const QJsonObject format = root.value(QStringLiteral("format")).toObject();
     facts.seconds = number_in(format.value(QStringLiteral("duration")));
+    facts.bit_rate = number_in(format.value(QStringLiteral("bit_rate")));
     const std::optional<double> clip_start = number_in(format.value(QStringLiteral("start_time")));
     for (const QJsonValue& value : root.value(QStringLiteral("streams")).toArray()) {
         facts.streams << stream_from(value.toObject());

@@ -68,9 +68,10 @@ QualityCell quality_cell(Encoder encoder, Resolution resolution, Goal goal) {
 }
 
 QStringList encoder_tokens(Encoder encoder, Resolution resolution, Goal goal,
-                           const RateControl& rate) {
+                           const RateControl& rate, const std::optional<KeptHdr>& hdr) {
     const EncoderCommand& command = encoder_command(encoder);
-    return command.tokens(cell_of(command.table, resolution, goal), goal, rate);
+    return command.tokens(cell_of(command.table, resolution, goal), goal, rate,
+                          command.keeps_hdr ? hdr : std::nullopt);
 }
 
 QString encoder_summary(Encoder encoder, Resolution resolution, Goal goal) {

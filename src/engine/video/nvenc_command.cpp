@@ -30,7 +30,8 @@ QStringList nvenc_tokens(const char* name, const QualityCell& cell, Goal goal,
 
 // The two encoders spell their AQ options differently: hyphens for h264_nvenc, underscores for
 // hevc_nvenc.
-QStringList nvenc_h264_tokens(const QualityCell& cell, Goal goal, const RateControl& rate) {
+QStringList nvenc_h264_tokens(const QualityCell& cell, Goal goal, const RateControl& rate,
+                              const std::optional<KeptHdr>& /*hdr*/) {
     QStringList tokens = nvenc_tokens("h264_nvenc", cell, goal, rate);
     tokens << QStringLiteral("-spatial-aq") << flag01(cell.adaptive)
            << QStringLiteral("-temporal-aq") << flag01(cell.adaptive);
@@ -40,7 +41,8 @@ QStringList nvenc_h264_tokens(const QualityCell& cell, Goal goal, const RateCont
     return tokens;
 }
 
-QStringList nvenc_hevc_tokens(const QualityCell& cell, Goal goal, const RateControl& rate) {
+QStringList nvenc_hevc_tokens(const QualityCell& cell, Goal goal, const RateControl& rate,
+                              const std::optional<KeptHdr>& /*hdr*/) {
     QStringList tokens = nvenc_tokens("hevc_nvenc", cell, goal, rate);
     tokens << QStringLiteral("-spatial_aq") << flag01(cell.adaptive)
            << QStringLiteral("-temporal_aq") << flag01(cell.adaptive) << QStringLiteral("-tag:v")
@@ -74,6 +76,7 @@ extern const EncoderCommand NVENC_H264_COMMAND{
     &nvenc_h264_tokens,
     &nvenc_h264_summary,
     false,
+    false,
 };
 
 extern const EncoderCommand NVENC_HEVC_COMMAND{
@@ -81,6 +84,7 @@ extern const EncoderCommand NVENC_HEVC_COMMAND{
      cells({23, 23, 24, 25, 24}, QLatin1StringView("p6"), true)},
     &nvenc_hevc_tokens,
     &nvenc_hevc_summary,
+    false,
     false,
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/media/kept_metadata.h"
 #include "engine/media/path_utils.h"
+#include "engine/media/tone_map.h"
 #include "engine/tools/command_head.h"
 #include "engine/video/encoder_command.h"
 
@@ -9,24 +10,35 @@ namespace quarnel::engine {
 
 namespace detail {
 
-std::optional<QString> video_filter(Resolution resolution, Goal goal, bool never_enlarge) {
+std::optional<ScaleSize> scale_size(Resolution resolution, bool never_enlarge) {
     const std::optional<int> width = target_width(resolution);
     if (!width) {
         return std::nullopt;
     }
-    const QString flags =
-        goal == Goal::Quality ? QStringLiteral("lanczos") : QStringLiteral("fast_bilinear");
+    const QString w = QString::number(*width);
     if (never_enlarge) {
         // The longer side at most the width, even; the other side in proportion (-2). The
         // quotes keep the expressions' commas inside the filter's options.
-        return QStringLiteral("scale=w='if(gte(iw,ih),trunc(min(%1,iw)/2)*2,-2)':"
-                              "h='if(gte(iw,ih),-2,trunc(min(%1,ih)/2)*2)':flags=%2,"
-                              "format=yuv420p")
-            .arg(QString::number(*width), flags);
+        return ScaleSize{QStringLiteral("'if(gte(iw,ih),trunc(min(%1,iw)/2)*2,-2)'").arg(w),
+                         QStringLiteral("'if(gte(iw,ih),-2,trunc(min(%1,ih)/2)*2)'").arg(w), true};
     }
     // The width is fixed whatever the input's size; -2 keeps the aspect with an even height.
-    return QStringLiteral("scale=%1:-2:flags=%2,format=yuv420p")
-        .arg(QString::number(*width), flags);
+    return ScaleSize{w, QStringLiteral("-2"), false};
+}
+
+QString scale_flags_for(Goal goal) {
+    return goal == Goal::Quality ? QStringLiteral("lanczos") : QStringLiteral("fast_bilinear");
+}
+
+std::optional<QString> video_filter(Resolution resolution, Goal goal, bool never_enlarge) {
+    const std::optional<ScaleSize> size = scale_size(resolution, never_enlarge);
+    if (!size) {
+        return std::nullopt;
+    }
+    const QString scale = size->named
+                              ? QStringLiteral("scale=w=%1:h=%2").arg(size->width, size->height)
+                              : QStringLiteral("scale=%1:%2").arg(size->width, size->height);
+    return scale + QStringLiteral(":flags=%1,format=yuv420p").arg(scale_flags_for(goal));
 }
 
 QString nvenc_hwaccel(Os os) {
@@ -43,23 +55,65 @@ QStringList container_override(const QString& output_path, Encoder encoder) {
 
 namespace {
 
+// The clip's own frame, for a plan that scales nothing: 4:2:0 takes no odd side, which the
+// encoders refuse, so a probed odd frame loses its last column or row instead of the whole
+// conversion.
+bool odd_frame(const VideoPlan& plan) {
+    const std::optional<FrameSize> frame = plan.input_frame;
+    return frame && (frame->width % 2 != 0 || frame->height % 2 != 0);
+}
+
 std::optional<QString> plan_filter(const VideoPlan& plan) {
     const EncodeOptions& o = plan.options;
-    if (std::optional<QString> filter = video_filter(o.resolution, o.goal, o.never_enlarge)) {
+    const std::optional<ScaleSize> size = scale_size(o.resolution, o.never_enlarge);
+    const QString even = QStringLiteral("trunc(iw/2)*2");
+    if (plan.range == DynamicRange::ToneMapped) {
+        if (size) {
+            return tone_mapped_filter(plan.tone_map, size->width, size->height,
+                                      scale_flags_for(o.goal));
+        }
+        return odd_frame(plan)
+                   ? tone_mapped_filter(plan.tone_map, even, QStringLiteral("trunc(ih/2)*2"),
+                                        scale_flags_for(o.goal))
+                   : tone_mapped_filter(plan.tone_map, {}, {}, scale_flags_for(o.goal));
+    }
+    std::optional<QString> filter = video_filter(o.resolution, o.goal, o.never_enlarge);
+    if (!filter && odd_frame(plan)) {
+        filter = QStringLiteral("crop=trunc(iw/2)*2:trunc(ih/2)*2:0:0,format=yuv420p");
+    }
+    if (plan.range != DynamicRange::KeptHdr) {
         return filter;
     }
-    // The clip's own frame: 4:2:0 takes no odd side, which the encoders refuse. A probed odd
-    // frame loses its last column or row instead of the whole conversion.
-    const std::optional<FrameSize> frame = plan.input_frame;
-    if (frame && (frame->width % 2 != 0 || frame->height % 2 != 0)) {
-        return QStringLiteral("crop=trunc(iw/2)*2:trunc(ih/2)*2:0:0,format=yuv420p");
+    // Kept as HDR: the same picture in 10 bits.
+    const QString ten_bits = QStringLiteral("format=yuv420p10le");
+    return filter ? QString(*filter).replace(QStringLiteral("format=yuv420p"), ten_bits) : ten_bits;
+}
+
+// What the result's stream says of its colours where the plan changed them: BT.709 after tone
+// mapping, BT.2020 and the source's transfer when kept as HDR; otherwise the source's own tags
+// pass through.
+QStringList colour_tags(const VideoPlan& plan) {
+    const auto tags = [](const QString& primaries, const QString& transfer, const QString& matrix) {
+        return QStringList{QStringLiteral("-color_primaries"), primaries,
+                           QStringLiteral("-color_trc"),       transfer,
+                           QStringLiteral("-colorspace"),      matrix,
+                           QStringLiteral("-color_range"),     QStringLiteral("tv")};
+    };
+    switch (plan.range) {
+    case DynamicRange::ToneMapped:
+        return tags(QStringLiteral("bt709"), QStringLiteral("bt709"), QStringLiteral("bt709"));
+    case DynamicRange::KeptHdr:
+        return tags(QStringLiteral("bt2020"), transfer_name(plan.kept->transfer),
+                    QStringLiteral("bt2020nc"));
+    case DynamicRange::AsTagged:
+        break;
     }
-    return std::nullopt;
+    return {};
 }
 
 QStringList plan_tokens(const VideoPlan& plan, const RateControl& rate) {
     const EncodeOptions& o = plan.options;
-    return encoder_tokens(o.encoder, o.resolution, o.goal, rate);
+    return encoder_tokens(o.encoder, o.resolution, o.goal, rate, plan.kept);
 }
 
 // The streams the plan takes, when it knows them: "-map 0:<video>" and, unless `silent`,
@@ -113,7 +167,7 @@ QStringList video_args(const VideoPlan& plan, const QString& input_path, const Q
     } else {
         args << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p");
     }
-    args << detail::plan_tokens(plan, pass.rate);
+    args << detail::plan_tokens(plan, pass.rate) << detail::colour_tags(plan);
     if (!pass.fps_mode.isEmpty()) {
         args << QStringLiteral("-fps_mode") << pass.fps_mode;
     }

@@ -17,6 +17,17 @@ namespace quarnel::engine {
 
 namespace detail {
 
+// The picture's size at a resolution, as a scaler's width and height expressions: the width
+// fixed and the height in proportion ("1280", "-2"), or, never enlarging, the longer side bounded
+// (`named`: given as w=…:h=…). Nothing for the original.
+struct ScaleSize {
+    QString width;
+    QString height;
+    bool named = false;
+};
+std::optional<ScaleSize> scale_size(Resolution resolution, bool never_enlarge);
+// The scaler of the goal, as swscale names it: "lanczos" for quality, "fast_bilinear" else.
+QString scale_flags_for(Goal goal);
 // "scale={w}:-2:flags={flags},format=yuv420p", or no value for the original. `never_enlarge`:
 // the width bounds the longer side instead ("scale=w='…':h='…':flags=…,format=yuv420p").
 std::optional<QString> video_filter(Resolution resolution, Goal goal, bool never_enlarge = false);

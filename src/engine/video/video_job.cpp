@@ -59,6 +59,8 @@ bool open_video_job(JobRun& run, const JobFiles& files, const VideoPlan& plan,
     log_start_lines(run, files.input, files.output);
     log_ffprobe_line(run);
     log_streams(run, files.probed, true);
+    log_range(run, files.probed,
+              plan.range == DynamicRange::ToneMapped ? std::optional(plan.tone_map) : std::nullopt);
     run.log(video_settings_line(files.output, plan.options, goal_label, run.lang()));
     run.log(kept_metadata_line(files.output, plan.options.keep_location, run.lang()));
     return true;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/media/tone_map.h"
 #include "engine/options/video_options.h"
 #include "engine/tools/media_facts.h"
+#include "engine/video/hdr_signal.h"
 
 #include <QString>
 
@@ -14,6 +16,11 @@
 
 namespace quarnel::engine {
 
+// How the result carries the picture's range: a standard-range source as it is tagged; a
+// high-dynamic-range one tone-mapped to BT.709 for sharing, or kept as HDR when asked and the
+// encoder can.
+enum class DynamicRange { AsTagged, ToneMapped, KeptHdr };
+
 struct VideoPlan {
     VideoPlan() = default;
     // The plan of the options alone, before a probe has told anything of the clip.
@@ -25,15 +32,25 @@ struct VideoPlan {
     std::optional<StreamPick> streams;
     // The clip's picture as shown, when known.
     std::optional<FrameSize> input_frame;
+    DynamicRange range = DynamicRange::AsTagged;
+    ToneMap tone_map;            // ToneMapped
+    std::optional<KeptHdr> kept; // KeptHdr
 
     // The result's picture: the resolution's, bounded when never enlarging; nothing while the
     // input's is unknown.
     std::optional<FrameSize> output_frame() const;
-    // The same plan at another resolution, exactly that width (a fit chooses its own frame).
+    // The same plan at another resolution, which bounds the picture's longer side as a run that
+    // never enlarges does (a fit chooses its own frame, never larger than the clip's).
     VideoPlan at_resolution(Resolution resolution) const;
 };
 
 VideoPlan plan_video(const EncodeOptions& options,
                      const std::optional<MediaFacts>& facts = std::nullopt);
+
+// What stops the options from keeping a clip's HDR: an encoder that does not write 10-bit HDR
+// (only H.265 on the processor does), or a container without colour tags.
+enum class HdrKeepBlock { Encoder, Container };
+std::optional<HdrKeepBlock> hdr_keep_block(const EncodeOptions& options);
+bool can_keep_hdr(const EncodeOptions& options);
 
 } // namespace quarnel::engine

@@ -14,14 +14,16 @@ QStringList quality_or_rate(const QualityCell& cell, const RateControl& rate) {
     return capped_rate_tokens(rate.video_kbps);
 }
 
-QStringList vtb_h264_tokens(const QualityCell& cell, Goal /*goal*/, const RateControl& rate) {
+QStringList vtb_h264_tokens(const QualityCell& cell, Goal /*goal*/, const RateControl& rate,
+                            const std::optional<KeptHdr>& /*hdr*/) {
     return QStringList{QStringLiteral("-c:v"),       QStringLiteral("h264_videotoolbox"),
                        QStringLiteral("-profile:v"), QStringLiteral("high"),
                        QStringLiteral("-allow_sw"),  QStringLiteral("0")} +
            quality_or_rate(cell, rate);
 }
 
-QStringList vtb_hevc_tokens(const QualityCell& cell, Goal /*goal*/, const RateControl& rate) {
+QStringList vtb_hevc_tokens(const QualityCell& cell, Goal /*goal*/, const RateControl& rate,
+                            const std::optional<KeptHdr>& /*hdr*/) {
     return QStringList{QStringLiteral("-c:v"),      QStringLiteral("hevc_videotoolbox"),
                        QStringLiteral("-tag:v"),    QStringLiteral("hvc1"),
                        QStringLiteral("-allow_sw"), QStringLiteral("0")} +
@@ -43,12 +45,14 @@ extern const EncoderCommand VTB_H264_COMMAND{
     &vtb_h264_tokens,
     &vtb_h264_summary,
     false,
+    false,
 };
 
 extern const EncoderCommand VTB_HEVC_COMMAND{
     {cells({44, 45, 46, 48, 47}), cells({54, 56, 58, 60, 59})},
     &vtb_hevc_tokens,
     &vtb_hevc_summary,
+    false,
     false,
 };
 

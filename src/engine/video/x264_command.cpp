@@ -11,7 +11,8 @@ namespace {
 constexpr QLatin1StringView QUICK_FIRST_PASS(
     ":ref=1:subme=2:me=dia:partitions=none:trellis=0:8x8dct=0:fast-pskip=1:mixed-refs=0");
 
-QStringList x264_tokens(const QualityCell& cell, Goal goal, const RateControl& rate) {
+QStringList x264_tokens(const QualityCell& cell, Goal goal, const RateControl& rate,
+                        const std::optional<KeptHdr>& /*hdr*/) {
     QStringList tokens{QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
                        QString(cell.preset)};
     switch (rate.kind) {
@@ -55,6 +56,7 @@ extern const EncoderCommand X264_COMMAND{
     &x264_tokens,
     &x264_summary,
     true,
+    false,
 };
 
 } // namespace quarnel::engine::detail

@@ -1,9 +1,13 @@
 #include "ui/desktop/dialogs.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QEvent>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QStyle>
@@ -79,6 +83,47 @@ QStringList QtDialogs::open_files(QWidget* owner, const QString& title, const QS
                                          QFileDialog::HideNameFilterDetails);
 }
 
+namespace {
+
+// Ends a wait once the window is back from the task bar, or gone.
+class WindowReturn : public QObject {
+public:
+    WindowReturn(QWidget* window, QEventLoop* loop) : window_(window), loop_(loop) {
+        window->installEventFilter(this);
+        connect(window, &QObject::destroyed, loop, &QEventLoop::quit);
+        connect(qApp, &QCoreApplication::aboutToQuit, loop, &QEventLoop::quit);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::WindowStateChange &&
+            !window_->isMinimized()) {
+            loop_->quit();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* window_;
+    QEventLoop* loop_;
+};
+
+// A box over a minimised window would pop up alone in the middle of the screen, owned by
+// nothing the user sees: it waits until the window is brought back (the desktop notice tells
+// the news meanwhile). False when the window went away instead.
+bool wait_for_window(const QPointer<QWidget>& owner) {
+    QWidget* window = owner ? owner->window() : nullptr;
+    if (window == nullptr || !window->isMinimized()) {
+        return true;
+    }
+    QEventLoop loop;
+    const WindowReturn watch(window, &loop);
+    loop.exec();
+    return !owner.isNull() && !QCoreApplication::closingDown();
+}
+
+} // namespace
+
 std::unique_ptr<QMessageBox> make_message_box(QWidget* owner, const QString& title,
                                               const QString& text, MessageIcon icon) {
     auto box = std::make_unique<QMessageBox>(owner);
@@ -110,11 +155,17 @@ std::unique_ptr<QMessageBox> make_message_box(QWidget* owner, const QString& tit
 
 void QtDialogs::message(QWidget* owner, const QString& title, const QString& text,
                         MessageIcon icon) {
+    if (!wait_for_window(owner)) {
+        return;
+    }
     make_message_box(owner, title, text, icon)->exec();
 }
 
 bool QtDialogs::message_with_action(QWidget* owner, const QString& title, const QString& text,
                                     MessageIcon icon, const QString& action_text) {
+    if (!wait_for_window(owner)) {
+        return false;
+    }
     const std::unique_ptr<QMessageBox> box = make_message_box(owner, title, text, icon);
     QPushButton* action = box->addButton(action_text, QMessageBox::ActionRole);
     box->setDefaultButton(QMessageBox::Ok);
@@ -124,6 +175,9 @@ bool QtDialogs::message_with_action(QWidget* owner, const QString& title, const 
 
 bool QtDialogs::confirm(QWidget* owner, const QString& title, const QString& text,
                         const QString& yes_text, const QString& no_text) {
+    if (!wait_for_window(owner)) {
+        return false;
+    }
     QMessageBox box(owner);
     box.setWindowTitle(title);
     box.setTextFormat(Qt::PlainText);

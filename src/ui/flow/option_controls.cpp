@@ -258,24 +258,53 @@ QString SizeLimitControl::problem() const {
 }
 
 CheckControl::CheckControl(QWidget* parent, const config::I18n& i18n, OptionField field,
-                           const char* key, const char* tip_key)
+                           const char* key, const char* tip_key, CheckBlocker blocker)
     : OptionControl(parent, i18n, std::move(field)), key_(key), tip_key_(tip_key),
-      box_(new QCheckBox(parent)) {
+      blocker_(std::move(blocker)), box_(new QCheckBox(parent)) {
     theme::apply_font(box_, theme::font(13));
     add_focus_ring(box_);
+    if (blocker_) {
+        note_ = make_label(parent, "muted", theme::font(12));
+        note_->setWordWrap(true);
+        note_->hide();
+    }
     connect(box_, &QCheckBox::toggled, this,
             [this](bool on) { guard_slot("check box", [&] { take(on); }); });
+}
+
+bool CheckControl::blocked() const {
+    return note_ != nullptr && !note_->text().isEmpty();
 }
 
 QWidget* CheckControl::widget() const {
     return box_;
 }
 
+QWidget* CheckControl::note() const {
+    return note_;
+}
+
 void CheckControl::show_value() {
-    const QSignalBlocker blocker(box_);
     box_->setText(i18n_.t(QLatin1String(key_)));
     box_->setToolTip(i18n_.t(QLatin1String(tip_key_)));
-    box_->setChecked(field_.get().toBool());
+    follow_options();
+}
+
+void CheckControl::follow_options() {
+    if (note_ != nullptr) {
+        const QString reason = blocker_(i18n_);
+        note_->setText(reason);
+        // Under a row the card has hidden, the line goes with it.
+        note_->setVisible(!reason.isEmpty() && box_->isVisibleTo(box_->parentWidget()));
+    }
+    const QSignalBlocker blocker(box_);
+    box_->setEnabled(enabled_ && !blocked());
+    box_->setChecked(!blocked() && field_.get().toBool());
+}
+
+void CheckControl::set_enabled(bool enabled) {
+    enabled_ = enabled;
+    box_->setEnabled(enabled_ && !blocked());
 }
 
 NoteControl::NoteControl(QWidget* parent, const config::I18n& i18n, const char* key)

@@ -109,6 +109,11 @@ public:
     virtual void update_note() {}
     // Marks the control as the one whose value stands in the way, until the user changes it.
     void mark_problem();
+    // The other options have changed: a control whose use hangs on them shows whether it can be
+    // used now.
+    virtual void follow_options() {}
+    // Lets the user change the value, or not (while a job runs).
+    virtual void set_enabled(bool enabled) { widget()->setEnabled(enabled); }
 
 Q_SIGNALS:
     // The user changed the value; the field holds it already.
@@ -219,20 +224,35 @@ private:
 
 // A box to tick, whose text is the row's own label (the row's left column stays empty), with a
 // tooltip from `tip_key`. The field holds a bool.
+// Why a box cannot be ticked with the other options as they are (the encoder chosen cannot do
+// it), in the current language; empty when it can.
+using CheckBlocker = std::function<QString(const config::I18n&)>;
+
+// A box to tick. With a blocker, a box that cannot be used with the other options is greyed and
+// shown unticked, with a line under it saying why; the field keeps the user's choice for when it
+// can be used again.
 class CheckControl : public OptionControl {
     Q_OBJECT
 
 public:
     CheckControl(QWidget* parent, const config::I18n& i18n, OptionField field, const char* key,
-                 const char* tip_key);
+                 const char* tip_key, CheckBlocker blocker = {});
 
     QWidget* widget() const override;
+    QWidget* note() const override;
     void show_value() override;
+    void follow_options() override;
+    void set_enabled(bool enabled) override;
 
 private:
+    bool blocked() const;
+
     const char* key_;
     const char* tip_key_;
+    CheckBlocker blocker_;
     QCheckBox* box_;
+    QLabel* note_ = nullptr;
+    bool enabled_ = true;
 };
 
 // A line of text in the control's column that says how the options work together, without a

@@ -79,11 +79,11 @@ OptionRow size_limit_row(const char* key, OptionField field, std::function<bool(
 }
 
 OptionRow check_row(const char* key, const char* tip_key, OptionField field, Preview preview,
-                    std::function<bool()> shown) {
+                    std::function<bool()> shown, CheckBlocker blocker) {
     OptionRow row{key,
-                  [key, tip_key, field = std::move(field)](
+                  [key, tip_key, field = std::move(field), blocker = std::move(blocker)](
                       QWidget* card, const config::I18n& i18n) -> OptionControl* {
-                      return new CheckControl(card, i18n, field, key, tip_key);
+                      return new CheckControl(card, i18n, field, key, tip_key, blocker);
                   },
                   preview, std::move(shown)};
     row.own_label = true;
@@ -140,6 +140,7 @@ void OptionsCard::show_rows() {
         row.control->widget()->setVisible(shown);
         // A hidden row leaves no gap: its cell's margins go with it.
         row.cell->setContentsMargins(shown ? CONTROL_CELL_MARGINS : QMargins());
+        row.control->follow_options();
     }
 }
 
@@ -161,7 +162,7 @@ void OptionsCard::show_value_of(const char* key) {
 
 void OptionsCard::set_enabled(bool enabled) {
     for (const Shown& row : rows_) {
-        row.control->widget()->setEnabled(enabled);
+        row.control->set_enabled(enabled);
     }
 }
 

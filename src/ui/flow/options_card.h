@@ -46,9 +46,10 @@ OptionRow slider_row(const char* key, int minimum, int maximum, SliderControl::N
 OptionRow time_row(const char* key, OptionField field, const char* placeholder_key = nullptr);
 // A row with an entry of a size limit, shown only while `shown` says so.
 OptionRow size_limit_row(const char* key, OptionField field, std::function<bool()> shown);
-// A row with a box to tick that carries the text of `key`, shown while `shown` says so.
+// A row with a box to tick that carries the text of `key`, shown while `shown` says so; greyed
+// with the blocker's reason while it cannot be used.
 OptionRow check_row(const char* key, const char* tip_key, OptionField field, Preview preview,
-                    std::function<bool()> shown);
+                    std::function<bool()> shown, CheckBlocker blocker = {});
 // A row with the note of `key` alone, shown while `shown` says so.
 OptionRow note_row(const char* key, std::function<bool()> shown);
 

@@ -93,7 +93,7 @@ bool ExportPage::refuse_export_of(const queue::FileRow& row, const queue::Recipe
     queue::FileRow checked = row;
     checked.refusal = queue_->refusal_for(recipe, row.id);
     // A file nothing can read fails as a job fails, with its check in the log: the run says so.
-    if (!checked.refusal || checked.refusal == queue::Refusal::Unreadable) {
+    if (!checked.refusal || queue::refuses_the_file(*checked.refusal)) {
         return false;
     }
     checked.message = queue::refusal_message(recipe, *checked.refusal, row, i18n_);
@@ -220,7 +220,7 @@ void ExportPage::show_refusal(const queue::FileRow& row, const queue::Recipe& re
         voice().box(QStringLiteral("dlg_error"), row.message, MessageIcon::Cancel);
         return;
     }
-    if (row.refusal == queue::Refusal::Unreadable) {
+    if (row.refusal && queue::refuses_the_file(*row.refusal)) {
         footer_->status_label()->setText(i18n_.t(QStringLiteral("failed")));
         voice().box(QStringLiteral("dlg_fail"), row.message, MessageIcon::Cancel);
         return;

@@ -167,9 +167,15 @@ void ExportPage::show_output_frame() {
         return QStringLiteral("%1\u00D7%2").arg(frame.width).arg(frame.height);
     };
     const bool enlarged = output.width > input.width || output.height > input.height;
-    output_frame_->setText(i18n_.text(
+    QString text = i18n_.text(
         enlarged ? QStringLiteral("output_frame_enlarged") : QStringLiteral("output_frame"),
-        {{QStringLiteral("size"), size_of(output)}, {QStringLiteral("input"), size_of(input)}}));
+        {{QStringLiteral("size"), size_of(output)}, {QStringLiteral("input"), size_of(input)}});
+    if (const std::optional<queue::HdrResult> hdr = recipe()->hdr_result(row->facts)) {
+        text += QStringLiteral(" \u00B7 ") + i18n_.t(*hdr == queue::HdrResult::StaysHdr
+                                                         ? QStringLiteral("output_hdr_kept")
+                                                         : QStringLiteral("output_hdr_to_sdr"));
+    }
+    output_frame_->setText(text);
     output_frame_->show();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/pages/mp4_tab.h"
 
+#include "engine/video/video_plan.h"
 #include "queue/defaults.h"
 #include "queue/video_recipe.h"
 #include "ui/widgets/slot_guard.h"
@@ -39,11 +40,14 @@ Mp4Tab::Mp4Tab(QWidget* parent, config::I18n& i18n, Dialogs& dialogs, Os os)
                        [this] { return options_.size_limit.has_value(); }),
         choice_row(
             "encoder", [os](const I18n& tr) { return choices_of(tr.encoders(os)); },
-            choice_field_of(options_, &EncodeOptions::encoder), Preview::Stays,
+            // The encoder decides whether an HDR clip stays HDR, which the output line tells.
+            choice_field_of(options_, &EncodeOptions::encoder), Preview::Moves,
             [this](const QVariant& id, const I18n& tr) { return encoder_problem(id, tr); },
             BlockedEntries::Unavailable),
         choice_row("output_format", catalogue_list(&I18n::output_formats),
                    choice_field_of(options_, &EncodeOptions::format), Preview::Moves),
+        check_row("keep_hdr", "keep_hdr_tip", field_of(options_, &EncodeOptions::keep_hdr),
+                  Preview::Moves, {}, [this](const I18n& tr) { return keep_hdr_problem(tr); }),
         choice_row("audio", catalogue_list(&I18n::audio),
                    field_of(options_, &EncodeOptions::audio_kbps)),
         // Every other tag is kept; only where the clip was filmed is a choice.
@@ -72,6 +76,20 @@ QString Mp4Tab::encoder_problem(const QVariant& encoder_id, const config::I18n& 
     }
     return tr.text(QStringLiteral("encoder_unusable_here"),
                    {{QStringLiteral("reason"), engine::encoder_check_reason(*check, tr.lang())}});
+}
+
+QString Mp4Tab::keep_hdr_problem(const config::I18n& tr) const {
+    const std::optional<engine::HdrKeepBlock> block = engine::hdr_keep_block(options_);
+    if (!block) {
+        return {};
+    }
+    switch (*block) {
+    case engine::HdrKeepBlock::Encoder:
+        return tr.t(QStringLiteral("keep_hdr_needs_h265"));
+    case engine::HdrKeepBlock::Container:
+        return tr.t(QStringLiteral("keep_hdr_needs_container"));
+    }
+    return {};
 }
 
 bool Mp4Tab::offer_another_way(const queue::FileRow& row) {
@@ -108,13 +126,15 @@ ExportPage::Sizing Mp4Tab::sizing() const {
         opts.never_enlarge = true;
     }
     // Every option the estimate of a video reads; the limit is not one of them.
-    sizing.key = QStringList{engine::id_of(opts.resolution),
-                             engine::id_of(opts.goal),
-                             engine::id_of(opts.encoder),
-                             QString::number(opts.audio_kbps),
-                             engine::id_of(opts.format),
-                             opts.never_enlarge ? QStringLiteral("bounded") : QString()}
-                     .join(QLatin1Char('|'));
+    sizing.key =
+        QStringList{engine::id_of(opts.resolution),
+                    engine::id_of(opts.goal),
+                    engine::id_of(opts.encoder),
+                    QString::number(opts.audio_kbps),
+                    engine::id_of(opts.format),
+                    opts.never_enlarge ? QStringLiteral("bounded") : QString(),
+                    engine::can_keep_hdr(opts) && opts.keep_hdr ? QStringLiteral("hdr") : QString()}
+            .join(QLatin1Char('|'));
     sizing.recipe = std::make_shared<queue::VideoRecipe>(opts);
     return sizing;
 }

@@ -36,6 +36,8 @@ protected:
 private:
     // Why the encoder cannot be used here, or nothing while it can (or has not been checked).
     QString encoder_problem(const QVariant& encoder_id, const config::I18n& tr) const;
+    // Why HDR cannot be kept with the encoder and container chosen, or nothing.
+    QString keep_hdr_problem(const config::I18n& tr) const;
 
     engine::EncodeOptions options_;
     // The size entered for a fit, kept while another goal is chosen.

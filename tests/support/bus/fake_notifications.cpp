@@ -79,13 +79,18 @@ QString FakeNotifications::introspect(const QString&) const {
     return {};
 }
 
-void FakeNotifications::click(uint id, const QString& activation_token) {
+void FakeNotifications::click(uint id, const QString& activation_token, Order order) {
+    // Reason 2: dismissed by the user.
+    if (order == Order::CloseThenClick) {
+        emit_signal(QStringLiteral("NotificationClosed"), {id, 2U});
+    }
     if (!activation_token.isEmpty()) {
         emit_signal(QStringLiteral("ActivationToken"), {id, activation_token});
     }
     emit_signal(QStringLiteral("ActionInvoked"), {id, QStringLiteral("default")});
-    // Reason 2: dismissed by the user.
-    emit_signal(QStringLiteral("NotificationClosed"), {id, 2U});
+    if (order == Order::ClickThenClose) {
+        emit_signal(QStringLiteral("NotificationClosed"), {id, 2U});
+    }
 }
 
 void FakeNotifications::emit_signal(const QString& name, const QVariantList& arguments) {

@@ -39,8 +39,10 @@ public:
     QList<Notice> notices() const;
 
     // The user clicks notice `id`: an activation token (when given), the default action, then
-    // the notice closes.
-    void click(uint id, const QString& activation_token = QString());
+    // the notice closes; or, as some services do, the notice closes first.
+    enum class Order { ClickThenClose, CloseThenClick };
+    void click(uint id, const QString& activation_token = QString(),
+               Order order = Order::ClickThenClose);
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
     QString introspect(const QString& path) const override;
